@@ -1,0 +1,40 @@
+# Native Linux build: the pure code's tests, reference tools, benchmarks and fuzz targets.
+option(LUVEK_SANITIZE "Build native tests with address and undefined-behaviour sanitizers" ON)
+
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+include(GoogleTest)
+
+set(LUVEK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+add_executable(luvek_native_tests
+  tests/native/premultiply_test.cpp
+  tests/native/png_image_test.cpp
+  tests/native/png_check_test.cpp
+  tests/native/placement_test.cpp
+  tests/native/theme_paths_test.cpp
+)
+target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
+target_compile_definitions(luvek_native_tests PRIVATE
+  LUVEK_PNGSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite")
+if(LUVEK_SANITIZE)
+  target_compile_options(luvek_core PRIVATE ${LUVEK_SANITIZER_FLAGS})
+  target_compile_options(luvek_native_tests PRIVATE ${LUVEK_SANITIZER_FLAGS})
+  target_link_options(luvek_native_tests PRIVATE ${LUVEK_SANITIZER_FLAGS})
+endif()
+gtest_discover_tests(luvek_native_tests DISCOVERY_TIMEOUT 60)
+
+# Writes the pixels that libpng decodes from every valid suite file; the Windows
+# decoding test compares the program's own decoder against them.
+find_package(PNG REQUIRED)
+add_executable(png_reference tests/tools/png_reference.cpp)
+target_link_libraries(png_reference PRIVATE PNG::PNG)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(luvek_bench bench/premultiply_bench.cpp)
+  target_link_libraries(luvek_bench PRIVATE luvek_core benchmark::benchmark)
+endif()

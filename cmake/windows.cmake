@@ -1,0 +1,66 @@
+# Windows x64 build: the program and its tests, which ctest runs under Wine.
+enable_language(RC)
+
+set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+set(LUVEK_WIN_LIBS windowscodecs ole32 uuid shell32 shfolder gdi32 user32 comctl32 advapi32)
+set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
+
+# Everything but the entry point, so the tests link the same code as the program.
+add_library(luvek_win STATIC
+  src/win/application.cpp
+  src/win/dib_section.cpp
+  src/win/error.cpp
+  src/win/files.cpp
+  src/win/screen.cpp
+  src/win/wic_decoder.cpp
+  src/win/window.cpp
+  src/overlay/luvek_mark.cpp
+  src/overlay/png_image_win.cpp
+  src/themes/builtin_theme.cpp
+  src/themes/theme_folders.cpp
+  src/app/default_overlay.cpp
+  src/app/luvek_host.cpp
+)
+target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
+target_compile_options(luvek_win PRIVATE -Wall -Wextra)
+target_link_libraries(luvek_win PUBLIC luvek_core ${LUVEK_WIN_LIBS})
+
+set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
+set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/resources/luvek.manifest;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png")
+
+add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
+target_link_libraries(luvek PRIVATE luvek_win)
+target_link_options(luvek PRIVATE -municode ${LUVEK_STATIC_LINK})
+
+# GoogleTest cross-built from the Debian sources.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_executable(luvek_win_tests
+  tests/win/test_main.cpp
+  tests/win/overlay_test.cpp
+  tests/win/png_decode_test.cpp
+  tests/win/process_test.cpp
+  tests/win/process_helpers.cpp
+  ${LUVEK_RESOURCES}
+)
+target_include_directories(luvek_win_tests PRIVATE tests/win)
+target_link_libraries(luvek_win_tests PRIVATE luvek_win gtest)
+target_link_options(luvek_win_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
+add_dependencies(luvek_win_tests luvek)
+# Wine writes its debug channels to the standard error that child processes share
+# with the test program; keeping it in a file lets tests read what Wine traced.
+set(LUVEK_STDERR_LOG ${CMAKE_BINARY_DIR}/luvek_win_tests.stderr)
+add_test(NAME luvek_win_tests
+  COMMAND sh -c "\"$0\" \"$1\" 2>\"$2\"; status=$?; cat \"$2\" >&2; exit $status"
+          ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${LUVEK_STDERR_LOG})
+set_tests_properties(luvek_win_tests PROPERTIES
+  ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
+  TIMEOUT 900)
+
+add_executable(luvek_layer_bench bench/layer_bench_win.cpp ${LUVEK_RESOURCES})
+target_link_libraries(luvek_layer_bench PRIVATE luvek_win psapi)
+target_link_options(luvek_layer_bench PRIVATE -municode ${LUVEK_STATIC_LINK})

@@ -1,0 +1,47 @@
+#include <windows.h>
+
+#include "app/luvek_host.h"
+#include "app/default_overlay.h"
+#include "win/application.h"
+#include "win/com.h"
+#include "win/error.h"
+#include "win/handles.h"
+
+namespace {
+
+constexpr wchar_t kInstanceMutexName[] = L"Luvek";
+
+// Any failure to create the mutex counts as a running instance: better one refused
+// start than two overlays fighting over the same settings.
+bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
+  mutex.Reset(CreateMutexW(nullptr, TRUE, kInstanceMutexName));
+  return !mutex || GetLastError() != ERROR_SUCCESS;
+}
+
+int RunProgram() {
+  luvek::win::KernelHandle mutex;
+  if (AnotherInstanceRuns(mutex)) {
+    luvek::win::ShowMessageBox(L"App is already executed", MB_OK | MB_ICONWARNING);
+    mutex.Release();  // the end of the process frees it
+    return 0;
+  }
+  luvek::win::ComInit com;
+  luvek::win::Application application;
+  luvek::TLuvekUIHost host;
+  luvek::DefaultOverlay overlay;
+  host.ShowAtStart();
+  application.Run();
+  mutex.Reset();  // closed before the windows go, so a new instance may start at once
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  try {
+    return RunProgram();
+  } catch (const std::exception& e) {
+    luvek::win::ShowErrorBox(luvek::win::DescribeException(e));
+    return 0;
+  }
+}

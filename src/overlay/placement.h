@@ -1,0 +1,20 @@
+#pragma once
+
+namespace luvek {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Gap between the overlay's right edge and the right edge of the work area.
+inline constexpr int kOverlayRightMargin = 20;
+
+// Top-left corner of the overlay at the bottom right. Only the work area's size
+// enters, not its origin, so a taskbar at the left or top shifts the overlay
+// inwards by the taskbar's size. Nothing is clamped: a picture larger than the
+// work area gets a negative corner.
+Point BottomRightPlacement(int work_width, int work_height, int width, int height);
+
+}  // namespace luvek

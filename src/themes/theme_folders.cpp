@@ -1,0 +1,17 @@
+#include "themes/theme_folders.h"
+
+#include "themes/theme_paths.h"
+#include "win/files.h"
+#include "win/text.h"
+
+namespace luvek {
+
+std::wstring CommonAppDataDir() {
+  return win::ToWide(WithTrailingBackslash(win::ToU16(win::CommonAppDataFolder())));
+}
+
+std::wstring AppDataDir() { return win::ToWide(AppDataDirUnder(win::ToU16(CommonAppDataDir()))); }
+
+std::wstring ThemesDir() { return win::ToWide(ThemesDirUnder(win::ToU16(CommonAppDataDir()))); }
+
+}  // namespace luvek

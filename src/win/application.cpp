@@ -1,0 +1,55 @@
+#include "win/application.h"
+
+namespace luvek::win {
+namespace {
+
+Application* g_current = nullptr;
+
+const WindowClass& ApplicationClass() {
+  static const WindowClass window_class(L"LuvekApplication", &Window::Procedure);
+  return window_class;
+}
+
+}  // namespace
+
+Application::Application() {
+  WindowParams params;
+  params.class_name = ApplicationClass().Name();
+  params.caption = kApplicationTitle;
+  params.style = WS_POPUP;
+  CreateHandle(params);
+  g_current = this;
+}
+
+Application::~Application() {
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Application::Terminate() { PostQuitMessage(0); }
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    Terminate();
+    return 0;
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+int ShowMessageBox(const std::wstring& text, UINT flags) {
+  const Application* app = Application::Current();
+  return MessageBoxW(app ? app->Handle() : nullptr, text.c_str(), kApplicationTitle, flags);
+}
+
+void ShowErrorBox(const std::wstring& message) { ShowMessageBox(message, MB_OK | MB_ICONERROR); }
+
+}  // namespace luvek::win

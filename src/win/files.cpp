@@ -1,0 +1,83 @@
+#include "win/files.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "win/error.h"
+#include "win/handles.h"
+
+namespace luvek::win {
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowSystemError(L"Cannot open " + path, GetLastError());
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError(L"Cannot read " + path, GetLastError());
+  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
+    throw Error(L"The file " + path + L" is too large");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + done, want, &got, nullptr)) {
+      ThrowSystemError(L"Cannot read " + path, GetLastError());
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+bool DirectoryExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+  while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  return path;
+}
+
+std::wstring ParentOf(const std::wstring& path) {
+  const std::size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+}  // namespace
+
+bool ForceDirectories(const std::wstring& path) {
+  const std::wstring folder = WithoutTrailingSeparators(path);
+  if (folder.empty()) throw Error(L"Cannot create a folder with an empty name");
+  if (DirectoryExists(folder)) return true;
+  const std::wstring parent = ParentOf(folder);
+  // A drive root ("C:") or a bare name has no parent left to create.
+  if (!parent.empty() && !(parent.size() == 2 && parent[1] == L':') && !ForceDirectories(parent)) {
+    return false;
+  }
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) return DirectoryExists(folder);
+  if (error == ERROR_INVALID_NAME || error == ERROR_PATH_NOT_FOUND ||
+      error == ERROR_INVALID_DRIVE || error == ERROR_BAD_PATHNAME) {
+    ThrowSystemError(L"Cannot create folder " + path, error);
+  }
+  return false;
+}
+
+std::wstring CommonAppDataFolder() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
+                              buffer))) {
+    return {};
+  }
+  return buffer;
+}
+
+}  // namespace luvek::win

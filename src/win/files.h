@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace luvek::win {
+
+// Reads a whole file. Throws Error naming the path when it cannot be opened or read,
+// or when it is larger than max_bytes.
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes);
+
+// True for a folder, or a link to one that resolves.
+bool DirectoryExists(const std::wstring& path);
+
+// Creates the folder and every missing folder above it. Returns false when a folder
+// could not be created; throws Error for a path that cannot name a folder at all.
+bool ForceDirectories(const std::wstring& path);
+
+// The all-users application-data folder, or empty when the system cannot give it.
+std::wstring CommonAppDataFolder();
+
+}  // namespace luvek::win

@@ -1,0 +1,200 @@
+// The overlay object in this process, on the test display.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <thread>
+
+#include "overlay/luvek_mark.h"
+#include "overlay/placement.h"
+#include "overlay/premultiply.h"
+#include "process_helpers.h"
+#include "themes/builtin_theme.h"
+#include "win/handles.h"
+
+namespace luvek {
+namespace {
+
+void PumpMessages(DWORD duration_ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  } while (GetTickCount() - start < duration_ms);
+}
+
+PngImage BuiltInTheme() {
+  PngImage image;
+  LoadBuiltInTheme(image);
+  return image;
+}
+
+// One colour and every alpha 0..255 along each row: row k uses colours[k].
+PngImage AlphaRamp(const std::vector<std::array<std::uint8_t, 3>>& colours) {
+  RawPixels raw;
+  raw.layout = PixelLayout::kBgra32;
+  raw.width = 256;
+  raw.height = static_cast<std::uint32_t>(colours.size());
+  raw.stride = 4 * raw.width;
+  for (const auto& bgr : colours) {
+    for (int a = 0; a < 256; ++a) {
+      raw.bytes.insert(raw.bytes.end(), {bgr[0], bgr[1], bgr[2], static_cast<std::uint8_t>(a)});
+    }
+  }
+  return PngImage::FromRaw(raw);
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+TEST(OverlayTest, BuiltInThemeIsTranslucentAndSquare) {
+  const PngImage theme = BuiltInTheme();
+  ASSERT_EQ(theme.Width(), 150);
+  ASSERT_EQ(theme.Height(), 150);
+  int max_alpha = 0;
+  for (int y = 0; y < theme.Height(); ++y) {
+    for (int x = 0; x < theme.Width(); ++x) max_alpha = std::max<int>(max_alpha, theme.AlphaScanline(y)[x]);
+  }
+  EXPECT_GT(max_alpha, 0);
+  EXPECT_LT(max_alpha, 255) << "no pixel of the built-in theme is fully opaque";
+}
+
+TEST(OverlayTest, ExtendedStyleFollowsClickThroughAndKeepsOtherBits) {
+  LuvekTextUIClass overlay(BuiltInTheme());
+  overlay.Show(255, true);
+  HWND window = OverlayForm->Handle();
+  // A bit of our own choosing stands for "every other bit".
+  SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  const LONG others = GetWindowLongW(window, GWL_EXSTYLE) & ~(WS_EX_LAYERED | WS_EX_TRANSPARENT);
+
+  overlay.LuvekLayer(128, true);
+  overlay.LuvekLayer(128, true);
+  EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  overlay.LuvekLayer(128, false);
+  EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED);
+  overlay.LuvekLayer(50, true);
+  EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  EXPECT_TRUE(others & WS_EX_TOPMOST);
+}
+
+TEST(OverlayTest, ShowPlacesAtBottomRightOfTheReportedWorkArea) {
+  LuvekTextUIClass overlay(BuiltInTheme());
+  overlay.Show(255, true);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  const Point expected = BottomRightPlacement(work.right - work.left, work.bottom - work.top, 150, 150);
+  const RECT rect = WindowRect(OverlayForm->Handle());
+  EXPECT_EQ(rect.left, expected.x);
+  EXPECT_EQ(rect.top, expected.y);
+  EXPECT_EQ(rect.right - rect.left, 150);
+  EXPECT_EQ(rect.bottom - rect.top, 150);
+  EXPECT_TRUE(IsWindowVisible(OverlayForm->Handle()));
+  EXPECT_EQ(test::WindowText(OverlayForm->Handle()), L"Luvek Mark");
+}
+
+TEST(OverlayTest, ClosedOverlayStaysHiddenWhenRedrawn) {
+  LuvekTextUIClass overlay(BuiltInTheme());
+  overlay.Show(255, true);
+  overlay.Close();
+  EXPECT_FALSE(IsWindowVisible(OverlayForm->Handle()));
+  overlay.LuvekLayer(200, false);
+  EXPECT_FALSE(IsWindowVisible(OverlayForm->Handle()));
+  EXPECT_TRUE(GetWindowLongW(OverlayForm->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+TEST(OverlayTest, EmptyPictureShowsNothingWithoutFailing) {
+  LuvekTextUIClass overlay;
+  EXPECT_NO_THROW(overlay.Show(255, true));
+  EXPECT_NO_THROW(overlay.LuvekLayer(300, false));
+}
+
+TEST(OverlayTest, DestroyingTheObjectDestroysTheWindow) {
+  auto overlay = std::make_unique<LuvekTextUIClass>(BuiltInTheme());
+  overlay->Show(255, true);
+  HWND window = OverlayForm->Handle();
+  overlay.reset();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(OverlayForm, nullptr);
+}
+
+// Reads back what the display shows: with nothing below the overlay but the black
+// root, and opacity 255, each pixel is the premultiplied picture pixel itself.
+TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
+  const std::vector<std::array<std::uint8_t, 3>> colours = {
+      {255, 255, 255}, {50, 100, 200}, {0, 0, 0}, {17, 128, 254}};
+  LuvekTextUIClass overlay(AlphaRamp(colours));
+  overlay.Show(255, true);
+  PumpMessages(500);
+  const RECT rect = WindowRect(OverlayForm->Handle());
+
+  win::WindowDc screen(nullptr);
+  win::MemoryDc copy_dc(CreateCompatibleDC(screen.Get()));
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 256, -static_cast<LONG>(colours.size()), 1, 32, BI_RGB};
+  void* bits = nullptr;
+  win::GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ASSERT_TRUE(bitmap);
+  {
+    win::SelectGuard select(copy_dc.Get(), bitmap.Get());
+    ASSERT_TRUE(BitBlt(copy_dc.Get(), 0, 0, 256, static_cast<int>(colours.size()), screen.Get(),
+                       rect.left, rect.top, SRCCOPY));
+  }
+  const auto* shown = static_cast<const std::uint8_t*>(bits);
+  int wrong = 0;
+  for (std::size_t row = 0; row < colours.size(); ++row) {
+    for (int a = 0; a < 256; ++a) {
+      const std::uint8_t* px = shown + (row * 256 + a) * 4;
+      for (int k = 0; k < 3; ++k) {
+        const auto expected = PremultiplyChannel(colours[row][k], static_cast<std::uint8_t>(a));
+        if (px[k] != expected && ++wrong <= 10) {
+          ADD_FAILURE() << "row " << row << " alpha " << a << " channel " << k << ": shown "
+                        << int(px[k]) << ", expected " << int(expected);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// A left-button press on a draggable overlay starts the system's move loop; the
+// window follows the mouse until the release. A right-button press does nothing.
+TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
+  const std::vector<std::array<std::uint8_t, 3>> colours(64, {255, 255, 255});
+  LuvekTextUIClass overlay(AlphaRamp(colours));
+  overlay.Show(255, false);
+  PumpMessages(300);
+  HWND window = OverlayForm->Handle();
+  const RECT before = WindowRect(window);
+
+  SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 10));
+  SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(200, 10));
+  EXPECT_EQ(WindowRect(window).left, before.left);
+
+  const POINT grab{before.left + 200, before.top + 32};  // alpha 200 there
+  std::thread mouse([grab] {
+    auto input = [](DWORD flags, int x, int y) {
+      SetCursorPos(x, y);
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flags;
+      SendInput(1, &in, sizeof(in));
+      Sleep(150);
+    };
+    input(0, grab.x, grab.y);
+    input(MOUSEEVENTF_LEFTDOWN, grab.x, grab.y);
+    for (int step = 1; step <= 5; ++step) input(MOUSEEVENTF_MOVE, grab.x - 20 * step, grab.y - 10 * step);
+    input(MOUSEEVENTF_LEFTUP, grab.x - 100, grab.y - 50);
+  });
+  PumpMessages(2500);
+  mouse.join();
+  const RECT after = WindowRect(window);
+  EXPECT_EQ(after.left, before.left - 100);
+  EXPECT_EQ(after.top, before.top - 50);
+}
+
+}  // namespace
+}  // namespace luvek

@@ -1,0 +1,121 @@
+#include "process_helpers.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+
+namespace luvek::test {
+
+LuvekProcess::LuvekProcess(const std::wstring& arguments) : LuvekProcess(arguments, L"") {}
+
+LuvekProcess::LuvekProcess(const std::wstring& arguments, const std::wstring& error_file) {
+  std::wstring command = L"\"" + LuvekExePath() + L"\"";
+  if (!arguments.empty()) command += L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  win::FileHandle error_output;
+  if (!error_file.empty()) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    error_output.Reset(CreateFileW(error_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = error_output.Get();
+  }
+  PROCESS_INFORMATION info{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, error_output ? TRUE : FALSE, 0,
+                     nullptr, nullptr, &startup, &info)) {
+    CloseHandle(info.hThread);
+    process_.Reset(info.hProcess);
+    id_ = info.dwProcessId;
+  }
+}
+
+LuvekProcess::~LuvekProcess() {
+  if (process_ && WaitForExit(0) == STILL_ACTIVE) Kill();
+}
+
+DWORD LuvekProcess::WaitForExit(DWORD timeout_ms) {
+  if (!process_) return static_cast<DWORD>(-1);
+  WaitForSingleObject(process_.Get(), timeout_ms);
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_.Get(), &code);
+  return code;
+}
+
+void LuvekProcess::Kill() {
+  if (!process_) return;
+  TerminateProcess(process_.Get(), 1);
+  WaitForSingleObject(process_.Get(), 10000);
+}
+
+std::wstring WindowsPathFromEnv(const wchar_t* variable) {
+  const wchar_t* value = _wgetenv(variable);
+  if (!value || !*value) return {};
+  std::wstring path = value;
+  if (path[0] != L'/') return path;
+  for (auto& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + path;
+}
+
+std::wstring LuvekExePath() { return WindowsPathFromEnv(L"LUVEK_EXE"); }
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id) {
+  struct Search {
+    DWORD id;
+    std::vector<HWND> found;
+  } search{process_id, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->id) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindow(DWORD process_id, const wchar_t* class_name, const wchar_t* caption,
+                   DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  do {
+    for (HWND window : TopLevelWindowsOf(process_id)) {
+      if (class_name && ClassNameOf(window) != class_name) continue;
+      if (caption && WindowText(window) != caption) continue;
+      return window;
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < timeout_ms);
+  return nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  // WM_GETTEXT is marshalled across processes, unlike GetWindowTextW for a control.
+  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      5000, nullptr);
+  return text;
+}
+
+std::wstring ClassNameOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+bool RemoveTree(const std::wstring& folder) {
+  if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+  std::wstring from = folder;
+  from.push_back(L'\0');  // the list of paths ends with an empty one
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NO_UI;
+  SHFileOperationW(&op);
+  return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace luvek::test

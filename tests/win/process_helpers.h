@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/handles.h"
+
+namespace luvek::test {
+
+// A started copy of luvek.exe; killed when the object goes unless it has ended.
+class LuvekProcess {
+ public:
+  explicit LuvekProcess(const std::wstring& arguments = L"");
+  // Also sends the process's standard error to `error_file` (created anew).
+  LuvekProcess(const std::wstring& arguments, const std::wstring& error_file);
+  LuvekProcess(LuvekProcess&&) = default;
+  ~LuvekProcess();
+
+  DWORD Id() const { return id_; }
+  // The exit code, or STILL_ACTIVE when it has not ended within the time.
+  DWORD WaitForExit(DWORD timeout_ms);
+  void Kill();
+
+ private:
+  win::KernelHandle process_;
+  DWORD id_ = 0;
+};
+
+// luvek.exe as a Windows path (the build hands the tests its Unix path).
+std::wstring LuvekExePath();
+// A Unix path from the environment variable, as a Windows path through drive Z:.
+std::wstring WindowsPathFromEnv(const wchar_t* variable);
+
+// The first top-level window of the process whose class or caption match (nullptr
+// matches anything), polled until the time runs out; nullptr when none came.
+HWND WaitForWindow(DWORD process_id, const wchar_t* class_name, const wchar_t* caption,
+                   DWORD timeout_ms);
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
+
+std::wstring WindowText(HWND window);
+std::wstring ClassNameOf(HWND window);
+
+// Removes a folder with everything in it; true when it is gone afterwards.
+bool RemoveTree(const std::wstring& folder);
+
+}  // namespace luvek::test
