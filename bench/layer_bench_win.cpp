@@ -2,13 +2,13 @@
 // Wine, and shows that many calls leave handles and memory where they were.
 //   luvek_layer_bench [calls at 3840x2160, default 50]
 #include <windows.h>
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "overlay/luvek_mark.h"
+#include "resource_usage.h"
 #include "themes/builtin_theme.h"
 #include "win/application.h"
 #include "win/com.h"
@@ -23,9 +23,14 @@ luvek::PngImage Picture(int width, int height) {
   raw.stride = 4 * static_cast<std::size_t>(width);
   raw.bytes.resize(raw.stride * height);
   std::uint32_t seed = 12345;
-  for (auto& b : raw.bytes) {
+  for (std::size_t i = 0; i < raw.bytes.size(); ++i) {
     seed = seed * 1103515245 + 12345;
-    b = static_cast<std::uint8_t>(seed >> 16);
+    raw.bytes[i] = static_cast<std::uint8_t>(seed >> 16);
+    // Wine without a compositor cuts the pixels that end up fully transparent out of
+    // the window with an X shape; scattered faint pixels would make millions of shape
+    // rectangles, more than one X request holds. Alphas of 128 and up keep the shape
+    // one rectangle at every opacity the benchmark uses.
+    if (i % 4 == 3) raw.bytes[i] |= 0x80;
   }
   return luvek::PngImage::FromRaw(raw);
 }
@@ -37,19 +42,6 @@ double MillisecondsPerCall(luvek::LuvekTextUIClass& overlay, int calls) {
   return spent.count() / calls;
 }
 
-struct Usage {
-  DWORD gdi, user;
-  SIZE_T private_bytes;
-};
-
-Usage CurrentUsage() {
-  PROCESS_MEMORY_COUNTERS_EX memory{};
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
-                       sizeof(memory));
-  return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-          GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), memory.PrivateUsage};
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -57,21 +49,26 @@ int wmain(int argc, wchar_t** argv) {
   luvek::win::ComInit com;
   luvek::win::Application application;
 
-  luvek::PngImage theme;
-  luvek::LoadBuiltInTheme(theme);
-  luvek::LuvekTextUIClass overlay(theme);
-  overlay.Show(255, true);
-  std::printf("LuvekLayer 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
+  {
+    luvek::PngImage theme;
+    luvek::LoadBuiltInTheme(theme);
+    luvek::LuvekTextUIClass overlay(theme);
+    overlay.Show(255, true);
+    std::printf("LuvekLayer 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
 
-  const Usage before = CurrentUsage();
-  MillisecondsPerCall(overlay, 10000);
-  const Usage after = CurrentUsage();
-  std::printf("10000 calls: GDI objects %lu -> %lu, USER objects %lu -> %lu, private KiB %zu -> %zu\n",
-              before.gdi, after.gdi, before.user, after.user, before.private_bytes / 1024,
-              after.private_bytes / 1024);
-
-  overlay.SetImage(Picture(3840, 2160));
-  overlay.LuvekLayer(255, true);
-  std::printf("LuvekLayer 3840x2160: %.3f ms per call\n", MillisecondsPerCall(overlay, large_calls));
+    const auto before = luvek::test::CurrentResourceUsage();
+    MillisecondsPerCall(overlay, 10000);
+    const auto after = luvek::test::CurrentResourceUsage();
+    std::printf("before 10000 calls: %s\nafter 10000 calls:  %s\n",
+                luvek::test::Describe(before).c_str(), luvek::test::Describe(after).c_str());
+  }
+  {
+    const int width = argc > 2 ? _wtoi(argv[2]) : 3840;
+    const int height = argc > 3 ? _wtoi(argv[3]) : 2160;
+    luvek::LuvekTextUIClass overlay(Picture(width, height));
+    overlay.Show(255, true);
+    std::printf("LuvekLayer %dx%d: %.3f ms per call\n", width, height,
+                MillisecondsPerCall(overlay, large_calls));
+  }
   return 0;
 }

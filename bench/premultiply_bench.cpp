@@ -43,8 +43,7 @@ void PlainRow(const std::uint8_t* bgr, const std::uint8_t* alpha, std::uint8_t* 
   }
 }
 
-using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*,
-                             std::size_t);
+using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t);
 
 void ConvertPicture(Picture& p, RowFunction row) {
   for (std::size_t y = 0; y < p.height; ++y) {
@@ -89,7 +88,7 @@ void BM_Memcpy(benchmark::State& state) {
   SetCounters(state, p);
 }
 
-#define PICTURE_SIZES ->Args({150, 150})->Args({3840, 2160})->Unit(benchmark::kMillisecond)
+#define PICTURE_SIZES ->Args({150, 150})->Args({3840, 2160})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Kernel) PICTURE_SIZES;
 BENCHMARK(BM_Plain) PICTURE_SIZES;
 BENCHMARK(BM_Memcpy) PICTURE_SIZES;
@@ -127,8 +126,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!luvek::KernelMatchesPlain()) std::abort();
-  benchmark::AddCustomContext("premultiply_path",
-                              luvek::PathName(luvek::ChosenPremultiplyPath()));
+  benchmark::AddCustomContext("premultiply_path", luvek::PathName(luvek::ChosenPremultiplyPath()));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -37,4 +37,8 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(luvek_bench bench/premultiply_bench.cpp)
   target_link_libraries(luvek_bench PRIVATE luvek_core benchmark::benchmark)
+  # Figures come from a build with LUVEK_SANITIZE=OFF; this only keeps the build whole.
+  if(LUVEK_SANITIZE)
+    target_link_options(luvek_bench PRIVATE ${LUVEK_SANITIZER_FLAGS})
+  endif()
 endif()

@@ -45,10 +45,12 @@ add_executable(luvek_win_tests
   tests/win/png_decode_test.cpp
   tests/win/process_test.cpp
   tests/win/process_helpers.cpp
+  tests/win/resource_usage.cpp
+  tests/win/window_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)
-target_link_libraries(luvek_win_tests PRIVATE luvek_win gtest)
+target_link_libraries(luvek_win_tests PRIVATE luvek_win gtest psapi)
 target_link_options(luvek_win_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
 add_dependencies(luvek_win_tests luvek)
 # Wine writes its debug channels to the standard error that child processes share
@@ -61,6 +63,8 @@ set_tests_properties(luvek_win_tests PROPERTIES
   ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
   TIMEOUT 900)
 
-add_executable(luvek_layer_bench bench/layer_bench_win.cpp ${LUVEK_RESOURCES})
+add_executable(luvek_layer_bench bench/layer_bench_win.cpp tests/win/resource_usage.cpp
+  ${LUVEK_RESOURCES})
+target_include_directories(luvek_layer_bench PRIVATE tests/win)
 target_link_libraries(luvek_layer_bench PRIVATE luvek_win psapi)
 target_link_options(luvek_layer_bench PRIVATE -municode ${LUVEK_STATIC_LINK})

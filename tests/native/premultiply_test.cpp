@@ -38,8 +38,8 @@ int ExactPremultiply(int c, int a) {
 // Whether the double nearest to a / 255 is smaller than a / 255: f * 255 < a, exactly.
 bool DoubleBelow(int a) {
   const ExactFraction f = AlphaFraction(a);
-  return static_cast<unsigned __int128>(f.significand) * 255 <
-         static_cast<unsigned __int128>(a) << f.shift;
+  return static_cast<unsigned __int128>(f.significand) * 255 < static_cast<unsigned __int128>(a)
+                                                                   << f.shift;
 }
 
 // One picture row with its expected premultiplied bytes.
@@ -70,7 +70,8 @@ Row AllPairsRow() {
 Row RandomRow(std::size_t width, std::mt19937& random) {
   std::uniform_int_distribution<int> byte(0, 255);
   Row row;
-  for (std::size_t x = 0; x < width; ++x) row.Add(byte(random), byte(random), byte(random), byte(random));
+  for (std::size_t x = 0; x < width; ++x)
+    row.Add(byte(random), byte(random), byte(random), byte(random));
   return row;
 }
 
@@ -251,7 +252,10 @@ TEST_P(PremultiplyRowTest, ChannelsKeepTheirBytes) {
   row.Add(10, 20, 30, 255);  // blue, green, red
   row.Add(40, 50, 60, 77);
   const std::vector<std::uint8_t> out = Run(row);
-  const std::vector<std::uint8_t> expected = {10, 20, 30, 255,
+  const std::vector<std::uint8_t> expected = {10,
+                                              20,
+                                              30,
+                                              255,
                                               static_cast<std::uint8_t>(ExactPremultiply(40, 77)),
                                               static_cast<std::uint8_t>(ExactPremultiply(50, 77)),
                                               static_cast<std::uint8_t>(ExactPremultiply(60, 77)),
@@ -259,14 +263,18 @@ TEST_P(PremultiplyRowTest, ChannelsKeepTheirBytes) {
   EXPECT_EQ(out, expected);
 }
 
-// Widths around the 16-pixel blocks, at every misalignment of every buffer. The inputs
+// Every width up to 70 (the SIMD variants work in blocks of 16 pixels and finish with an
+// overlapping block) and a few wider ones, at every misalignment of every buffer. The inputs
 // end exactly where the row ends, so the address sanitizer sees any read past them, and
 // guard bytes around the output show any write outside it.
 TEST_P(PremultiplyRowTest, AnyWidthAndAlignmentStaysInsideItsBuffers) {
   constexpr std::size_t kGuard = 64;
   constexpr std::uint8_t kGuardByte = 0xA7;
   std::mt19937 random(20240611);
-  for (std::size_t width = 0; width <= 70; ++width) {
+  std::vector<std::size_t> widths;
+  for (std::size_t width = 0; width <= 70; ++width) widths.push_back(width);
+  for (std::size_t width : {127, 128, 129, 150}) widths.push_back(width);
+  for (const std::size_t width : widths) {
     const Row row = RandomRow(width, random);
     for (std::size_t offset = 0; offset < 4; ++offset) {
       // Copies that start `offset` bytes into their allocation and end at its end.

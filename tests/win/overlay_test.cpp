@@ -9,6 +9,7 @@
 #include "overlay/placement.h"
 #include "overlay/premultiply.h"
 #include "process_helpers.h"
+#include "resource_usage.h"
 #include "themes/builtin_theme.h"
 #include "win/handles.h"
 
@@ -119,6 +120,23 @@ TEST(OverlayTest, DestroyingTheObjectDestroysTheWindow) {
   overlay.reset();
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(OverlayForm, nullptr);
+}
+
+TEST(OverlayTest, RepeatedRedrawsLeaveHandlesAndMemoryFlat) {
+  LuvekTextUIClass overlay(BuiltInTheme());
+  overlay.Show(255, true);
+  for (int i = 0; i < 50; ++i) overlay.LuvekLayer(50 + i, i % 2 == 0);
+  const test::ResourceUsage before = test::CurrentResourceUsage();
+  for (int i = 0; i < 2000; ++i) overlay.LuvekLayer(50 + i % 206, i % 2 == 0);
+  const test::ResourceUsage after = test::CurrentResourceUsage();
+  // Next-slot figures wobble by a few as the order of the free list changes; a leak
+  // moves them by far more.
+  const std::uint32_t slack = before.counted ? 0 : 8;
+  EXPECT_LE(after.gdi, before.gdi + slack) << test::Describe(before) << " / " << test::Describe(after);
+  EXPECT_LE(after.user, before.user + slack) << test::Describe(before) << " / " << test::Describe(after);
+  // Each leaked bitmap would hold 88 KiB: 2000 of them could not hide under 2 MiB.
+  EXPECT_LT(after.private_kib, before.private_kib + 2048)
+      << test::Describe(before) << " / " << test::Describe(after);
 }
 
 // Reads back what the display shows: with nothing below the overlay but the black
