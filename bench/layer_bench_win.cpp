@@ -35,6 +35,17 @@ luvek::PngImage Picture(int width, int height) {
   return luvek::PngImage::FromRaw(raw);
 }
 
+// The program's own share of a call: a new bitmap filled by the conversion.
+double ConversionMillisecondsPerCall(const luvek::PngImage& picture, int calls) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    luvek::win::DibSection bitmap;
+    luvek::PngToPremultipliedBitmap(bitmap, picture);
+  }
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / calls;
+}
+
 double MillisecondsPerCall(luvek::LuvekTextUIClass& overlay, int calls) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < calls; ++i) overlay.LuvekLayer(50 + i % 206, true);
@@ -55,6 +66,8 @@ int wmain(int argc, wchar_t** argv) {
     luvek::LuvekTextUIClass overlay(theme);
     overlay.Show(255, true);
     std::printf("LuvekLayer 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
+    std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
+                ConversionMillisecondsPerCall(theme, 2000));
 
     const auto before = luvek::test::CurrentResourceUsage();
     MillisecondsPerCall(overlay, 10000);
@@ -65,10 +78,13 @@ int wmain(int argc, wchar_t** argv) {
   {
     const int width = argc > 2 ? _wtoi(argv[2]) : 3840;
     const int height = argc > 3 ? _wtoi(argv[3]) : 2160;
-    luvek::LuvekTextUIClass overlay(Picture(width, height));
+    const luvek::PngImage picture = Picture(width, height);
+    luvek::LuvekTextUIClass overlay(picture);
     overlay.Show(255, true);
     std::printf("LuvekLayer %dx%d: %.3f ms per call\n", width, height,
                 MillisecondsPerCall(overlay, large_calls));
+    std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
+                ConversionMillisecondsPerCall(picture, large_calls));
   }
   return 0;
 }
