@@ -15,6 +15,9 @@ add_executable(luvek_native_tests
   tests/native/png_image_test.cpp
   tests/native/png_check_test.cpp
   tests/native/placement_test.cpp
+  tests/native/scale_test.cpp
+  tests/native/links_test.cpp
+  tests/native/settings_rules_test.cpp
   tests/native/theme_paths_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)

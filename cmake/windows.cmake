@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs ole32 uuid shell32 shfolder gdi32 user32 comctl32 advapi32)
+set(LUVEK_WIN_LIBS windowscodecs ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
@@ -10,9 +10,14 @@ target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
 # Everything but the entry point, so the tests link the same code as the program.
 add_library(luvek_win STATIC
   src/win/application.cpp
+  src/win/controls.cpp
+  src/win/shell.cpp
+  src/win/tab_sheet.cpp
+  src/win/tray_icon.cpp
   src/win/dib_section.cpp
   src/win/error.cpp
   src/win/files.cpp
+  src/win/picture_box.cpp
   src/win/screen.cpp
   src/win/wic_decoder.cpp
   src/win/window.cpp
@@ -20,8 +25,11 @@ add_library(luvek_win STATIC
   src/overlay/png_image_win.cpp
   src/themes/builtin_theme.cpp
   src/themes/theme_folders.cpp
-  src/app/default_overlay.cpp
   src/app/luvek_host.cpp
+  src/settings/luvek_settings.cpp
+  src/app/startup_ui.cpp
+  src/settings/reg_rw.cpp
+  src/settings/settings_store.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
@@ -29,7 +37,7 @@ target_link_libraries(luvek_win PUBLIC luvek_core ${LUVEK_WIN_LIBS})
 
 set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
 set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/resources/luvek.manifest;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png")
+  "${CMAKE_SOURCE_DIR}/resources/luvek.manifest;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
 
 add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
 target_link_libraries(luvek PRIVATE luvek_win)
@@ -42,11 +50,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(luvek_win_tests
   tests/win/test_main.cpp
   tests/win/overlay_test.cpp
+  tests/win/picture_box_test.cpp
   tests/win/png_decode_test.cpp
   tests/win/process_test.cpp
+  tests/win/splash_test.cpp
   tests/win/process_helpers.cpp
   tests/win/resource_usage.cpp
   tests/win/window_test.cpp
+  tests/win/settings_store_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -1,5 +1,6 @@
 #include "app/luvek_host.h"
 
+#include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "win/application.h"
 #include "win/error.h"
@@ -37,8 +38,13 @@ TLuvekUIHost::TLuvekUIHost() {
 }
 
 void TLuvekUIHost::FormCreate() {
+  InitSettings();
   // Ten screen widths to the right lies beyond every monitor of any usual layout.
   left_ = 10 * win::ScreenWidth();
+  if (AppSettings.showsplash) {
+    SplashForm = std::make_unique<TSplashUI>();
+    SplashForm->Show();
+  }
   const std::wstring themes = ThemesDir();
   if (!win::DirectoryExists(themes)) win::ForceDirectories(themes);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "app/startup_ui.h"
 #include "win/window.h"
 
 namespace luvek {
@@ -13,7 +16,8 @@ inline constexpr int kHostHeight = 435;
 // that reaches it ends the program.
 class TLuvekUIHost : public win::Window {
  public:
-  // Runs the start-up work (folders), then creates the window off the desktop.
+  // Loads the settings, shows the splash when wanted and makes sure the themes folder
+  // exists, then creates the window off the desktop.
   TLuvekUIHost();
 
   // Shows the host once, as the message loop starts; it hides itself on activation.
@@ -25,6 +29,8 @@ class TLuvekUIHost : public win::Window {
  private:
   void FormCreate();
   int left_ = 0;
+  // Hides itself after a while; lives, hidden, to the end of the run.
+  std::unique_ptr<TSplashUI> SplashForm;
 };
 
 }  // namespace luvek

@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include "app/luvek_host.h"
-#include "app/default_overlay.h"
+#include <commctrl.h>
+
+#include "settings/luvek_settings.h"
 #include "win/application.h"
 #include "win/com.h"
 #include "win/error.h"
@@ -26,9 +28,12 @@ int RunProgram() {
     return 0;
   }
   luvek::win::ComInit com;
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   luvek::win::Application application;
   luvek::TLuvekUIHost host;
-  luvek::DefaultOverlay overlay;
+  luvek::TLuvekSettingsUI settings;
   host.ShowAtStart();
   application.Run();
   mutex.Reset();  // closed before the windows go, so a new instance may start at once

@@ -17,4 +17,10 @@ inline constexpr int kOverlayRightMargin = 20;
 // work area gets a negative corner.
 Point BottomRightPlacement(int work_width, int work_height, int width, int height);
 
+// Top-left corner of a window centred in the work area (the halves of the slack are
+// rounded towards zero). A window larger than the work area starts at the work area's
+// top-left instead, so its top-left part stays on the screen.
+Point CenteredInWorkArea(int wa_left, int wa_top, int wa_width, int wa_height, int width,
+                         int height);
+
 }  // namespace luvek

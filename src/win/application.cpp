@@ -30,6 +30,9 @@ Application* Application::Current() { return g_current; }
 void Application::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (dialog_window_ && IsWindow(dialog_window_) && IsDialogMessageW(dialog_window_, &msg)) {
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

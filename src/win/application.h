@@ -22,10 +22,15 @@ class Application : public Window {
 
   // Runs the message loop until Terminate.
   void Run();
+  // A window whose controls take Tab, arrow and Enter keys as in a dialog box.
+  void SetDialogWindow(HWND window) { dialog_window_ = window; }
   void Terminate();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  HWND dialog_window_ = nullptr;
 };
 
 // Message box captioned with the program's title, owned by the application window.

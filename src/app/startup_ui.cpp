@@ -1,0 +1,71 @@
+#include "app/startup_ui.h"
+
+#include "overlay/placement.h"
+#include "overlay/png_image_win.h"
+#include "win/application.h"
+#include "win/screen.h"
+
+namespace luvek {
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1;
+
+const win::WindowClass& SplashClass() {
+  static const win::WindowClass window_class(kSplashClassName, &win::Window::Procedure);
+  return window_class;
+}
+
+}  // namespace
+
+TSplashUI::TSplashUI() {
+  win::WindowParams params;
+  params.class_name = SplashClass().Name();
+  params.caption = kSplashCaption;
+  // Borderless, so the window is exactly its client area. No WS_EX_APPWINDOW: owned
+  // by the hidden application window, it gets no taskbar button.
+  params.style = WS_POPUP;
+  params.ex_style = 0;
+  params.width = kSplashWidth;
+  params.height = kSplashHeight;
+  params.owner = win::Application::Current()->Handle();
+  CreateHandle(params);
+
+  picture_.Create(Handle(), 0, 0, kSplashWidth, kSplashHeight, win::PictureBox::Mode::kNatural);
+  picture_.SetPicture(LoadPngFromResource(GetModuleHandleW(nullptr), L"SPLASH"));
+
+  // The time runs from creation, not from Show: the splash covers the start-up.
+  SetTimer(Handle(), kHideTimer, kSplashMilliseconds, nullptr);
+}
+
+void TSplashUI::Show() {
+  HWND hwnd = Handle();
+  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  const RECT area = win::WorkArea();
+  const Point corner = CenteredInWorkArea(area.left, area.top, area.right - area.left,
+                                          area.bottom - area.top, kSplashWidth, kSplashHeight);
+  SetWindowPos(hwnd, nullptr, corner.x, corner.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+}
+
+LRESULT TSplashUI::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wparam == kHideTimer) {
+        // Only the first tick changes anything: a hidden splash stays hidden. Stopping
+        // the timer spares the later, idle ticks.
+        KillTimer(Handle(), kHideTimer);
+        ShowWindow(Handle(), SW_HIDE);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // Alt+F4 while the splash has the keyboard hides it like the timer would; the
+      // window itself lives as long as the object.
+      ShowWindow(Handle(), SW_HIDE);
+      return 0;
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+}  // namespace luvek

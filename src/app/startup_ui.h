@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include "win/picture_box.h"
+#include "win/window.h"
+
+namespace luvek {
+
+inline constexpr int kSplashWidth = 410;
+inline constexpr int kSplashHeight = 250;
+inline constexpr wchar_t kSplashCaption[] = L"SplashUI";
+inline constexpr wchar_t kSplashClassName[] = L"TSplashUI";
+// How long after its creation the splash hides itself.
+inline constexpr UINT kSplashMilliseconds = 1500;
+
+// The splash picture shown while the program starts: a borderless window without a
+// taskbar button (owned by the application window) that hides itself once, a fixed
+// time after it was created. Clicks and keys do nothing to it; the object and its
+// window live on, hidden, until the program ends.
+class TSplashUI : public win::Window {
+ public:
+  // Creates the hidden window with the splash picture and starts the timer.
+  // Throws when the window cannot be made or the picture cannot be read.
+  TSplashUI();
+
+  // Shows the splash topmost, centred in the primary monitor's work area, and
+  // activates it.
+  void Show();
+
+  const win::PictureBox& Picture() const { return picture_; }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  win::PictureBox picture_;
+};
+
+}  // namespace luvek

@@ -1,0 +1,111 @@
+#include "settings/reg_rw.h"
+
+#include <cstring>
+#include <limits>
+
+#include "win/error.h"
+
+namespace luvek {
+namespace {
+
+bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+bool IsDword(DWORD type, DWORD size) { return type == REG_DWORD && size == sizeof(DWORD); }
+
+}  // namespace
+
+bool tmyregistry::OpenKey(const std::wstring& path, bool create) {
+  key_.Reset();
+  LSTATUS status;
+  if (create) {
+    DWORD disposition = 0;
+    status = RegCreateKeyExW(root_, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS, nullptr, key_.Put(), &disposition);
+  } else {
+    status = RegOpenKeyExW(root_, path.c_str(), 0, KEY_ALL_ACCESS, key_.Put());
+  }
+  // A failed call may leave anything in the out-parameter; it must not be closed later.
+  if (status != ERROR_SUCCESS) key_.Release();
+  return status == ERROR_SUCCESS;
+}
+
+bool tmyregistry::ValueExists(const std::wstring& name) const {
+  return key_ &&
+         RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+             ERROR_SUCCESS;
+}
+
+bool tmyregistry::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type, DWORD size),
+                            DWORD& type, std::vector<BYTE>& data) const {
+  if (!key_) return false;
+  // Ask for the size first rather than guessing a buffer: a value may be any length.
+  DWORD size = 0;
+  if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      !wanted(type, size)) {
+    return false;
+  }
+  // Someone else may change the value between the two calls; then the read reports
+  // the size it has now and we try again with that. The buffer is never empty, so a
+  // value that grew from nothing also comes back as ERROR_MORE_DATA.
+  for (;;) {
+    data.resize(size ? size : 1);
+    DWORD got = static_cast<DWORD>(data.size());
+    const LSTATUS status =
+        RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, data.data(), &got);
+    if (status == ERROR_MORE_DATA) {
+      size = got;
+      continue;
+    }
+    if (status != ERROR_SUCCESS) return false;
+    data.resize(got);
+    return wanted(type, got);
+  }
+}
+
+std::wstring tmyregistry::readstringdef(const std::wstring& name,
+                                        const std::wstring& defaultval) const {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  if (!ReadValue(name, [](DWORD t, DWORD) { return IsText(t); }, type, data)) return defaultval;
+  // Stored text need not end in a NUL nor have an even byte count: take the whole
+  // units there are and stop at the first NUL.
+  std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+  const std::size_t end = text.find(L'\0');
+  if (end != std::wstring::npos) text.resize(end);
+  return text;
+}
+
+bool tmyregistry::readbooldef(const std::wstring& name, bool defaultval) const {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  if (!ReadValue(name, IsDword, type, data)) return defaultval;
+  DWORD value = 0;
+  std::memcpy(&value, data.data(), sizeof(value));
+  return value != 0;
+}
+
+void tmyregistry::SetValue(const std::wstring& name, DWORD type, const void* data,
+                           std::size_t size) {
+  if (!key_ || size > std::numeric_limits<DWORD>::max() ||
+      RegSetValueExW(key_.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                     static_cast<DWORD>(size)) != ERROR_SUCCESS) {
+    throw win::Error(L"Failed to set data for '" + name + L"'");
+  }
+}
+
+void tmyregistry::WriteString(const std::wstring& name, const std::wstring& value) {
+  // c_str() always ends in a NUL, so an empty text is stored as that NUL alone.
+  SetValue(name, REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t));
+}
+
+void tmyregistry::WriteBool(const std::wstring& name, bool value) {
+  const DWORD number = value ? 1 : 0;
+  SetValue(name, REG_DWORD, &number, sizeof(number));
+}
+
+void tmyregistry::DeleteValue(const std::wstring& name) {
+  if (key_) RegDeleteValueW(key_.Get(), name.c_str());
+}
+
+}  // namespace luvek

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/handles.h"
+
+namespace luvek {
+
+// A thin helper over one registry key at a time, below a fixed root. Reads never
+// fail: a value that is missing or of the wrong kind gives the caller's default, so a
+// damaged registry never stops the program. Writes that fail throw win::Error.
+class tmyregistry {
+ public:
+  explicit tmyregistry(HKEY root) : root_(root) {}
+
+  // Opens `path` below the root for all access, creating it (non-volatile) when
+  // `create` is set and it is missing. Closes the key held before. False when the key
+  // could be neither opened nor created; reads then give defaults and writes throw.
+  bool OpenKey(const std::wstring& path, bool create);
+  void CloseKey() { key_.Reset(); }
+  bool IsOpen() const { return static_cast<bool>(key_); }
+
+  bool ValueExists(const std::wstring& name) const;
+
+  // Text of a REG_SZ or REG_EXPAND_SZ value (not expanded) up to its first NUL; an
+  // empty text stays empty. Any other type, or no value, gives `defaultval`.
+  std::wstring readstringdef(const std::wstring& name, const std::wstring& defaultval) const;
+  // A REG_DWORD of exactly four bytes, non-zero meaning true; anything else gives
+  // `defaultval`.
+  bool readbooldef(const std::wstring& name, bool defaultval) const;
+
+  // REG_SZ with its terminating NUL; replaces the value whatever its type was.
+  void WriteString(const std::wstring& name, const std::wstring& value);
+  // REG_DWORD 0 or 1.
+  void WriteBool(const std::wstring& name, bool value);
+  // Removing a value that is not there is not an error, so the result is not looked at.
+  void DeleteValue(const std::wstring& name);
+
+ private:
+  // The value's type and all its bytes, read only when `wanted` accepts the type and
+  // size it has; false when there is no such value or it was not wanted.
+  bool ReadValue(const std::wstring& name, bool (*wanted)(DWORD type, DWORD size), DWORD& type,
+                 std::vector<BYTE>& data) const;
+  void SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size);
+
+  HKEY root_;
+  win::RegKey key_;
+};
+
+}  // namespace luvek

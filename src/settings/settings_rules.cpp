@@ -1,0 +1,71 @@
+#include "settings/settings_rules.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace luvek {
+namespace {
+
+// Round-half-to-even of n / 2, for any sign of n.
+int HalfRoundedToEven(int n) {
+  const int floor_half = (n >= 0) ? n / 2 : -((-n + 1) / 2);
+  const bool tie = (n % 2) != 0;
+  if (!tie) return floor_half;
+  return (floor_half % 2 == 0) ? floor_half : floor_half + 1;
+}
+
+char16_t LowerCase(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  // Latin-1 capitals, leaving out the multiplication sign.
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+}  // namespace
+
+int OpacityFromText(const std::u16string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  if (i == text.size()) return kDefaultOpacity;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return kDefaultOpacity;
+    value = value * 10 + (text[i] - u'0');
+    if (value > INT32_MAX + std::int64_t{1}) return kDefaultOpacity;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return kDefaultOpacity;
+  return static_cast<int>(std::clamp<std::int64_t>(value, kMinOpacity, kMaxOpacity));
+}
+
+std::u16string OpacityToText(int opacity) {
+  const std::string digits = std::to_string(opacity);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+Point AlignedPlacement(const std::u16string& alignment, int work_width, int work_height,
+                       int width, int height) {
+  if (alignment == u"cr") {
+    return {work_width - width - kOverlayRightMargin,
+            HalfRoundedToEven(work_height) - HalfRoundedToEven(height)};
+  }
+  return BottomRightPlacement(work_width, work_height, width, height);
+}
+
+Point CentredOnDesktop(int desktop_left, int desktop_top, int desktop_width, int desktop_height,
+                       int width, int height) {
+  return {std::max(desktop_width / 2 + desktop_left - width / 2, desktop_left),
+          std::max(desktop_height / 2 + desktop_top - height / 2, desktop_top)};
+}
+
+std::u16string ApplicationTitleFromPath(const std::u16string& executable_path) {
+  const std::size_t slash = executable_path.find_last_of(u"\\/:");
+  std::u16string name =
+      slash == std::u16string::npos ? executable_path : executable_path.substr(slash + 1);
+  name = name.substr(0, name.find(u'.'));
+  for (std::size_t i = 1; i < name.size(); ++i) name[i] = LowerCase(name[i]);
+  return name;
+}
+
+}  // namespace luvek

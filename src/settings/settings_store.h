@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+namespace luvek {
+
+// Where the settings live, below HKEY_CURRENT_USER.
+inline constexpr wchar_t kSettingsKey[] = L"software\\Marlowind\\Luvek";
+// Start with Windows: one value in the user's Run key holding the quoted program path.
+inline constexpr wchar_t kRunKey[] = L"software\\microsoft\\windows\\currentversion\\run";
+inline constexpr wchar_t kRunValueName[] = L"Luvek";
+
+inline constexpr wchar_t kStatusValue[] = L"status";
+inline constexpr wchar_t kOpacityValue[] = L"opacity";
+inline constexpr wchar_t kClickThroughValue[] = L"clickthrough";
+inline constexpr wchar_t kStartWithWindowsValue[] = L"startwithwindows";
+inline constexpr wchar_t kThemeIdValue[] = L"themeid";
+inline constexpr wchar_t kAlignmentValue[] = L"alignment";
+inline constexpr wchar_t kShowSplashValue[] = L"showsplash";
+
+// The user's settings as stored. Texts are kept exactly as read; judging them (an
+// opacity that is no number, an unknown alignment) is left to the code that uses them.
+struct Settings {
+  std::wstring status;
+  std::wstring opacity;
+  bool clickthrough = false;
+  bool startwithwindows = false;
+  bool showsplash = false;
+  std::wstring themeid;
+  std::wstring alignment;
+};
+
+// The program's one copy; empty texts and false flags until the first load.
+extern Settings AppSettings;
+
+// Reads AppSettings from the registry, creating the (empty) settings key on a first
+// start. A value that is missing or of the wrong type gives its default; when the key
+// can be neither opened nor created every setting keeps what it held. Writes no value.
+void LoadSettings();
+
+// Kept for the load sequence: flags read as anything but 0 or 1 count as 1. The flags
+// are bool, which cannot hold anything else, and the registry reader already turns any
+// non-zero number into true, so there is nothing left to do here.
+void NormalizeSettingFlags();
+
+// LoadSettings, then NormalizeSettingFlags.
+void InitSettings();
+
+// Writes AppSettings (texts as REG_SZ, flags as REG_DWORD 0/1, replacing whatever type
+// was there) and adds or removes the Run entry for startwithwindows. A write that
+// fails throws win::Error "Failed to set data for '<name>'" and ends the save there:
+// what was written before stays, nothing after it is written.
+void SaveSettings();
+
+// The Run entry's text: the full path of the running executable in double quotes.
+std::wstring RunEntryForProgram();
+
+}  // namespace luvek

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "overlay/png_image.h"
+#include "overlay/scale.h"
+#include "win/dib_section.h"
+#include "win/window.h"
+
+namespace luvek::win {
+
+// A child control that shows a picture with alpha over the dialog background
+// (COLOR_BTNFACE), which is what the windows around it are filled with.
+class PictureBox : public Window {
+ public:
+  enum class Mode {
+    kNatural,      // at its own size from the top-left, cut off by the control's edges
+    kFitCentred,   // scaled to fit the control, aspect ratio kept, centred
+  };
+
+  PictureBox() = default;
+
+  // Creates the control as a visible child of `parent`. Throws Error on failure.
+  void Create(HWND parent, int x, int y, int width, int height, Mode mode);
+
+  // Copies the picture and redraws.
+  void SetPicture(const PngImage& picture);
+  // Leaves only the background.
+  void Clear();
+  bool HasPicture() const { return !picture_.Empty(); }
+  const PngImage& Picture() const { return picture_; }
+  Mode GetMode() const { return mode_; }
+
+  // Where the picture lands in a client area of this size, in client coordinates
+  // (before the control's edges cut it off); empty without a picture.
+  Rect PictureRect(int client_width, int client_height) const;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void PictureChanged();
+  // The picture as premultiplied pixels at the given size, made on first use after a
+  // change of picture or size: paints that follow only blend it.
+  DibSection& ScaledPicture(int width, int height);
+  void Paint(HDC target);
+
+  Mode mode_ = Mode::kNatural;
+  PngImage picture_;
+  // The picture premultiplied at its own size, the source of every scaling.
+  std::vector<std::uint8_t> premultiplied_;
+  DibSection scaled_;
+  bool scaled_current_ = false;
+  // The composed frame, copied to the screen in one go so that the background never
+  // shows on its own between erase and draw.
+  DibSection frame_;
+};
+
+}  // namespace luvek::win

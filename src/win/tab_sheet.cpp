@@ -1,0 +1,32 @@
+#include "win/tab_sheet.h"
+
+namespace luvek::win {
+
+void TabSheet::Create(HWND form, const RECT& area) {
+  static const WindowClass window_class(L"LuvekTabSheet", &Window::Procedure);
+  WindowParams params;
+  params.class_name = window_class.Name();
+  params.style = WS_CHILD | WS_CLIPSIBLINGS;
+  // Lets the dialog keys move into the page's controls.
+  params.ex_style = WS_EX_CONTROLPARENT;
+  params.x = area.left;
+  params.y = area.top;
+  params.width = area.right - area.left;
+  params.height = area.bottom - area.top;
+  params.owner = form;
+  CreateHandle(params);
+}
+
+LRESULT TabSheet::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return SendMessageW(GetParent(Handle()), message, wparam, lparam);
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+}  // namespace luvek::win

@@ -1,0 +1,52 @@
+#include "win/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+
+namespace luvek::win {
+
+TrayIcon::TrayIcon(HWND owner, UINT id, UINT callback_message, HICON icon, std::wstring tooltip)
+    : owner_(owner), id_(id), callback_message_(callback_message), icon_(icon),
+      tooltip_(std::move(tooltip)) {}
+
+TrayIcon::~TrayIcon() { Hide(); }
+
+NOTIFYICONDATAW TrayIcon::Data() const {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner_;
+  data.uID = id_;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = callback_message_;
+  data.hIcon = icon_;
+  wcsncpy(data.szTip, tooltip_.c_str(), ARRAYSIZE(data.szTip) - 1);
+  return data;
+}
+
+void TrayIcon::Show() {
+  if (visible_) return;
+  NOTIFYICONDATAW data = Data();
+  Shell_NotifyIconW(NIM_ADD, &data);
+  visible_ = true;
+}
+
+void TrayIcon::Hide() {
+  if (!visible_) return;
+  NOTIFYICONDATAW data = Data();
+  Shell_NotifyIconW(NIM_DELETE, &data);
+  visible_ = false;
+}
+
+void TrayIcon::Restore() {
+  if (!visible_) return;
+  NOTIFYICONDATAW data = Data();
+  Shell_NotifyIconW(NIM_ADD, &data);
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+}  // namespace luvek::win

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace luvek::win {
+
+// One icon in the notification area. Its messages arrive at the owner window as
+// `callback_message`; the owner forwards the registered "TaskbarCreated" message
+// to Restore() so the icon comes back after the shell restarts.
+class TrayIcon {
+ public:
+  TrayIcon(HWND owner, UINT id, UINT callback_message, HICON icon, std::wstring tooltip);
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+  ~TrayIcon();
+
+  void Show();
+  void Hide();
+  bool Visible() const { return visible_; }
+  // Adds the icon again when it should be visible.
+  void Restore();
+
+  // The message the shell broadcasts when the taskbar is created anew.
+  static UINT TaskbarCreatedMessage();
+
+ private:
+  NOTIFYICONDATAW Data() const;
+
+  HWND owner_;
+  UINT id_;
+  UINT callback_message_;
+  HICON icon_;
+  std::wstring tooltip_;
+  bool visible_ = false;
+};
+
+}  // namespace luvek::win

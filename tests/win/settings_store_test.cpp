@@ -1,0 +1,388 @@
+// The settings store against the real registry (each Wine run starts from a fresh
+// prefix): what a load makes of whatever is stored, what a save leaves behind, and
+// the Run entry that starts Luvek with Windows.
+#include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <sddl.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/settings_store.h"
+#include "win/error.h"
+#include "win/handles.h"
+
+// The slot of the program's import table through which every call to RegSetValueExW
+// goes, ours included (the registry code is linked into this executable).
+extern "C" decltype(&RegSetValueExW) __imp_RegSetValueExW;
+
+namespace luvek {
+namespace {
+
+// One stored value as raw type and bytes, so a test can put anything a damaged or
+// foreign registry might hold.
+struct Raw {
+  DWORD type;
+  std::vector<BYTE> bytes;
+  bool operator==(const Raw&) const = default;
+};
+using Values = std::map<std::wstring, Raw>;
+
+void PrintTo(const Raw& raw, std::ostream* out) {
+  *out << "type " << raw.type << ", " << raw.bytes.size() << " bytes";
+  if (raw.bytes.size() <= 32) {
+    for (BYTE b : raw.bytes) *out << ' ' << static_cast<int>(b);
+  }
+}
+
+Raw Bytes(DWORD type, std::initializer_list<BYTE> bytes) { return {type, bytes}; }
+// Text with its terminating NUL, as Windows stores it.
+Raw Text(const std::wstring& text, DWORD type = REG_SZ) {
+  const auto* first = reinterpret_cast<const BYTE*>(text.c_str());
+  return {type, {first, first + (text.size() + 1) * sizeof(wchar_t)}};
+}
+Raw Dword(DWORD value) {
+  const auto* first = reinterpret_cast<const BYTE*>(&value);
+  return {REG_DWORD, {first, first + sizeof(value)}};
+}
+
+std::optional<Values> ReadKey(const wchar_t* path) {
+  win::RegKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
+    key.Release();
+    return std::nullopt;
+  }
+  Values values;
+  std::vector<wchar_t> name(16384);
+  std::vector<BYTE> data(4 << 20);
+  for (DWORD i = 0;; ++i) {
+    DWORD name_length = static_cast<DWORD>(name.size());
+    DWORD size = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (RegEnumValueW(key.Get(), i, name.data(), &name_length, nullptr, &type, data.data(),
+                      &size) != ERROR_SUCCESS) {
+      break;
+    }
+    values[std::wstring(name.data(), name_length)] = {type, {data.begin(), data.begin() + size}};
+  }
+  return values;
+}
+
+std::optional<Raw> RunValue() {
+  const std::optional<Values> run = ReadKey(kRunKey);
+  if (!run || !run->contains(kRunValueName)) return std::nullopt;
+  return run->at(kRunValueName);
+}
+
+void PutValues(const wchar_t* path, const Values& values) {
+  win::RegKey key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, raw] : values) {
+    // RegSetValueExW counts a NUL that follows text data as part of it (Windows does
+    // too); a non-NUL unit after the data keeps the bytes exactly as given.
+    std::vector<BYTE> padded = raw.bytes;
+    padded.insert(padded.end(), {0xFF, 0xFF});
+    ASSERT_EQ(RegSetValueExW(key.Get(), name.c_str(), 0, raw.type, padded.data(),
+                             static_cast<DWORD>(raw.bytes.size())),
+              ERROR_SUCCESS);
+  }
+}
+
+bool SetKeySecurity(const wchar_t* path, const wchar_t* sddl) {
+  win::RegKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, WRITE_DAC, key.Put()) != ERROR_SUCCESS) {
+    key.Release();
+    return false;
+  }
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) {
+    return false;
+  }
+  const bool done = RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
+  LocalFree(sd);
+  return done;
+}
+
+// Everyone may do anything but change values.
+constexpr wchar_t kDenyWrites[] = L"D:(D;;0x2;;;WD)(A;;KA;;;WD)";
+
+// No settings key and no Run value, whatever an earlier test left.
+void StartFromScratch() {
+  SetKeySecurity(kSettingsKey, L"D:(A;;KA;;;WD)");  // a test may have locked the key
+  RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName);
+  ASSERT_FALSE(ReadKey(kSettingsKey));
+  ASSERT_FALSE(RunValue());
+}
+
+std::wstring ModulePath() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return path;
+}
+
+// Distinct from every default, so a value left alone by a load shows.
+const Settings kUntouched{L"untouched", L"77", false, false, false, L"Untouched", L"xx"};
+const Settings kDefaults{L"0", L"255", true, true, true, L"Default", L"br"};
+
+// What a save of `s` must leave in the settings key.
+Values SavedForm(const Settings& s) {
+  return {{kStatusValue, Text(s.status)},
+          {kOpacityValue, Text(s.opacity)},
+          {kThemeIdValue, Text(s.themeid)},
+          {kAlignmentValue, Text(s.alignment)},
+          {kClickThroughValue, Dword(s.clickthrough)},
+          {kStartWithWindowsValue, Dword(s.startwithwindows)},
+          {kShowSplashValue, Dword(s.showsplash)}};
+}
+
+void ExpectSettings(const Settings& actual, const Settings& expected) {
+  // A megabyte of text would drown the report, so compare texts first and print sizes.
+  for (auto field : {&Settings::status, &Settings::opacity, &Settings::themeid,
+                     &Settings::alignment}) {
+    EXPECT_TRUE(actual.*field == expected.*field)
+        << "text of " << (actual.*field).size() << " units is not the expected "
+        << (expected.*field).size() << " units: "
+        << std::string((actual.*field).begin(),
+                       (actual.*field).begin() + std::min<size_t>((actual.*field).size(), 40));
+  }
+  EXPECT_EQ(actual.clickthrough, expected.clickthrough);
+  EXPECT_EQ(actual.startwithwindows, expected.startwithwindows);
+  EXPECT_EQ(actual.showsplash, expected.showsplash);
+}
+
+Settings With(Settings s, auto change) {
+  change(s);
+  return s;
+}
+
+TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
+  struct Case {
+    const char* what;
+    std::optional<Values> stored;  // nullopt: no settings key at all
+    bool run_value_before;
+    Settings loaded;
+  };
+  const std::wstring megabyte_text(512 * 1024, L'x');
+  const Case cases[] = {
+      {"first start", std::nullopt, false, kDefaults},
+      {"everything stored",
+       Values{{kStatusValue, Text(L"1")},
+              {kOpacityValue, Text(L"120")},
+              {kClickThroughValue, Dword(0)},
+              {kStartWithWindowsValue, Dword(0)},
+              {kThemeIdValue, Text(L"Ink")},
+              {kAlignmentValue, Text(L"cr")},
+              {kShowSplashValue, Dword(0)}},
+       true, Settings{L"1", L"120", false, false, false, L"Ink", L"cr"}},
+      {"some values missing, Run value already gone",
+       Values{{kStatusValue, Text(L"1")}, {kStartWithWindowsValue, Dword(0)},
+              {L"somethingelse", Text(L"kept")}},
+       false, With(kDefaults, [](Settings& s) {
+         s.status = L"1";
+         s.startwithwindows = false;
+       })},
+      {"empty texts stay empty",
+       Values{{kThemeIdValue, Text(L"")}, {kStatusValue, Bytes(REG_SZ, {})}}, false,
+       With(kDefaults, [](Settings& s) {
+         s.themeid = L"";
+         s.status = L"";
+       })},
+      {"any non-zero number is a set flag",
+       Values{{kClickThroughValue, Dword(2)},
+              {kStartWithWindowsValue, Dword(0)},
+              {kShowSplashValue, Dword(0xFFFFFFFF)}},
+       true, With(kDefaults, [](Settings& s) { s.startwithwindows = false; })},
+      {"flags that are not a four-byte number count as unset",
+       Values{{kClickThroughValue, Text(L"0")},
+              {kStartWithWindowsValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
+              {kShowSplashValue, Bytes(REG_DWORD, {0, 0})}},
+       false, kDefaults},
+      {"texts that are not text count as unset",
+       Values{{kOpacityValue, Dword(255)},
+              {kAlignmentValue, Dword(1)},
+              {kThemeIdValue, Bytes(REG_BINARY, {'I', 0, 'n', 0, 'k', 0, 0, 0})},
+              {kStatusValue, Bytes(REG_MULTI_SZ, {'1', 0, 0, 0, 0, 0})}},
+       false, kDefaults},
+      {"expandable text is read as stored",
+       Values{{kThemeIdValue, Text(L"%USERPROFILE%\\Ink", REG_EXPAND_SZ)}}, false,
+       With(kDefaults, [](Settings& s) { s.themeid = L"%USERPROFILE%\\Ink"; })},
+      {"text without its NUL, cut mid-unit, or with a NUL inside",
+       Values{{kStatusValue, Bytes(REG_SZ, {'a', 0, 'b', 0, 'c'})},
+              {kOpacityValue, Bytes(REG_SZ, {'1', 0, '2', 0})},
+              {kAlignmentValue, Bytes(REG_EXPAND_SZ, {'c', 0, 'r', 0, 0, 0, 'x', 0, 0, 0})}},
+       false,
+       With(kDefaults, [](Settings& s) {
+         s.status = L"ab";
+         s.opacity = L"12";
+         s.alignment = L"cr";
+       })},
+      {"a megabyte of text", Values{{kStatusValue, Text(megabyte_text)}}, false,
+       With(kDefaults, [&](Settings& s) { s.status = megabyte_text; })},
+      {"every value mistyped at once",
+       Values{{kStatusValue, Dword(1)},
+              {kOpacityValue, Bytes(REG_BINARY, {0xFF})},
+              {kClickThroughValue, Text(L"1")},
+              {kStartWithWindowsValue, Bytes(REG_BINARY, {0, 0, 0, 0})},
+              {kThemeIdValue, Bytes(REG_MULTI_SZ, {'I', 0, 0, 0, 0, 0})},
+              {kAlignmentValue, Bytes(REG_NONE, {})},
+              {kShowSplashValue, Text(L"", REG_EXPAND_SZ)}},
+       false, kDefaults},
+  };
+  const Raw run_entry = Text(L"\"" + ModulePath() + L"\"");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFromScratch();
+    if (c.stored) PutValues(kSettingsKey, *c.stored);
+    if (c.run_value_before) PutValues(kRunKey, {{kRunValueName, Text(L"\"C:\\old\\luvek.exe\"")}});
+
+    AppSettings = kUntouched;
+    InitSettings();
+    ExpectSettings(AppSettings, c.loaded);
+    EXPECT_EQ(ReadKey(kSettingsKey), c.stored.value_or(Values{})) << "the load writes nothing";
+    EXPECT_EQ(RunValue().has_value(), c.run_value_before);
+
+    ASSERT_NO_THROW(SaveSettings());
+    Values expected = SavedForm(c.loaded);
+    if (c.stored && c.stored->contains(L"somethingelse")) {
+      expected[L"somethingelse"] = c.stored->at(L"somethingelse");
+    }
+    EXPECT_EQ(ReadKey(kSettingsKey), expected);
+    EXPECT_EQ(RunValue(), c.loaded.startwithwindows ? std::optional(run_entry) : std::nullopt);
+  }
+}
+
+TEST(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollows) {
+  StartFromScratch();
+  const Values stored{{kStatusValue, Text(L"1")}, {kClickThroughValue, Dword(0)}};
+  PutValues(kSettingsKey, stored);
+  // Wine checks this at open time: the key then cannot be opened for all access.
+  ASSERT_TRUE(SetKeySecurity(kSettingsKey, kDenyWrites));
+
+  AppSettings = kUntouched;
+  InitSettings();
+  ExpectSettings(AppSettings, kUntouched);
+
+  for (bool start_with_windows : {true, false}) {
+    AppSettings.startwithwindows = start_with_windows;
+    ASSERT_NO_THROW(SaveSettings());
+    EXPECT_EQ(ReadKey(kSettingsKey), stored);
+    EXPECT_EQ(RunValue().has_value(), start_with_windows);
+  }
+  StartFromScratch();
+}
+
+// While it is replaced, RegSetValueExW refuses to write one value name, as Windows
+// does when another program deletes the key in the middle of a save.
+class RefusedWrite {
+ public:
+  explicit RefusedWrite(const wchar_t* name) {
+    refused_ = name;
+    real_ = Swap(&Refuse);
+  }
+  ~RefusedWrite() { Swap(real_); }
+
+ private:
+  static LSTATUS WINAPI Refuse(HKEY key, const wchar_t* name, DWORD reserved, DWORD type,
+                               const BYTE* data, DWORD size) {
+    if (name && std::wcscmp(name, refused_) == 0) return ERROR_KEY_DELETED;
+    return real_(key, name, reserved, type, data, size);
+  }
+  static decltype(&RegSetValueExW) Swap(decltype(&RegSetValueExW) function) {
+    DWORD protection = 0;
+    VirtualProtect(&__imp_RegSetValueExW, sizeof(function), PAGE_READWRITE, &protection);
+    const auto previous = std::exchange(__imp_RegSetValueExW, function);
+    VirtualProtect(&__imp_RegSetValueExW, sizeof(function), protection, &protection);
+    return previous;
+  }
+  static inline const wchar_t* refused_ = nullptr;
+  static inline decltype(&RegSetValueExW) real_ = nullptr;
+};
+
+TEST(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
+  // A key opened for all access takes every write, and a key that refuses writes
+  // cannot be opened that way, so a write can only fail when the key changes under
+  // us; RefusedWrite stands in for that.
+  const std::wstring order[] = {kStatusValue,           kThemeIdValue,     kAlignmentValue,
+                                kOpacityValue,          kClickThroughValue, kStartWithWindowsValue,
+                                kShowSplashValue,       kRunValueName};
+  const Settings saved{L"1", L"90", false, true, false, L"Ink", L"cr"};
+  for (std::size_t failing : {0u, 3u, 6u, 7u}) {
+    SCOPED_TRACE(testing::Message() << "refused: " << failing);
+    StartFromScratch();
+    AppSettings = saved;
+    std::wstring message;
+    {
+      RefusedWrite refuse(order[failing].c_str());
+      try {
+        SaveSettings();
+      } catch (const win::Error& e) {
+        message = e.Message();
+      }
+    }
+    EXPECT_EQ(message, L"Failed to set data for '" + order[failing] + L"'");
+    Values expected;
+    const Values all = SavedForm(saved);
+    for (std::size_t i = 0; i < failing && i < 7; ++i) expected[order[i]] = all.at(order[i]);
+    EXPECT_EQ(ReadKey(kSettingsKey), expected);
+    EXPECT_FALSE(RunValue());
+  }
+}
+
+// Makes the loader report `path` as this program's file while it lives. Wine (like
+// Windows without long-path support) starts no program from a path of MAX_PATH units
+// or more, yet Windows can, and the Run entry must then still name the whole path.
+class ProgramPathOverride {
+ public:
+  explicit ProgramPathOverride(std::wstring path) : path_(std::move(path)) {
+    const auto* modules = &NtCurrentTeb()->ProcessEnvironmentBlock->Ldr->InMemoryOrderModuleList;
+    for (const LIST_ENTRY* link = modules->Flink; link != modules; link = link->Flink) {
+      auto* module = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
+      if (module->DllBase == GetModuleHandleW(nullptr)) entry_ = module;
+    }
+    if (!entry_) return;
+    saved_ = entry_->FullDllName;
+    const auto bytes = static_cast<USHORT>(path_.size() * sizeof(wchar_t));
+    entry_->FullDllName = {bytes, static_cast<USHORT>(bytes + sizeof(wchar_t)), path_.data()};
+  }
+  ~ProgramPathOverride() {
+    if (entry_) entry_->FullDllName = saved_;
+  }
+
+ private:
+  std::wstring path_;
+  LDR_DATA_TABLE_ENTRY* entry_ = nullptr;
+  UNICODE_STRING saved_{};
+};
+
+TEST(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
+  // Lengths around the first buffer (MAX_PATH) and the doubled one, and far beyond.
+  for (std::size_t length : {0u, 259u, 260u, 261u, 520u, 521u, 1500u}) {
+    SCOPED_TRACE(testing::Message() << "path length " << length);
+    std::wstring path = ModulePath();
+    if (length) {
+      const std::wstring folder = L"C:\Programs\";
+      path = folder + std::wstring(length - folder.size() - 4, L'p') + L".exe";
+    }
+    ProgramPathOverride program(path);
+    ASSERT_EQ(ModulePath(), path) << "the loader does not report the path given";
+    EXPECT_EQ(RunEntryForProgram(), L"\"" + path + L"\"");
+    StartFromScratch();
+    AppSettings = kDefaults;
+    SaveSettings();
+    EXPECT_EQ(RunValue(), Text(L"\"" + path + L"\""));
+  }
+}
+
+}  // namespace
+}  // namespace luvek
