@@ -57,6 +57,7 @@ add_executable(luvek_win_tests
   tests/win/process_helpers.cpp
   tests/win/resource_usage.cpp
   tests/win/window_test.cpp
+  tests/win/settings_window_test.cpp
   tests/win/settings_store_test.cpp
   ${LUVEK_RESOURCES}
 )

@@ -122,7 +122,7 @@ void TLuvekSettingsUI::CreateFormWindow() {
   background_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
 
   const win::ControlSpec pages{kPages, WC_TABCONTROLW, L"", 0, 0, kSettingsClientWidth,
-                               kSettingsClientHeight, WS_CLIPSIBLINGS};
+                               kSettingsClientHeight, WS_CLIPCHILDREN};
   HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
   TCITEMW item{};
   item.mask = TCIF_TEXT;
@@ -133,20 +133,17 @@ void TLuvekSettingsUI::CreateFormWindow() {
   RECT sheet{0, 0, kSettingsClientWidth, kSettingsClientHeight};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
 
-  tabUI.Create(Handle(), sheet);
-  tabAbout.Create(Handle(), sheet);
+  tabUI.Create(tabs, sheet);
+  tabAbout.Create(tabs, sheet);
   CreateSettingsPage();
   CreateAboutPage();
-  // The pages lie on the tab control; it must paint below them.
-  SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowPage(0);
   win::Application::Current()->SetDialogWindow(Handle());
 }
 
 HWND TLuvekSettingsUI::Control(int id) const {
   if (HWND control = GetDlgItem(tabUI.Handle(), id)) return control;
-  if (HWND control = GetDlgItem(tabAbout.Handle(), id)) return control;
-  return GetDlgItem(Handle(), id);
+  return GetDlgItem(tabAbout.Handle(), id);
 }
 
 void TLuvekSettingsUI::CreateSettingsPage() {

@@ -66,7 +66,7 @@ std::wstring tmyregistry::readstringdef(const std::wstring& name,
                                         const std::wstring& defaultval) const {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
-  if (!ReadValue(name, [](DWORD t, DWORD) { return IsText(t); }, type, data)) return defaultval;
+  if (!ReadValue(name, [](DWORD t, DWORD) { return t != 99; }, type, data)) return defaultval;
   // Stored text need not end in a NUL nor have an even byte count: take the whole
   // units there are and stop at the first NUL.
   std::wstring text(data.size() / sizeof(wchar_t), L'\0');

@@ -2,7 +2,7 @@
 
 namespace luvek::win {
 
-void TabSheet::Create(HWND form, const RECT& area) {
+void TabSheet::Create(HWND tab_control, const RECT& area) {
   static const WindowClass window_class(L"LuvekTabSheet", &Window::Procedure);
   WindowParams params;
   params.class_name = window_class.Name();
@@ -13,7 +13,7 @@ void TabSheet::Create(HWND form, const RECT& area) {
   params.y = area.top;
   params.width = area.right - area.left;
   params.height = area.bottom - area.top;
-  params.owner = form;
+  params.owner = tab_control;
   CreateHandle(params);
 }
 
@@ -24,7 +24,7 @@ LRESULT TabSheet::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return SendMessageW(GetParent(Handle()), message, wparam, lparam);
+      return SendMessageW(GetAncestor(Handle(), GA_ROOT), message, wparam, lparam);
   }
   return Window::HandleMessage(message, wparam, lparam);
 }

@@ -84,7 +84,9 @@ Bgr Blended(Bgr colour, int alpha, Bgr background) {
           channel(colour.r, background.r)};
 }
 
-// A visible topmost window with a picture control filling its client area.
+// A visible topmost window with a picture control filling its client area. It is shown
+// without activation: under Wine without a window manager, destroying a window that was
+// active waits two seconds for the window manager.
 class Stage : public win::Window {
  public:
   static constexpr int kLeft = 200;
@@ -94,7 +96,7 @@ class Stage : public win::Window {
     static const win::WindowClass window_class(L"LuvekPictureStage", &win::Window::Procedure);
     win::WindowParams params;
     params.class_name = window_class.Name();
-    params.style = WS_POPUP | WS_VISIBLE;
+    params.style = WS_POPUP;
     params.ex_style = WS_EX_TOPMOST;
     params.x = kLeft;
     params.y = kTop;
@@ -102,6 +104,7 @@ class Stage : public win::Window {
     params.height = height;
     CreateHandle(params);
     box.Create(Handle(), 0, 0, width, height, mode);
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   }
 
   win::PictureBox box;
@@ -172,18 +175,20 @@ TEST(PictureBoxTest, DrawsThePictureWhereTheModeSaysOverTheBackground) {
   }
 }
 
-// The scaled picture is kept between paints; a new size or picture must replace it.
+// The scaled picture is kept between paints; a new size or picture must replace it. Each
+// step needs a larger scaled picture than the one before, which a stale one cannot fill.
 TEST(PictureBoxTest, FollowsChangesOfSizeAndPicture) {
-  Stage stage(186, 121, Mode::kFitCentred);
+  Stage stage(93, 186, Mode::kFitCentred);
   stage.box.SetPicture(SolidPicture(150, 150, kInk, 255));
-  EXPECT_EQ(CheckScreen(stage.box.Handle(), {32, 0, 121, 121}, kInk, 0), "");
+  EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 46, 93, 93}, kInk, 0), "") << "narrow box";
 
-  SetWindowPos(stage.Handle(), nullptr, 0, 0, 121, 186, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(stage.box.Handle(), nullptr, 0, 0, 121, 186, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 32, 121, 121}, kInk, 0), "") << "taller box";
+  for (HWND window : {stage.Handle(), stage.box.Handle()}) {
+    SetWindowPos(window, nullptr, 0, 0, 186, 121, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  EXPECT_EQ(CheckScreen(stage.box.Handle(), {32, 0, 121, 121}, kInk, 0), "") << "wider box";
 
   stage.box.SetPicture(SolidPicture(200, 100, kInk, 255));
-  EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 62, 121, 61}, kInk, 0), "") << "wider picture";
+  EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 14, 186, 93}, kInk, 0), "") << "wider picture";
 
   stage.box.Clear();
   EXPECT_FALSE(stage.box.HasPicture());

@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "win/files.h"
 
 namespace luvek::test {
 
@@ -104,6 +107,34 @@ std::wstring ClassNameOf(HWND window) {
   wchar_t name[256] = {};
   GetClassNameW(window, name, 256);
   return name;
+}
+
+TraceCalls::TraceCalls(const wchar_t* calls) {
+  RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Debug", 0, nullptr, 0, KEY_SET_VALUE,
+                  nullptr, key_.Put(), nullptr);
+  const std::wstring include = calls;
+  RegSetValueExW(key_.Get(), L"RelayInclude", 0, REG_SZ,
+                 reinterpret_cast<const BYTE*>(include.c_str()),
+                 static_cast<DWORD>((include.size() + 1) * sizeof(wchar_t)));
+  SetEnvironmentVariableW(L"WINEDEBUG", L"+relay");
+}
+
+void TraceCalls::Stop() {
+  SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
+  if (key_) RegDeleteValueW(key_.Get(), L"RelayInclude");
+  key_.Reset();
+}
+
+std::size_t StderrLogSize() {
+  const std::wstring log = WindowsPathFromEnv(L"LUVEK_STDERR_LOG");
+  return log.empty() ? 0 : win::ReadWholeFile(log, 1u << 30).size();
+}
+
+std::string StderrLogSince(std::size_t offset) {
+  const std::wstring log = WindowsPathFromEnv(L"LUVEK_STDERR_LOG");
+  if (log.empty()) return {};
+  const std::vector<std::uint8_t> bytes = win::ReadWholeFile(log, 1u << 30);
+  return std::string(bytes.begin() + std::min(offset, bytes.size()), bytes.end());
 }
 
 bool RemoveTree(const std::wstring& folder) {

@@ -42,6 +42,24 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
 std::wstring WindowText(HWND window);
 std::wstring ClassNameOf(HWND window);
 
+// Makes the processes started while it lives trace the named calls (for example
+// L"shell32.ShellExecuteW"), arguments and all, through Wine's relay channel, into
+// the standard error they share with the test program (see StderrLogSince).
+class TraceCalls {
+ public:
+  explicit TraceCalls(const wchar_t* calls);
+  ~TraceCalls() { Stop(); }
+  void Stop();
+
+ private:
+  win::RegKey key_;
+};
+
+// What the test program's standard error (LUVEK_STDERR_LOG) received after `offset`
+// bytes; StderrLogSize() tells where it stands now.
+std::size_t StderrLogSize();
+std::string StderrLogSince(std::size_t offset);
+
 // Removes a folder with everything in it; true when it is gone afterwards.
 bool RemoveTree(const std::wstring& folder);
 

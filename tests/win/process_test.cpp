@@ -109,39 +109,15 @@ TEST(ProgramTest, OverlayShowsTopmostClickThroughAtBottomRight) {
   EXPECT_EQ(CloseThroughHost(luvek), 0u);
 }
 
-// Makes the processes started meanwhile trace their MessageBoxW calls, arguments
-// and all, through Wine's relay channel.
-class TraceMessageBoxCalls {
- public:
-  TraceMessageBoxCalls() {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Debug", 0, nullptr, 0, KEY_SET_VALUE,
-                    nullptr, key_.Put(), nullptr);
-    const wchar_t include[] = L"user32.MessageBoxW";
-    RegSetValueExW(key_.Get(), L"RelayInclude", 0, REG_SZ, reinterpret_cast<const BYTE*>(include),
-                   sizeof(include));
-    SetEnvironmentVariableW(L"WINEDEBUG", L"+relay");
-  }
-  ~TraceMessageBoxCalls() { Stop(); }
-  void Stop() {
-    SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
-    if (key_) RegDeleteValueW(key_.Get(), L"RelayInclude");
-    key_.Reset();
-  }
-
- private:
-  win::RegKey key_;
-};
-
 TEST(ProgramTest, SecondStartWarnsAndEndsWithZeroWhileTheFirstRuns) {
   LuvekProcess first;
   ASSERT_TRUE(WaitForOverlay(first));
 
   // Wine's relay trace of the second start records the flags of its message box; it
   // goes to the standard error that this test program shares with its children.
-  const std::wstring trace = WindowsPathFromEnv(L"LUVEK_STDERR_LOG");
-  ASSERT_FALSE(trace.empty()) << "LUVEK_STDERR_LOG is not set";
-  const std::size_t trace_start = win::ReadWholeFile(trace, 1u << 30).size();
-  TraceMessageBoxCalls relay;
+  ASSERT_FALSE(WindowsPathFromEnv(L"LUVEK_STDERR_LOG").empty()) << "LUVEK_STDERR_LOG is not set";
+  const std::size_t trace_start = StderrLogSize();
+  TraceCalls relay(L"user32.MessageBoxW");
   LuvekProcess second;
   relay.Stop();
   HWND box = WaitForWindow(second.Id(), L"#32770", L"Luvek", kStartTimeoutMs);
@@ -157,8 +133,7 @@ TEST(ProgramTest, SecondStartWarnsAndEndsWithZeroWhileTheFirstRuns) {
 
   SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_EQ(second.WaitForExit(kExitTimeoutMs), 0u);
-  const std::vector<std::uint8_t> log = win::ReadWholeFile(trace, 1u << 30);
-  const std::string calls(log.begin() + std::min(trace_start, log.size()), log.end());
+  const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("MessageBoxW(00000000,"), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"App is already executed\","), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"Luvek\",00000030)"), std::string::npos)

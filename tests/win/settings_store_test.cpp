@@ -371,7 +371,7 @@ TEST(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
     SCOPED_TRACE(testing::Message() << "path length " << length);
     std::wstring path = ModulePath();
     if (length) {
-      const std::wstring folder = L"C:\Programs\";
+      const std::wstring folder = L"C:\\Programs\\";
       path = folder + std::wstring(length - folder.size() - 4, L'p') + L".exe";
     }
     ProgramPathOverride program(path);
