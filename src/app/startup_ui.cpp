@@ -43,8 +43,7 @@ void TSplashUI::Show() {
   const RECT area = win::WorkArea();
   const Point corner = CenteredInWorkArea(area.left, area.top, area.right - area.left,
                                           area.bottom - area.top, kSplashWidth, kSplashHeight);
-  SetWindowPos(hwnd, nullptr, corner.x, corner.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd, SW_SHOWNORMAL);
 }
 

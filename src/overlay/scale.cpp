@@ -16,9 +16,9 @@ int RoundedQuotient(long long numerator, long long denominator) {
 // The source pixels that make up each target pixel along one axis, with their weights;
 // the weights of one target pixel add up to 1.
 struct AxisFilter {
-  std::vector<int> first;       // per target pixel: first source index
-  std::vector<int> count;       // per target pixel: number of source pixels
-  std::vector<int> offset;      // per target pixel: where its weights start in `weights`
+  std::vector<int> first;   // per target pixel: first source index
+  std::vector<int> count;   // per target pixel: number of source pixels
+  std::vector<int> offset;  // per target pixel: where its weights start in `weights`
   std::vector<float> weights;
 };
 
@@ -83,11 +83,11 @@ Rect FitCentred(int box_width, int box_height, int picture_width, int picture_he
   // is the one it fills.
   if (static_cast<long long>(box_width) * picture_height <=
       static_cast<long long>(box_height) * picture_width) {
-    height = std::max(1, RoundedQuotient(static_cast<long long>(picture_height) * box_width,
-                                         picture_width));
+    height = std::max(
+        1, RoundedQuotient(static_cast<long long>(picture_height) * box_width, picture_width));
   } else {
-    width = std::max(1, RoundedQuotient(static_cast<long long>(picture_width) * box_height,
-                                        picture_height));
+    width = std::max(
+        1, RoundedQuotient(static_cast<long long>(picture_width) * box_height, picture_height));
   }
   return {(box_width - width) / 2, (box_height - height) / 2, width, height};
 }

@@ -8,7 +8,8 @@
 namespace luvek {
 namespace {
 
-bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+// Text of any length, unexpanded; other types are never taken as text.
+bool IsText(DWORD type, DWORD) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 bool IsDword(DWORD type, DWORD size) { return type == REG_DWORD && size == sizeof(DWORD); }
 
 }  // namespace
@@ -29,9 +30,8 @@ bool tmyregistry::OpenKey(const std::wstring& path, bool create) {
 }
 
 bool tmyregistry::ValueExists(const std::wstring& name) const {
-  return key_ &&
-         RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-             ERROR_SUCCESS;
+  return key_ && RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                     ERROR_SUCCESS;
 }
 
 bool tmyregistry::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type, DWORD size),
@@ -39,8 +39,7 @@ bool tmyregistry::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type,
   if (!key_) return false;
   // Ask for the size first rather than guessing a buffer: a value may be any length.
   DWORD size = 0;
-  if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       !wanted(type, size)) {
     return false;
   }
@@ -66,7 +65,7 @@ std::wstring tmyregistry::readstringdef(const std::wstring& name,
                                         const std::wstring& defaultval) const {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
-  if (!ReadValue(name, [](DWORD t, DWORD) { return t != 99; }, type, data)) return defaultval;
+  if (!ReadValue(name, IsText, type, data)) return defaultval;
   // Stored text need not end in a NUL nor have an even byte count: take the whole
   // units there are and stop at the first NUL.
   std::wstring text(data.size() / sizeof(wchar_t), L'\0');

@@ -17,8 +17,8 @@ namespace luvek::win {
 class PictureBox : public Window {
  public:
   enum class Mode {
-    kNatural,      // at its own size from the top-left, cut off by the control's edges
-    kFitCentred,   // scaled to fit the control, aspect ratio kept, centred
+    kNatural,     // at its own size from the top-left, cut off by the control's edges
+    kFitCentred,  // scaled to fit the control, aspect ratio kept, centred
   };
 
   PictureBox() = default;

@@ -35,13 +35,13 @@ struct CentredCase {
 // starts left of or above the work area.
 constexpr CentredCase kCentredCases[] = {
     {0, 0, 1920, 1040, 410, 250, {755, 395}},
-    {0, 0, 1921, 1041, 410, 250, {755, 395}},     // odd slack: the spare pixel goes right and down
-    {60, 0, 1860, 1080, 410, 250, {785, 415}},    // taskbar of 60 at the left
-    {0, 40, 1920, 1040, 410, 250, {755, 435}},    // taskbar of 40 at the top
-    {0, 0, 400, 200, 410, 250, {0, 0}},           // narrower and lower than the window
-    {60, 30, 401, 249, 410, 250, {60, 30}},       // same, away from the origin
-    {60, 30, 300, 1000, 410, 250, {60, 405}},     // only too narrow
-    {0, 0, 410, 250, 410, 250, {0, 0}},           // exactly the window's size
+    {0, 0, 1921, 1041, 410, 250, {755, 395}},   // odd slack: the spare pixel goes right and down
+    {60, 0, 1860, 1080, 410, 250, {785, 415}},  // taskbar of 60 at the left
+    {0, 40, 1920, 1040, 410, 250, {755, 435}},  // taskbar of 40 at the top
+    {0, 0, 400, 200, 410, 250, {0, 0}},         // narrower and lower than the window
+    {60, 30, 401, 249, 410, 250, {60, 30}},     // same, away from the origin
+    {60, 30, 300, 1000, 410, 250, {60, 405}},   // only too narrow
+    {0, 0, 410, 250, 410, 250, {0, 0}},         // exactly the window's size
 };
 
 TEST(PlacementTest, CenteredInWorkAreaClampsToItsTopLeft) {

@@ -46,14 +46,14 @@ TEST(ScaleTest, FitCentredFillsOneSideAndCentresTheOther) {
     Rect expected;
   };
   const Case cases[] = {
-      {186, 121, 150, 150, {32, 0, 121, 121}},   // reduced, limited by the height
-      {186, 121, 200, 100, {0, 14, 186, 93}},    // reduced, limited by the width
-      {186, 121, 100, 200, {62, 0, 61, 121}},    // 60.5 rounds to 61
-      {400, 300, 40, 30, {0, 0, 400, 300}},      // enlarged, same aspect ratio
-      {410, 250, 410, 250, {0, 0, 410, 250}},    // already fits
-      {300, 300, 1000, 1, {0, 149, 300, 1}},     // never thinner than one pixel
-      {0, 100, 10, 10, {}},                      // empty box
-      {100, 100, 0, 5, {}},                      // empty picture
+      {186, 121, 150, 150, {32, 0, 121, 121}},  // reduced, limited by the height
+      {186, 121, 200, 100, {0, 14, 186, 93}},   // reduced, limited by the width
+      {186, 121, 100, 200, {62, 0, 61, 121}},   // 60.5 rounds to 61
+      {400, 300, 40, 30, {0, 0, 400, 300}},     // enlarged, same aspect ratio
+      {410, 250, 410, 250, {0, 0, 410, 250}},   // already fits
+      {300, 300, 1000, 1, {0, 149, 300, 1}},    // never thinner than one pixel
+      {0, 100, 10, 10, {}},                     // empty box
+      {100, 100, 0, 5, {}},                     // empty picture
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FitCentred(c.box_width, c.box_height, c.picture_width, c.picture_height), c.expected)
@@ -81,7 +81,8 @@ TEST(ScaleTest, ReducesByAreaAndEnlargesLinearly) {
       {"reduce down, enlarge across", {0, 200, 100, 100}, 2, 2, 4, 1, {50, 75, 125, 150}},
   };
   for (const Case& c : cases) {
-    const Pixels shown = Scale(Levels(c.source), c.width, c.height, c.target_width, c.target_height);
+    const Pixels shown =
+        Scale(Levels(c.source), c.width, c.height, c.target_width, c.target_height);
     EXPECT_EQ(shown, Levels(c.expected)) << c.what;
   }
 }
@@ -94,11 +95,13 @@ TEST(ScaleTest, KeepsUniformPicturesUniformAtEverySize) {
   const Size sizes[] = {{150, 150}, {121, 121}, {186, 93}, {300, 7}, {1, 1}, {410, 250}, {13, 301}};
   for (const Size& from : sizes) {
     Pixels source;
-    for (int i = 0; i < from.width * from.height; ++i) source.insert(source.end(), pixel, pixel + 4);
+    for (int i = 0; i < from.width * from.height; ++i)
+      source.insert(source.end(), pixel, pixel + 4);
     for (const Size& to : sizes) {
       const Pixels shown = Scale(source, from.width, from.height, to.width, to.height);
       Pixels expected;
-      for (int i = 0; i < to.width * to.height; ++i) expected.insert(expected.end(), pixel, pixel + 4);
+      for (int i = 0; i < to.width * to.height; ++i)
+        expected.insert(expected.end(), pixel, pixel + 4);
       EXPECT_EQ(shown, expected) << from.width << "x" << from.height << " to " << to.width << "x"
                                  << to.height;
     }
@@ -111,7 +114,8 @@ TEST(ScaleTest, EqualSizesCopyAndStridesAreHonoured) {
   const std::size_t source_stride = 5 * 4 + 12;
   const std::size_t target_stride = 5 * 4 + 8;
   Pixels padded(source_stride * 3, 0xEE);
-  for (int y = 0; y < 3; ++y) std::copy_n(source.data() + y * 20, 20, padded.data() + y * source_stride);
+  for (int y = 0; y < 3; ++y)
+    std::copy_n(source.data() + y * 20, 20, padded.data() + y * source_stride);
   Pixels target(target_stride * 3, 0xAB);
   ScalePremultiplied(padded.data(), 5, 3, source_stride, target.data(), 5, 3, target_stride);
   for (int y = 0; y < 3; ++y) {
@@ -147,8 +151,8 @@ TEST(ScaleTest, ColourNeverExceedsAlphaAndTransparencyStaysClean) {
     for (int y = 0; y < to.height; ++y) {
       for (int x = 0; x < clean_columns; ++x) {
         const std::uint8_t* px = shown.data() + (static_cast<std::size_t>(y) * to.width + x) * 4;
-        ASSERT_EQ(px[0] | px[1] | px[2] | px[3], 0) << "to " << to.width << "x" << to.height
-                                                    << " at " << x << "," << y;
+        ASSERT_EQ(px[0] | px[1] | px[2] | px[3], 0)
+            << "to " << to.width << "x" << to.height << " at " << x << "," << y;
       }
     }
   }

@@ -1,5 +1,7 @@
 // The picture control on the test display: where the picture lands and what shows
 // around it, read back from the screen.
+#include "win/picture_box.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 #include "overlay/premultiply.h"
 #include "win/handles.h"
-#include "win/picture_box.h"
 
 namespace luvek {
 namespace {
@@ -49,7 +50,8 @@ std::vector<Bgr> ScreenPixels(int left, int top, int width, int height) {
   }
   const auto* px = static_cast<const std::uint8_t*>(bits);
   std::vector<Bgr> pixels;
-  for (int i = 0; i < width * height; ++i) pixels.push_back({px[4 * i], px[4 * i + 1], px[4 * i + 2]});
+  for (int i = 0; i < width * height; ++i)
+    pixels.push_back({px[4 * i], px[4 * i + 1], px[4 * i + 2]});
   return pixels;
 }
 
@@ -66,10 +68,9 @@ PngImage SolidPicture(int width, int height, Bgr colour, int alpha) {
   raw.height = static_cast<std::uint32_t>(height);
   raw.stride = 4 * raw.width;
   for (int i = 0; i < width * height; ++i) {
-    raw.bytes.insert(raw.bytes.end(), {static_cast<std::uint8_t>(colour.b),
-                                       static_cast<std::uint8_t>(colour.g),
-                                       static_cast<std::uint8_t>(colour.r),
-                                       static_cast<std::uint8_t>(alpha)});
+    raw.bytes.insert(raw.bytes.end(),
+                     {static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(colour.g),
+                      static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(alpha)});
   }
   return PngImage::FromRaw(raw);
 }
@@ -125,8 +126,8 @@ std::string CheckScreen(HWND box, const Rect& drawn, Bgr inside, int tolerance) 
   std::string report;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const bool in = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
-                      y < drawn.y + drawn.height;
+      const bool in =
+          x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
       const Bgr expected = in ? inside : background;
       const Bgr got = shown[static_cast<std::size_t>(y) * width + x];
       if (std::abs(got.b - expected.b) > tolerance || std::abs(got.g - expected.g) > tolerance ||
@@ -154,7 +155,7 @@ TEST(PictureBoxTest, DrawsThePictureWhereTheModeSaysOverTheBackground) {
     Rect drawn;
   };
   const Case cases[] = {
-      {"square reduced to the height, centred", Mode::kFitCentred, 150, 150, 255, {32, 0, 121, 121}},
+      {"square, reduced to the height", Mode::kFitCentred, 150, 150, 255, {32, 0, 121, 121}},
       {"2:1 reduced to the full width", Mode::kFitCentred, 200, 100, 255, {0, 14, 186, 93}},
       {"small picture enlarged", Mode::kFitCentred, 40, 30, 255, {12, 0, 161, 121}},
       {"translucent picture blended", Mode::kFitCentred, 150, 150, 128, {32, 0, 121, 121}},
@@ -165,7 +166,8 @@ TEST(PictureBoxTest, DrawsThePictureWhereTheModeSaysOverTheBackground) {
   };
   for (const Case& c : cases) {
     Stage stage(186, 121, c.mode);
-    if (c.picture_width > 0) stage.box.SetPicture(SolidPicture(c.picture_width, c.picture_height, kInk, c.alpha));
+    if (c.picture_width > 0)
+      stage.box.SetPicture(SolidPicture(c.picture_width, c.picture_height, kInk, c.alpha));
     EXPECT_EQ(stage.box.HasPicture(), c.picture_width > 0) << c.what;
     EXPECT_EQ(stage.box.Picture().Width(), c.picture_width) << c.what;
     const Bgr inside = Blended(kInk, c.alpha, ButtonFace());
@@ -175,8 +177,9 @@ TEST(PictureBoxTest, DrawsThePictureWhereTheModeSaysOverTheBackground) {
   }
 }
 
-// The scaled picture is kept between paints; a new size or picture must replace it. Each
-// step needs a larger scaled picture than the one before, which a stale one cannot fill.
+// The scaled picture is kept between paints; a new size or picture must replace it. The
+// size steps need a larger scaled picture than the one before, which a stale one cannot
+// fill, and the last picture differs from the one before only in colour.
 TEST(PictureBoxTest, FollowsChangesOfSizeAndPicture) {
   Stage stage(93, 186, Mode::kFitCentred);
   stage.box.SetPicture(SolidPicture(150, 150, kInk, 255));
@@ -189,6 +192,10 @@ TEST(PictureBoxTest, FollowsChangesOfSizeAndPicture) {
 
   stage.box.SetPicture(SolidPicture(200, 100, kInk, 255));
   EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 14, 186, 93}, kInk, 0), "") << "wider picture";
+
+  constexpr Bgr kOtherInk = {200, 120, 0};
+  stage.box.SetPicture(SolidPicture(200, 100, kOtherInk, 255));
+  EXPECT_EQ(CheckScreen(stage.box.Handle(), {0, 14, 186, 93}, kOtherInk, 0), "") << "new colour";
 
   stage.box.Clear();
   EXPECT_FALSE(stage.box.HasPicture());

@@ -148,8 +148,8 @@ Values SavedForm(const Settings& s) {
 
 void ExpectSettings(const Settings& actual, const Settings& expected) {
   // A megabyte of text would drown the report, so compare texts first and print sizes.
-  for (auto field : {&Settings::status, &Settings::opacity, &Settings::themeid,
-                     &Settings::alignment}) {
+  for (auto field :
+       {&Settings::status, &Settings::opacity, &Settings::themeid, &Settings::alignment}) {
     EXPECT_TRUE(actual.*field == expected.*field)
         << "text of " << (actual.*field).size() << " units is not the expected "
         << (expected.*field).size() << " units: "
@@ -166,7 +166,24 @@ Settings With(Settings s, auto change) {
   return s;
 }
 
-TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
+// Every test starts and ends with no settings key and no Run value, and leaves the
+// program's settings in memory as it found them.
+class SettingsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    kept_ = AppSettings;
+    StartFromScratch();
+  }
+  void TearDown() override {
+    StartFromScratch();
+    AppSettings = kept_;
+  }
+
+ private:
+  Settings kept_;
+};
+
+TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
   struct Case {
     const char* what;
     std::optional<Values> stored;  // nullopt: no settings key at all
@@ -186,18 +203,22 @@ TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kShowSplashValue, Dword(0)}},
        true, Settings{L"1", L"120", false, false, false, L"Ink", L"cr"}},
       {"some values missing, Run value already gone",
-       Values{{kStatusValue, Text(L"1")}, {kStartWithWindowsValue, Dword(0)},
+       Values{{kStatusValue, Text(L"1")},
+              {kStartWithWindowsValue, Dword(0)},
               {L"somethingelse", Text(L"kept")}},
-       false, With(kDefaults, [](Settings& s) {
-         s.status = L"1";
-         s.startwithwindows = false;
-       })},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.status = L"1";
+              s.startwithwindows = false;
+            })},
       {"empty texts stay empty",
        Values{{kThemeIdValue, Text(L"")}, {kStatusValue, Bytes(REG_SZ, {})}}, false,
-       With(kDefaults, [](Settings& s) {
-         s.themeid = L"";
-         s.status = L"";
-       })},
+       With(kDefaults,
+            [](Settings& s) {
+              s.themeid = L"";
+              s.status = L"";
+            })},
       {"any non-zero number is a set flag",
        Values{{kClickThroughValue, Dword(2)},
               {kStartWithWindowsValue, Dword(0)},
@@ -205,7 +226,7 @@ TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        true, With(kDefaults, [](Settings& s) { s.startwithwindows = false; })},
       {"flags that are not a four-byte number count as unset",
        Values{{kClickThroughValue, Text(L"0")},
-              {kStartWithWindowsValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
+              {kStartWithWindowsValue, Bytes(REG_DWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
               {kShowSplashValue, Bytes(REG_DWORD, {0, 0})}},
        false, kDefaults},
       {"texts that are not text count as unset",
@@ -222,11 +243,12 @@ TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kOpacityValue, Bytes(REG_SZ, {'1', 0, '2', 0})},
               {kAlignmentValue, Bytes(REG_EXPAND_SZ, {'c', 0, 'r', 0, 0, 0, 'x', 0, 0, 0})}},
        false,
-       With(kDefaults, [](Settings& s) {
-         s.status = L"ab";
-         s.opacity = L"12";
-         s.alignment = L"cr";
-       })},
+       With(kDefaults,
+            [](Settings& s) {
+              s.status = L"ab";
+              s.opacity = L"12";
+              s.alignment = L"cr";
+            })},
       {"a megabyte of text", Values{{kStatusValue, Text(megabyte_text)}}, false,
        With(kDefaults, [&](Settings& s) { s.status = megabyte_text; })},
       {"every value mistyped at once",
@@ -236,13 +258,13 @@ TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kStartWithWindowsValue, Bytes(REG_BINARY, {0, 0, 0, 0})},
               {kThemeIdValue, Bytes(REG_MULTI_SZ, {'I', 0, 0, 0, 0, 0})},
               {kAlignmentValue, Bytes(REG_NONE, {})},
-              {kShowSplashValue, Text(L"", REG_EXPAND_SZ)}},
+              {kShowSplashValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}},
        false, kDefaults},
   };
   const Raw run_entry = Text(L"\"" + ModulePath() + L"\"");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartFromScratch();
+    StartFromScratch();  // the row before left its save behind
     if (c.stored) PutValues(kSettingsKey, *c.stored);
     if (c.run_value_before) PutValues(kRunKey, {{kRunValueName, Text(L"\"C:\\old\\luvek.exe\"")}});
 
@@ -262,8 +284,7 @@ TEST(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
   }
 }
 
-TEST(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollows) {
-  StartFromScratch();
+TEST_F(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollows) {
   const Values stored{{kStatusValue, Text(L"1")}, {kClickThroughValue, Dword(0)}};
   PutValues(kSettingsKey, stored);
   // Wine checks this at open time: the key then cannot be opened for all access.
@@ -279,7 +300,6 @@ TEST(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollow
     EXPECT_EQ(ReadKey(kSettingsKey), stored);
     EXPECT_EQ(RunValue().has_value(), start_with_windows);
   }
-  StartFromScratch();
 }
 
 // While it is replaced, RegSetValueExW refuses to write one value name, as Windows
@@ -309,14 +329,16 @@ class RefusedWrite {
   static inline decltype(&RegSetValueExW) real_ = nullptr;
 };
 
-TEST(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
+TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // A key opened for all access takes every write, and a key that refuses writes
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
-  const std::wstring order[] = {kStatusValue,           kThemeIdValue,     kAlignmentValue,
-                                kOpacityValue,          kClickThroughValue, kStartWithWindowsValue,
-                                kShowSplashValue,       kRunValueName};
+  // The order of the writes: the seven settings, then the Run entry.
+  const std::wstring order[] = {kStatusValue,     kThemeIdValue,      kAlignmentValue,
+                                kOpacityValue,    kClickThroughValue, kStartWithWindowsValue,
+                                kShowSplashValue, kRunValueName};
   const Settings saved{L"1", L"90", false, true, false, L"Ink", L"cr"};
+  const Values all = SavedForm(saved);
   for (std::size_t failing : {0u, 3u, 6u, 7u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
@@ -332,8 +354,9 @@ TEST(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     }
     EXPECT_EQ(message, L"Failed to set data for '" + order[failing] + L"'");
     Values expected;
-    const Values all = SavedForm(saved);
-    for (std::size_t i = 0; i < failing && i < 7; ++i) expected[order[i]] = all.at(order[i]);
+    for (std::size_t i = 0; i < failing; ++i) {
+      if (all.contains(order[i])) expected[order[i]] = all.at(order[i]);
+    }
     EXPECT_EQ(ReadKey(kSettingsKey), expected);
     EXPECT_FALSE(RunValue());
   }
@@ -365,8 +388,9 @@ class ProgramPathOverride {
   UNICODE_STRING saved_{};
 };
 
-TEST(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
-  // Lengths around the first buffer (MAX_PATH) and the doubled one, and far beyond.
+TEST_F(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
+  // Lengths around the first buffer (MAX_PATH) and the doubled one, and far beyond;
+  // 0 keeps the path this program really has.
   for (std::size_t length : {0u, 259u, 260u, 261u, 520u, 521u, 1500u}) {
     SCOPED_TRACE(testing::Message() << "path length " << length);
     std::wstring path = ModulePath();
@@ -379,7 +403,7 @@ TEST(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
     EXPECT_EQ(RunEntryForProgram(), L"\"" + path + L"\"");
     StartFromScratch();
     AppSettings = kDefaults;
-    SaveSettings();
+    ASSERT_NO_THROW(SaveSettings());
     EXPECT_EQ(RunValue(), Text(L"\"" + path + L"\""));
   }
 }

@@ -32,9 +32,13 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
-// Counts the screen pixels under `rect` that differ from the picture, which must be
-// opaque: on the screen each pixel is then the picture's own colour.
-int PixelsDifferingFromPicture(const RECT& rect, const PngImage& picture, std::string& first) {
+// Counts the pixels of the window at `window` that differ on the screen from the picture,
+// which must be opaque: each pixel is then the picture's own colour. Only the part on
+// the screen can be read back.
+int PixelsDifferingFromPicture(const RECT& window, const PngImage& picture, std::string& first) {
+  const RECT screen_rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT rect{};
+  if (!IntersectRect(&rect, &window, &screen_rect)) return -1;
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   win::WindowDc screen(nullptr);
@@ -54,7 +58,8 @@ int PixelsDifferingFromPicture(const RECT& rect, const PngImage& picture, std::s
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t* want = picture.Scanline(y) + 3 * x;
+      const std::uint8_t* want =
+          picture.Scanline(y + rect.top - window.top) + 3 * (x + rect.left - window.left);
       const std::uint8_t* got = shown + (static_cast<std::size_t>(y) * width + x) * 4;
       if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) {
         if (wrong++ == 0) first = "first at " + std::to_string(x) + "," + std::to_string(y);
