@@ -109,6 +109,14 @@ std::wstring ClassNameOf(HWND window) {
   return name;
 }
 
+std::wstring DismissBox(DWORD process_id) {
+  HWND box = WaitForWindow(process_id, L"#32770", L"Luvek", 10000);
+  if (!box) return L"(no box)";
+  const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return text;
+}
+
 TraceCalls::TraceCalls(const wchar_t* calls) {
   RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Debug", 0, nullptr, 0, KEY_SET_VALUE,
                   nullptr, key_.Put(), nullptr);

@@ -42,6 +42,10 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
 std::wstring WindowText(HWND window);
 std::wstring ClassNameOf(HWND window);
 
+// Presses OK on the first message box captioned "Luvek" that the process shows within
+// ten seconds, and returns its text ("(no box)" when none came).
+std::wstring DismissBox(DWORD process_id);
+
 // Makes the processes started while it lives trace the named calls (for example
 // L"shell32.ShellExecuteW"), arguments and all, through Wine's relay channel, into
 // the standard error they share with the test program (see StderrLogSince).

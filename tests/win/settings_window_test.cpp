@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "overlay/placement.h"
 #include "process_helpers.h"
+#include "refused_write.h"
 #include "settings/luvek_settings.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
@@ -361,6 +363,28 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
             std::string::npos)
       << calls;
   EXPECT_FALSE(IsWindowVisible(luvek.settings)) << "the theme page leaves the window in the tray";
+}
+
+// A save that cannot write is reported, naming the value, and the user's action
+// still completes: the window goes to the tray, "Exit" ends the program.
+TEST_F(SettingsWindowTest, FailedSaveIsReportedAndTheActionCompletes) {
+  InitSettings();
+  TLuvekSettingsUI settings;
+  ShowWindow(settings.Handle(), SW_SHOWNOACTIVATE);
+  const std::pair<UINT, WPARAM> closes[] = {{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}};
+  for (const auto& [message, command] : closes) {
+    std::wstring shown;
+    std::thread dismiss([&shown] { shown = DismissBox(GetCurrentProcessId()); });
+    {
+      RefusedWrite refuse(kOpacityValue);
+      SendMessageW(settings.Handle(), message, command, 0);
+    }
+    dismiss.join();
+    EXPECT_EQ(shown, L"Failed to set data for 'opacity'");
+    EXPECT_FALSE(IsWindowVisible(settings.Handle()));
+  }
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Exit still ends";
 }
 
 }  // namespace

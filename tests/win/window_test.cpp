@@ -36,15 +36,6 @@ class FailingWindow : public win::Window {
   }
 };
 
-// Presses OK on the first error box this process shows and returns its text.
-std::wstring DismissErrorBox() {
-  HWND box = test::WaitForWindow(GetCurrentProcessId(), L"#32770", L"Luvek", 10000);
-  if (!box) return L"(no box)";
-  const std::wstring text = test::WindowText(GetDlgItem(box, 0xFFFF));
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  return text;
-}
-
 TEST(WindowTest, ErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
   struct Case {
     UINT message;
@@ -57,7 +48,7 @@ TEST(WindowTest, ErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
   FailingWindow window;
   for (const Case& c : cases) {
     std::wstring shown;
-    std::thread dismiss([&shown] { shown = DismissErrorBox(); });
+    std::thread dismiss([&shown] { shown = test::DismissBox(GetCurrentProcessId()); });
     SendMessageW(window.Handle(), c.message, 0, 0);
     dismiss.join();
     EXPECT_EQ(shown, c.shown);
