@@ -124,6 +124,8 @@ void TLuvekSettingsUI::CreateFormWindow() {
   const win::ControlSpec pages{kPages, WC_TABCONTROLW, L"", 0, 0, kSettingsClientWidth,
                                kSettingsClientHeight, WS_CLIPCHILDREN};
   HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
+  // The dialog keys look for controls only inside windows marked as holding some.
+  SetWindowLongW(tabs, GWL_EXSTYLE, GetWindowLongW(tabs, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<wchar_t*>(L"Settings");

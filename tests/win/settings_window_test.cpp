@@ -143,6 +143,11 @@ HWND FocusOf(HWND window) {
 
 // Presses Tab (or Shift+Tab) until `target` holds the keyboard, as a user would.
 bool TabTo(HWND form, HWND target, bool backwards = false) {
+  // Keys go to the foreground window; windows of earlier tests may still hold it.
+  for (int i = 0; i < 20 && GetForegroundWindow() != form; ++i) {
+    SetForegroundWindow(form);
+    PumpFor(100);
+  }
   for (int i = 0; i < 12 && FocusOf(form) != target; ++i) {
     if (backwards) {
       Send({Key(VK_SHIFT), Key(VK_TAB), Key(VK_TAB, true), Key(VK_SHIFT, true)});
