@@ -150,7 +150,7 @@ HWND TLuvekSettingsUI::Control(int id) const {
 
 void TLuvekSettingsUI::CreateSettingsPage() {
   const auto font = static_cast<HFONT>(font_.Get());
-  for (const auto& spec : kSettingsPage) win::CreateControl(tabUI.Handle(), spec, font);
+  for (const auto& row : kSettingsPage) win::CreateControl(tabUI.Handle(), row, font);
   PreviewTab.Create(tabUI.Handle(), 0, 0, 186, 121, win::PictureBox::Mode::kFitCentred);
   SetWindowLongPtrW(PreviewTab.Handle(), GWLP_ID, kPreview);
 
@@ -169,7 +169,7 @@ void TLuvekSettingsUI::CreateSettingsPage() {
 
 void TLuvekSettingsUI::CreateAboutPage() {
   const auto font = static_cast<HFONT>(font_.Get());
-  for (const auto& spec : kAboutPage) win::CreateControl(tabAbout.Handle(), spec, font);
+  for (const auto& row : kAboutPage) win::CreateControl(tabAbout.Handle(), row, font);
   RECT sheet{};
   GetClientRect(tabAbout.Handle(), &sheet);
   AbHeader.Create(tabAbout.Handle(), 0, 0, sheet.right, 128, win::PictureBox::Mode::kFitCentred);

@@ -14,15 +14,15 @@ namespace {
 // Width the control needs to show its text in one line: labels size themselves to
 // their text, and a check box needs room for its box besides. Fonts differ a little
 // between systems, and a clipped word helps nobody.
-int WidthForText(const ControlSpec& spec, HFONT font) {
-  const bool label = std::wstring_view(spec.window_class) == WC_STATICW;
-  const bool check_box = (spec.style & 0xF) == BS_AUTOCHECKBOX &&
-                         std::wstring_view(spec.window_class) == WC_BUTTONW;
-  if (!label && !check_box) return spec.width;
+int WidthForText(const ControlSpec& row, HFONT font) {
+  const bool label = std::wstring_view(row.window_class) == WC_STATICW;
+  const bool check_box = (row.style & 0xF) == BS_AUTOCHECKBOX &&
+                         std::wstring_view(row.window_class) == WC_BUTTONW;
+  if (!label && !check_box) return row.width;
   WindowDc screen(nullptr);
   SelectGuard select(screen.Get(), font);
   int widest = 0;
-  std::wstring_view text = spec.text;
+  std::wstring_view text = row.text;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find(L'\r'), text.size());
     SIZE extent{};
@@ -31,15 +31,15 @@ int WidthForText(const ControlSpec& spec, HFONT font) {
     text.remove_prefix(std::min(end + 2, text.size()));
   }
   const int needed = check_box ? widest + GetSystemMetrics(SM_CXMENUCHECK) + 8 : widest;
-  return std::max(spec.width, needed);
+  return std::max(row.width, needed);
 }
 
 }  // namespace
 
-HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font, int dx, int dy) {
-  HWND control = CreateWindowExW(0, spec.window_class, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
-                                 spec.x + dx, spec.y + dy, WidthForText(spec, font), spec.height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy) {
+  HWND control = CreateWindowExW(0, row.window_class, row.text, WS_CHILD | WS_VISIBLE | row.style,
+                                 row.x + dx, row.y + dy, WidthForText(row, font), row.height, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  GetModuleHandleW(nullptr), nullptr);
   if (!control) ThrowSystemError(L"Cannot create a control", GetLastError());
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -17,9 +17,9 @@ struct ControlSpec {
   DWORD style;  // added to WS_CHILD | WS_VISIBLE
 };
 
-// Creates a child control of `parent` at the spec's place, moved by (dx, dy), in the
+// Creates a child control of `parent` at the row's place, moved by (dx, dy), in the
 // given font. Controls take their tab order from the order of creation.
-HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font, int dx = 0, int dy = 0);
+HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx = 0, int dy = 0);
 
 // The forms' font: Tahoma at 8 points (height -11 at 96 dots per inch).
 GdiObject CreateFormFont();

@@ -16,15 +16,6 @@
 namespace luvek {
 namespace {
 
-void PumpMessages(DWORD duration_ms) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  } while (GetTickCount() - start < duration_ms);
-}
-
 PngImage BuiltInTheme() {
   PngImage image;
   LoadBuiltInTheme(image);
@@ -146,7 +137,7 @@ TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
       {255, 255, 255}, {50, 100, 200}, {0, 0, 0}, {17, 128, 254}};
   LuvekTextUIClass overlay(AlphaRamp(colours));
   overlay.Show(255, true);
-  PumpMessages(500);
+  test::PumpMessages(500);
   const RECT rect = WindowRect(OverlayForm->Handle());
 
   win::WindowDc screen(nullptr);
@@ -184,7 +175,7 @@ TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
   const std::vector<std::array<std::uint8_t, 3>> colours(64, {255, 255, 255});
   LuvekTextUIClass overlay(AlphaRamp(colours));
   overlay.Show(255, false);
-  PumpMessages(300);
+  test::PumpMessages(300);
   HWND window = OverlayForm->Handle();
   const RECT before = WindowRect(window);
 
@@ -207,7 +198,7 @@ TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
     for (int step = 1; step <= 5; ++step) input(MOUSEEVENTF_MOVE, grab.x - 20 * step, grab.y - 10 * step);
     input(MOUSEEVENTF_LEFTUP, grab.x - 100, grab.y - 50);
   });
-  PumpMessages(2500);
+  test::PumpMessages(2500);
   mouse.join();
   const RECT after = WindowRect(window);
   EXPECT_EQ(after.left, before.left - 100);

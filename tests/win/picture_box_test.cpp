@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "overlay/premultiply.h"
+#include "process_helpers.h"
 #include "win/handles.h"
 
 namespace luvek {
 namespace {
 
 using Mode = win::PictureBox::Mode;
-
-void PumpMessages(DWORD duration_ms) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  } while (GetTickCount() - start < duration_ms);
-}
 
 struct Bgr {
   int b, g, r;
@@ -114,7 +106,7 @@ class Stage : public win::Window {
 // Compares the whole control with the picture's colour inside `drawn` and the
 // background outside it; channels may differ by `tolerance`. Empty when all match.
 std::string CheckScreen(HWND box, const Rect& drawn, Bgr inside, int tolerance) {
-  PumpMessages(150);
+  test::PumpMessages(150);
   RECT rect{};
   GetWindowRect(box, &rect);
   const int width = rect.right - rect.left;

@@ -109,6 +109,15 @@ std::wstring ClassNameOf(HWND window) {
   return name;
 }
 
+void PumpMessages(DWORD duration_ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  } while (GetTickCount() - start < duration_ms);
+}
+
 std::wstring DismissBox(DWORD process_id) {
   HWND box = WaitForWindow(process_id, L"#32770", L"Luvek", 10000);
   if (!box) return L"(no box)";

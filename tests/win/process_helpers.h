@@ -42,6 +42,9 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
 std::wstring WindowText(HWND window);
 std::wstring ClassNameOf(HWND window);
 
+// Handles this thread's messages for a while, so its windows paint and its timers run.
+void PumpMessages(DWORD duration_ms);
+
 // Presses OK on the first message box captioned "Luvek" that the process shows within
 // ten seconds, and returns its text ("(no box)" when none came).
 std::wstring DismissBox(DWORD process_id);

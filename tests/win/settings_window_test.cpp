@@ -106,15 +106,6 @@ bool Ticked(HWND settings, int id) {
 
 void Click(HWND settings, int id) { SendMessageW(FindControl(settings, id), BM_CLICK, 0, 0); }
 
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
-}
-
 void Send(std::vector<INPUT> inputs) {
   for (INPUT& in : inputs) {
     SendInput(1, &in, sizeof(INPUT));
@@ -146,7 +137,7 @@ bool TabTo(HWND form, HWND target, bool backwards = false) {
   // Keys go to the foreground window; windows of earlier tests may still hold it.
   for (int i = 0; i < 20 && GetForegroundWindow() != form; ++i) {
     SetForegroundWindow(form);
-    PumpFor(100);
+    PumpMessages(100);
   }
   for (int i = 0; i < 12 && FocusOf(form) != target; ++i) {
     if (backwards) {
@@ -154,7 +145,7 @@ bool TabTo(HWND form, HWND target, bool backwards = false) {
     } else {
       Press(VK_TAB);
     }
-    PumpFor(100);
+    PumpMessages(100);
   }
   return FocusOf(form) == target;
 }
@@ -203,7 +194,7 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   ASSERT_TRUE(ChooseFromTrayMenu(VK_DOWN, 1)) << "App Settings";
   for (int i = 0; i < 50 && !IsWindowVisible(luvek.settings); ++i) Sleep(50);
   ASSERT_TRUE(IsWindowVisible(luvek.settings));
-  PumpFor(300);
+  PumpMessages(300);
 
   RECT outer{};
   GetWindowRect(luvek.settings, &outer);
@@ -224,14 +215,14 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   const COLORREF before = ScreenPixel(overlay.left + 75, overlay.top + 75);
   ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kOpacityTracker)));
   Press(VK_LEFT, 10);
-  PumpFor(300);
+  PumpMessages(300);
   EXPECT_EQ(OpacityShown(luvek.settings), 245);
   const COLORREF after = ScreenPixel(overlay.left + 75, overlay.top + 75);
   EXPECT_LT(GetGValue(after), GetGValue(before)) << "the overlay dims";
   // Space on the click-through box makes the overlay take the mouse.
   ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kClickThrough), true));
   Press(VK_SPACE);
-  PumpFor(300);
+  PumpMessages(300);
   EXPECT_FALSE(Ticked(luvek.settings, kClickThrough));
   EXPECT_FALSE(GetWindowLongW(luvek.overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 
@@ -252,7 +243,7 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
 
   // The close button closes to the tray and saves what the window shows.
   SendMessageW(luvek.settings, WM_SYSCOMMAND, SC_CLOSE, 0);
-  PumpFor(300);
+  PumpMessages(300);
   EXPECT_FALSE(IsWindowVisible(luvek.settings));
   EXPECT_TRUE(TrayWindow() && IsWindowVisible(TrayWindow())) << "the tray icon is back";
   EXPECT_EQ(Stored(kOpacityValue), L"245");
@@ -352,7 +343,7 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   Click(luvek.settings, kDonate);
   Click(luvek.settings, kWebsite);
   ASSERT_TRUE(ChooseFromTrayMenu(VK_DOWN, 2)) << "Download Luvek Themes";
-  PumpFor(1000);
+  PumpMessages(1000);
   const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("ShellExecuteW(00000000,"), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"open\",") , std::string::npos) << calls;
