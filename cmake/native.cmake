@@ -11,6 +11,7 @@ include(GoogleTest)
 set(LUVEK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 add_executable(luvek_native_tests
+  tests/native/command_line_test.cpp
   tests/native/premultiply_test.cpp
   tests/native/png_image_test.cpp
   tests/native/png_check_test.cpp
