@@ -155,22 +155,31 @@ HWND TrayWindow() { return FindWindowW(nullptr, L"Wine System Tray"); }
 // Right-clicks the first icon of Wine's tray window, then picks a menu item by keys:
 // Down from the top for the first items, Up from the bottom for the last.
 bool ChooseFromTrayMenu(WORD direction, int steps) {
-  HWND tray = TrayWindow();
-  if (!tray || !IsWindowVisible(tray)) return false;
-  POINT icon{8, 8};
-  ClientToScreen(tray, &icon);
-  SetCursorPos(icon.x, icon.y);
-  INPUT down{};
-  down.type = INPUT_MOUSE;
-  down.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  INPUT up = down;
-  up.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  Send({down, up});
-  for (int i = 0; i < 50 && !FindWindowW(L"#32768", nullptr); ++i) Sleep(50);
-  if (!FindWindowW(L"#32768", nullptr)) return false;
-  Press(direction, steps);
-  Press(VK_RETURN);
-  return true;
+  // The icon reaches Wine's tray window a moment after the program has started, and
+  // a click that lands before the tray is ready opens nothing: wait, and try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    HWND tray = nullptr;
+    for (int i = 0; i < 100 && !(tray && IsWindowVisible(tray)); ++i) {
+      tray = TrayWindow();
+      Sleep(100);
+    }
+    if (!tray) return false;
+    POINT icon{8, 8};
+    ClientToScreen(tray, &icon);
+    SetCursorPos(icon.x, icon.y);
+    INPUT down{};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    INPUT up = down;
+    up.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    Send({down, up});
+    for (int i = 0; i < 50 && !FindWindowW(L"#32768", nullptr); ++i) Sleep(50);
+    if (!FindWindowW(L"#32768", nullptr)) continue;
+    Press(direction, steps);
+    Press(VK_RETURN);
+    return true;
+  }
+  return false;
 }
 
 // Screen pixel, as 0x00BBGGRR.
