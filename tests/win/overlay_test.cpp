@@ -140,19 +140,10 @@ TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
   test::PumpMessages(500);
   const RECT rect = WindowRect(OverlayForm->Handle());
 
-  win::WindowDc screen(nullptr);
-  win::MemoryDc copy_dc(CreateCompatibleDC(screen.Get()));
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 256, -static_cast<LONG>(colours.size()), 1, 32, BI_RGB};
-  void* bits = nullptr;
-  win::GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ASSERT_TRUE(bitmap);
-  {
-    win::SelectGuard select(copy_dc.Get(), bitmap.Get());
-    ASSERT_TRUE(BitBlt(copy_dc.Get(), 0, 0, 256, static_cast<int>(colours.size()), screen.Get(),
-                       rect.left, rect.top, SRCCOPY));
-  }
-  const auto* shown = static_cast<const std::uint8_t*>(bits);
+  const std::vector<std::uint8_t> capture =
+      test::CaptureScreen(rect.left, rect.top, 256, static_cast<int>(colours.size()));
+  ASSERT_FALSE(capture.empty());
+  const std::uint8_t* shown = capture.data();
   int wrong = 0;
   for (std::size_t row = 0; row < colours.size(); ++row) {
     for (int a = 0; a < 256; ++a) {

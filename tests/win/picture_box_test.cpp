@@ -29,21 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Bgr& c) {
 
 // The screen's pixels in a rectangle of the screen, row by row.
 std::vector<Bgr> ScreenPixels(int left, int top, int width, int height) {
-  win::WindowDc screen(nullptr);
-  win::MemoryDc copy_dc(CreateCompatibleDC(screen.Get()));
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  win::GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) return {};
-  {
-    win::SelectGuard select(copy_dc.Get(), bitmap.Get());
-    if (!BitBlt(copy_dc.Get(), 0, 0, width, height, screen.Get(), left, top, SRCCOPY)) return {};
-  }
-  const auto* px = static_cast<const std::uint8_t*>(bits);
+  const std::vector<std::uint8_t> px = test::CaptureScreen(left, top, width, height);
   std::vector<Bgr> pixels;
-  for (int i = 0; i < width * height; ++i)
-    pixels.push_back({px[4 * i], px[4 * i + 1], px[4 * i + 2]});
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) pixels.push_back({px[i], px[i + 1], px[i + 2]});
   return pixels;
 }
 

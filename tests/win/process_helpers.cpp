@@ -109,6 +109,20 @@ std::wstring ClassNameOf(HWND window) {
   return name;
 }
 
+std::vector<std::uint8_t> CaptureScreen(int left, int top, int width, int height) {
+  win::WindowDc screen(nullptr);
+  win::MemoryDc copy_dc(CreateCompatibleDC(screen.Get()));
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  win::GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) return {};
+  win::SelectGuard select(copy_dc.Get(), bitmap.Get());
+  if (!BitBlt(copy_dc.Get(), 0, 0, width, height, screen.Get(), left, top, SRCCOPY)) return {};
+  const auto* pixels = static_cast<const std::uint8_t*>(bits);
+  return std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+}
+
 void PumpMessages(DWORD duration_ms) {
   const DWORD start = GetTickCount();
   do {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
 
 std::wstring WindowText(HWND window);
 std::wstring ClassNameOf(HWND window);
+
+// What the screen shows in a rectangle: 4 bytes a pixel (blue, green, red, unused),
+// row by row from the top; empty when it cannot be read.
+std::vector<std::uint8_t> CaptureScreen(int left, int top, int width, int height);
 
 // Handles this thread's messages for a while, so its windows paint and its timers run.
 void PumpMessages(DWORD duration_ms);

@@ -41,20 +41,9 @@ int PixelsDifferingFromPicture(const RECT& window, const PngImage& picture, std:
   if (!IntersectRect(&rect, &window, &screen_rect)) return -1;
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  win::WindowDc screen(nullptr);
-  win::MemoryDc copy_dc(CreateCompatibleDC(screen.Get()));
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  win::GdiObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap) return -1;
-  {
-    win::SelectGuard select(copy_dc.Get(), bitmap.Get());
-    if (!BitBlt(copy_dc.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY)) {
-      return -1;
-    }
-  }
-  const auto* shown = static_cast<const std::uint8_t*>(bits);
+  const std::vector<std::uint8_t> capture = test::CaptureScreen(rect.left, rect.top, width, height);
+  if (capture.empty()) return -1;
+  const std::uint8_t* shown = capture.data();
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
