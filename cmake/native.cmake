@@ -20,6 +20,8 @@ add_executable(luvek_native_tests
   tests/native/links_test.cpp
   tests/native/settings_rules_test.cpp
   tests/native/theme_paths_test.cpp
+  tests/native/theme_names_test.cpp
+  tests/native/install_rules_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE

@@ -24,9 +24,13 @@ add_library(luvek_win STATIC
   src/overlay/luvek_mark.cpp
   src/overlay/png_image_win.cpp
   src/themes/builtin_theme.cpp
+  src/themes/theme_catalogue.cpp
   src/themes/theme_folders.cpp
+  src/themes/theme_installer.cpp
+  src/app/command_line_win.cpp
   src/app/luvek_host.cpp
   src/settings/luvek_settings.cpp
+  src/settings/settings_themes.cpp
   src/app/startup_ui.cpp
   src/settings/reg_rw.cpp
   src/settings/settings_store.cpp

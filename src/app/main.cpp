@@ -1,9 +1,9 @@
 #include <windows.h>
-
-#include "app/luvek_host.h"
 #include <commctrl.h>
 
+#include "app/luvek_host.h"
 #include "settings/luvek_settings.h"
+#include "themes/theme_installer.h"
 #include "win/application.h"
 #include "win/com.h"
 #include "win/error.h"
@@ -21,17 +21,20 @@ bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
 }
 
 int RunProgram() {
+  luvek::win::ComInit com;
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The hidden window owns every box, the installer's too.
+  luvek::win::Application application;
+  // An installation runs even while another instance holds the mutex.
+  if (luvek::HandleCommandLine()) return 0;
   luvek::win::KernelHandle mutex;
   if (AnotherInstanceRuns(mutex)) {
     luvek::win::ShowMessageBox(L"App is already executed", MB_OK | MB_ICONWARNING);
     mutex.Release();  // the end of the process frees it
     return 0;
   }
-  luvek::win::ComInit com;
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  luvek::win::Application application;
   luvek::TLuvekUIHost host;
   luvek::TLuvekSettingsUI settings;
   host.ShowAtStart();

@@ -9,10 +9,12 @@
 #include "settings/links.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
-#include "themes/builtin_theme.h"
+#include "themes/theme_catalogue.h"
+#include "themes/theme_folders.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/error.h"
+#include "win/files.h"
 #include "win/screen.h"
 #include "win/shell.h"
 #include "win/text.h"
@@ -61,15 +63,6 @@ const win::WindowClass& SettingsClass() {
 
 HWND ApplicationWindow() { return win::Application::Current()->Handle(); }
 
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) return path.substr(0, length);
-    path.resize(path.size() * 2);
-  }
-}
-
 void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
 
 }  // namespace
@@ -78,23 +71,23 @@ TLuvekSettingsUI::TLuvekSettingsUI() : font_(win::CreateFormFont()) {
   CreateFormWindow();
   icnTray = std::make_unique<win::TrayIcon>(
       Handle(), kTrayIconId, kTrayCallback, LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"),
-      win::ToWide(ApplicationTitleFromPath(win::ToU16(ProgramPath()))));
+      win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
   icnTray->Show();
   SetTimer(Handle(), kWindowTopperTimer, kWindowTopperMs, nullptr);
   try {
-    PngImage picture;
-    try {
-      LoadBuiltInTheme(picture);
-    } catch (const std::exception& e) {
-      ReportError(e);
+    {
+      // The overlay keeps its own copy; this one goes at the end of the block.
+      const PngImage picture = LoadStartupTheme();
+      clsLuvek = std::make_unique<LuvekTextUIClass>(picture);
     }
-    clsLuvek = std::make_unique<LuvekTextUIClass>(picture);
     ApplySettingsToControls();
     clsLuvek->Show(OpacityPosition(), win::IsChecked(Control(kClickThrough)));
     ShowWindow(ApplicationWindow(), SW_HIDE);
-    SendMessageW(Control(kThemeList), CB_SETCURSEL, 0, 0);
+    RefreshList(ThemesDir());
+    SelectSavedTheme();
+    // The preview decodes theme files as PNG directly, so there is no format to register.
     ChangePosition(AppSettings.alignment);
-    PreviewTab.SetPicture(picture);
+    ApplySelectedTheme();
   } catch (const std::exception& e) {
     // The rest of the sequence is left undone; the window and the tray icon stay.
     ReportError(e);
@@ -163,7 +156,7 @@ void TLuvekSettingsUI::CreateSettingsPage() {
   SendMessageW(tracker, TBM_SETTIPSIDE, TBTS_BOTTOM, 0);
   SendMessageW(tracker, TBM_SETPOS, TRUE, kMaxOpacity);
 
-  SendMessageW(Control(kThemeList), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Default"));
+  win::AddComboItem(Control(kThemeList), L"Default");
   for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Control(id), true);
 }
 
@@ -329,6 +322,10 @@ void TLuvekSettingsUI::OnCommand(int id, int code) {
     case kAlignCenterRight:
       AppSettings.alignment = L"cr";
       ChangePosition(AppSettings.alignment);
+      break;
+    case kThemeList:
+      if (code == CBN_SELCHANGE) ComboBox1Change();
+      if (code == CBN_DROPDOWN) ComboBox1DropDown();
       break;
     case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
     case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;

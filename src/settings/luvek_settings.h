@@ -81,6 +81,14 @@ class TLuvekSettingsUI : public win::Window {
   void OnCommand(int id, int code);
   void ShowTrayMenu();
 
+  // The theme list and the preview; these live in settings_themes.cpp.
+  void RefreshList(const std::wstring& path);
+  void SelectSavedTheme();
+  void ApplySelectedTheme();
+  void ShowBuiltInTheme();
+  void ComboBox1Change();
+  void ComboBox1DropDown();
+
   int OpacityPosition() const;
   // A control of either page by its identifier.
   HWND Control(int id) const;

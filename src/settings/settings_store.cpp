@@ -4,34 +4,13 @@
 
 #include "settings/reg_rw.h"
 #include "win/error.h"
+#include "win/files.h"
 
 namespace luvek {
 
 Settings AppSettings;
 
-namespace {
-
-// The running executable's full path, however long: the buffer grows until the path
-// fits, since a path cut at MAX_PATH would start some other program or none.
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size = static_cast<DWORD>(path.size());
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
-    if (length == 0) win::ThrowSystemError(L"Cannot find the program's own path", GetLastError());
-    // A path that filled the buffer may have been cut (older systems do not even say so).
-    if (length < size) {
-      path.resize(length);
-      return path;
-    }
-    if (size >= (1u << 20)) throw win::Error(L"The program's own path is too long");
-    path.resize(size * 2);
-  }
-}
-
-}  // namespace
-
-std::wstring RunEntryForProgram() { return L"\"" + ProgramPath() + L"\""; }
+std::wstring RunEntryForProgram() { return L"\"" + win::ProgramPath() + L"\""; }
 
 void LoadSettings() {
   tmyregistry registry(HKEY_CURRENT_USER);

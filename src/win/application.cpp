@@ -49,8 +49,12 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 int ShowMessageBox(const std::wstring& text, UINT flags) {
+  return ShowMessageBox(text, kApplicationTitle, flags);
+}
+
+int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags) {
   const Application* app = Application::Current();
-  return MessageBoxW(app ? app->Handle() : nullptr, text.c_str(), kApplicationTitle, flags);
+  return MessageBoxW(app ? app->Handle() : nullptr, text.c_str(), caption.c_str(), flags);
 }
 
 void ShowErrorBox(const std::wstring& message) { ShowMessageBox(message, MB_OK | MB_ICONERROR); }

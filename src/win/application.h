@@ -35,6 +35,8 @@ class Application : public Window {
 
 // Message box captioned with the program's title, owned by the application window.
 int ShowMessageBox(const std::wstring& text, UINT flags);
+// The same with a caption of the caller's.
+int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags);
 // The error box for an exception that escaped a handler.
 void ShowErrorBox(const std::wstring& message);
 

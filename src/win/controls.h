@@ -27,4 +27,12 @@ GdiObject CreateFormFont();
 bool IsChecked(HWND check_box);
 void SetChecked(HWND check_box, bool checked);
 
+// Drop-down list helpers. Index -1 stands for "no entry".
+void ClearComboBox(HWND combo);
+void AddComboItem(HWND combo, const std::wstring& text);
+int ComboItemCount(HWND combo);
+std::wstring ComboItemText(HWND combo, int index);
+int ComboSelection(HWND combo);
+void SetComboSelection(HWND combo, int index);
+
 }  // namespace luvek::win

@@ -38,6 +38,29 @@ bool DirectoryExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The buffer grows until the path fits, since a path cut at MAX_PATH would name some
+// other program or none.
+std::wstring ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+    if (length == 0) ThrowSystemError(L"Cannot find the program's own path", GetLastError());
+    // A path that filled the buffer may have been cut (older systems do not even say so).
+    if (length < size) {
+      path.resize(length);
+      return path;
+    }
+    if (size >= (1u << 20)) throw Error(L"The program's own path is too long");
+    path.resize(size * 2);
+  }
+}
+
 namespace {
 
 std::wstring WithoutTrailingSeparators(std::wstring path) {

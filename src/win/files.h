@@ -12,6 +12,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t 
 
 // True for a folder, or a link to one that resolves.
 bool DirectoryExists(const std::wstring& path);
+// True for anything that exists and is not a folder.
+bool FileExists(const std::wstring& path);
+
+// The full path of the program's own executable, however long.
+std::wstring ProgramPath();
 
 // Creates the folder and every missing folder above it. Returns false when a folder
 // could not be created; throws Error for a path that cannot name a folder at all.

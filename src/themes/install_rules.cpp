@@ -1,0 +1,65 @@
+#include "themes/install_rules.h"
+
+#include "themes/theme_names.h"
+
+namespace luvek {
+namespace {
+
+constexpr char16_t kSeparators[] = u"\\/:";
+
+std::size_t NameStart(const std::u16string& path) {
+  const std::size_t last = path.find_last_of(kSeparators);
+  return last == std::u16string::npos ? 0 : last + 1;
+}
+
+char16_t AsciiUpper(char16_t unit) {
+  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+}
+
+}  // namespace
+
+std::u16string NamePart(const std::u16string& path) { return path.substr(NameStart(path)); }
+
+std::u16string FolderPart(const std::u16string& path) { return path.substr(0, NameStart(path)); }
+
+std::u16string ExtensionOf(const std::u16string& path) {
+  const std::u16string name = NamePart(path);
+  const std::size_t dot = name.rfind(u'.');
+  return dot == std::u16string::npos ? std::u16string() : name.substr(dot);
+}
+
+bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+std::u16string AlreadyInstalledQuestion(const std::u16string& name) {
+  return u"The Theme, " + name + u" is already installed on your pc.\nDo you want to overwrite it?";
+}
+
+std::u16string InstalledText(const std::u16string& name) {
+  return u"The Theme, " + name + u" has been successfully installed on your pc";
+}
+
+std::u16string NotInstalledText(const std::u16string& name) {
+  return u"The Theme, " + name + u" is not installed.";
+}
+
+CommandDecision DecideCommand(int count, const std::u16string& first, const std::u16string& second,
+                              ThemeFileFacts& facts) {
+  if (count <= 0) return CommandDecision::kNormalStart;
+  if (count == 1) return CommandDecision::kEndSilently;
+  if (first != kInstallSwitch) return CommandDecision::kInvalidParameter;
+  if (!facts.IsFile(second)) return CommandDecision::kFileDoesNotExist;
+  if (ExtensionOf(second) != kThemeExtension) return CommandDecision::kEndSilently;
+  if (!facts.HasPngSignature(second)) return CommandDecision::kInvalidFile;
+  if (SameFolderIgnoringAsciiCase(FolderPart(second), facts.ThemesDir())) {
+    return CommandDecision::kEndSilently;
+  }
+  return CommandDecision::kInstall;
+}
+
+}  // namespace luvek

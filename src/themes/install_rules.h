@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+namespace luvek {
+
+inline constexpr char16_t kInstallSwitch[] = u"-itheme";
+inline constexpr char16_t kInstallerCaption[] = u"Luvek Text Theme Installer";
+inline constexpr char16_t kInvalidParameterText[] = u"Error! Invalid parameter.";
+inline constexpr char16_t kFileDoesNotExistText[] = u"Error! File does not exist";
+inline constexpr char16_t kInvalidFileText[] = u"Error! Invalid File.";
+inline constexpr char16_t kThemeCorruptedText[] = u"Error! Make sure the theme is not corrupted.";
+
+// The name part of a path: the text after its last "\", "/" or ":". Windows takes
+// "/" as a separator too, so a name part never reaches into another folder.
+std::u16string NamePart(const std::u16string& path);
+// The folder part: the text up to and including that last separator; empty for a
+// bare name.
+std::u16string FolderPart(const std::u16string& path);
+// The extension of a path's name part, from its last "." on; empty without one.
+std::u16string ExtensionOf(const std::u16string& path);
+// Whether two folders are written alike once a-z are upper-cased (nothing else is).
+bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b);
+
+// The installer's texts that name the theme file.
+std::u16string AlreadyInstalledQuestion(const std::u16string& name);
+std::u16string InstalledText(const std::u16string& name);
+std::u16string NotInstalledText(const std::u16string& name);
+
+// What one look at the arguments decides.
+enum class CommandDecision {
+  kNormalStart,       // no arguments: start as usual
+  kEndSilently,       // end without a word; a later pass decides the same
+  kInvalidParameter,  // box, then the normal start
+  kFileDoesNotExist,  // box, then the normal start
+  kInvalidFile,       // box, then the normal start
+  kInstall,           // install the file, then end
+};
+
+// What the decision needs to know about the file system.
+class ThemeFileFacts {
+ public:
+  virtual ~ThemeFileFacts() = default;
+  // A file, not a folder, exists at the path.
+  virtual bool IsFile(const std::u16string& path) = 0;
+  virtual bool HasPngSignature(const std::u16string& path) = 0;
+  virtual std::u16string ThemesDir() = 0;
+};
+
+// The dispatcher's table: `count` arguments after the program's name, the first two
+// of them; the first row that holds decides. The file is looked at only when the
+// rows before have not decided.
+CommandDecision DecideCommand(int count, const std::u16string& first, const std::u16string& second,
+                              ThemeFileFacts& facts);
+
+}  // namespace luvek

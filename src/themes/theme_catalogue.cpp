@@ -1,0 +1,52 @@
+#include "themes/theme_catalogue.h"
+
+#include <windows.h>
+
+#include <exception>
+
+#include "overlay/png_image_win.h"
+#include "settings/settings_store.h"
+#include "themes/builtin_theme.h"
+#include "themes/theme_folders.h"
+#include "themes/theme_names.h"
+#include "win/files.h"
+#include "win/handles.h"
+#include "win/text.h"
+
+namespace luvek {
+
+std::wstring ThemeFilePath(const std::wstring& id) {
+  return win::ToWide(ThemeFilePathUnder(win::ToU16(ThemesDir()), win::ToU16(id)));
+}
+
+std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
+  std::vector<std::wstring> ids;
+  const std::wstring pattern = folder + L"*" + win::ToWide(kThemeExtension) + L"*";
+  WIN32_FIND_DATAW entry{};
+  win::FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search) return ids;
+  do {
+    if (IsListedThemeEntry(entry.dwFileAttributes)) {
+      ids.push_back(win::ToWide(ThemeIdFromFileName(win::ToU16(entry.cFileName))));
+    }
+  } while (FindNextFileW(search.Get(), &entry));
+  return ids;
+}
+
+PngImage LoadStartupTheme() {
+  PngImage picture;
+  const std::wstring& id = AppSettings.themeid;
+  try {
+    const std::wstring path = ThemeFilePath(id);
+    if (id != win::ToWide(kDefaultThemeId) && win::FileExists(path)) {
+      picture = LoadPngFromFile(path);
+      return picture;
+    }
+  } catch (const std::exception&) {
+    // A theme that cannot be read or decoded falls back to the built-in one.
+  }
+  LoadBuiltInTheme(picture);
+  return picture;
+}
+
+}  // namespace luvek

@@ -1,0 +1,128 @@
+#include "themes/theme_installer.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+
+#include "app/command_line_win.h"
+#include "themes/install_rules.h"
+#include "themes/theme_folders.h"
+#include "win/application.h"
+#include "win/files.h"
+#include "win/handles.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+constexpr UINT kErrorBox = MB_OK | MB_ICONERROR | MB_SYSTEMMODAL;
+constexpr UINT kInformationBox = MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL;
+constexpr UINT kReplaceQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL;
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 0x50, 0x4E, 0x47,
+                                                       0x0D, 0x0A, 0x1A, 0x0A};
+
+int ShowInstallerBox(const std::u16string& text, UINT flags) {
+  return win::ShowMessageBox(win::ToWide(text), win::ToWide(kInstallerCaption), flags);
+}
+
+// The messages waiting in the queue, so that nothing stays unanswered while a box
+// or the copy holds the thread.
+void DispatchWaitingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class RealThemeFileFacts : public ThemeFileFacts {
+ public:
+  bool IsFile(const std::u16string& path) override { return win::FileExists(win::ToWide(path)); }
+  bool HasPngSignature(const std::u16string& path) override {
+    return luvek::HasPngSignature(win::ToWide(path));
+  }
+  std::u16string ThemesDir() override { return win::ToU16(luvek::ThemesDir()); }
+};
+
+}  // namespace
+
+bool HandleCommandLine() {
+  const int count = CommandLineArgCount();
+  if (count == 0) return false;
+  const std::u16string first = win::ToU16(CommandLineArg(1));
+  const std::u16string second = win::ToU16(CommandLineArg(2));
+  RealThemeFileFacts facts;
+  // One pass per argument; each looks at the same two arguments, so only a silent
+  // end lets a later pass run.
+  for (int pass = 0; pass < count; ++pass) {
+    switch (DecideCommand(count, first, second, facts)) {
+      case CommandDecision::kNormalStart: return false;
+      case CommandDecision::kEndSilently: break;
+      case CommandDecision::kInvalidParameter:
+        ShowInstallerBox(kInvalidParameterText, kErrorBox);
+        return false;
+      case CommandDecision::kFileDoesNotExist:
+        ShowInstallerBox(kFileDoesNotExistText, kErrorBox);
+        return false;
+      case CommandDecision::kInvalidFile:
+        ShowInstallerBox(kInvalidFileText, kErrorBox);
+        return false;
+      case CommandDecision::kInstall:
+        InstallTheme(win::ToWide(second));
+        return true;
+    }
+  }
+  return true;
+}
+
+bool HasPngSignature(const std::wstring& path) {
+  std::array<std::uint8_t, kPngSignature.size()> start{};
+  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD filled = 0;
+  while (filled < start.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), start.data() + filled, static_cast<DWORD>(start.size() - filled),
+                  &got, nullptr) ||
+        got == 0) {
+      break;
+    }
+    filled += got;
+  }
+  return start == kPngSignature;
+}
+
+bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite) {
+  return CopyFileW(source.c_str(), target.c_str(), overwrite ? FALSE : TRUE) != FALSE;
+}
+
+bool InstallTheme(const std::wstring& path) {
+  try {
+    DispatchWaitingMessages();
+    const std::u16string name = NamePart(win::ToU16(path));
+    const std::wstring target = ThemesDir() + win::ToWide(name);
+    if (win::FileExists(target) &&
+        ShowInstallerBox(AlreadyInstalledQuestion(name), kReplaceQuestion) != IDYES) {
+      return false;
+    }
+    if (!CopyThemeFile(path, target, true)) {
+      ShowInstallerBox(NotInstalledText(name), kErrorBox);
+      return false;
+    }
+    ShowInstallerBox(InstalledText(name), kInformationBox);
+    DispatchWaitingMessages();
+    return true;
+  } catch (const std::exception&) {
+    ShowInstallerBox(kThemeCorruptedText, kErrorBox);
+    return false;
+  }
+}
+
+}  // namespace luvek

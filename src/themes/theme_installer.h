@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace luvek {
+
+// Deals with "-itheme PATH" and the other argument lists before anything else starts.
+// True: the process must end now (an installation was attempted, or the arguments
+// call for a silent end). False: start normally, also after an error box.
+bool HandleCommandLine();
+
+// True when the file begins with the eight bytes of the PNG signature. The file is
+// opened without sharing; one that cannot be opened gives false.
+bool HasPngSignature(const std::wstring& path);
+
+// Copies the file; with `overwrite` false an existing target is kept. True when the
+// copy was made.
+bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite);
+
+// Copies an accepted theme file into the themes folder under its own name, asking
+// before it replaces one, and tells the user the outcome. True when installed.
+bool InstallTheme(const std::wstring& path);
+
+}  // namespace luvek
