@@ -48,3 +48,12 @@ if(benchmark_FOUND)
     target_link_options(luvek_bench PRIVATE ${LUVEK_SANITIZER_FLAGS})
   endif()
 endif()
+
+# The tokenizer under libFuzzer; only a clang build has it (scripts/test makes one).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/app/command_line.cpp)
+  target_include_directories(command_line_fuzz PRIVATE src)
+  target_compile_options(command_line_fuzz PRIVATE -fsanitize=fuzzer,address,undefined
+    -fno-sanitize-recover=all)
+  target_link_options(command_line_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
