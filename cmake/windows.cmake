@@ -59,6 +59,9 @@ add_executable(luvek_win_tests
   tests/win/process_test.cpp
   tests/win/splash_test.cpp
   tests/win/process_helpers.cpp
+  tests/win/gui_helpers.cpp
+  tests/win/installer_test.cpp
+  tests/win/theme_list_test.cpp
   tests/win/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp

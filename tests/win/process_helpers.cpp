@@ -132,8 +132,10 @@ void PumpMessages(DWORD duration_ms) {
   } while (GetTickCount() - start < duration_ms);
 }
 
-std::wstring DismissBox(DWORD process_id) {
-  HWND box = WaitForWindow(process_id, L"#32770", L"Luvek", 10000);
+std::wstring DismissBox(DWORD process_id) { return DismissBox(process_id, L"Luvek"); }
+
+std::wstring DismissBox(DWORD process_id, const wchar_t* caption) {
+  HWND box = WaitForWindow(process_id, L"#32770", caption, 10000);
   if (!box) return L"(no box)";
   const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -53,6 +53,8 @@ void PumpMessages(DWORD duration_ms);
 // Presses OK on the first message box captioned "Luvek" that the process shows within
 // ten seconds, and returns its text ("(no box)" when none came).
 std::wstring DismissBox(DWORD process_id);
+// The same for a box with another caption.
+std::wstring DismissBox(DWORD process_id, const wchar_t* caption);
 
 // Makes the processes started while it lives trace the named calls (for example
 // L"shell32.ShellExecuteW"), arguments and all, through Wine's relay channel, into
