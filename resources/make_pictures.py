@@ -41,6 +41,12 @@ THEME_SIZE = 150
 THEME_LINES = ("Sit up", "straight", "& breathe")
 THEME_MAX_ALPHA = 235
 THEME_OUTLINE_COLOUR = (24, 24, 24)
+WHITE = (255, 255, 255)
+
+# A second theme, installed by scripts/screenshots to show the theme list at work:
+# one wide line in the brand colour.
+SAMPLE_THEME_SIZE = (260, 64)
+SAMPLE_THEME_LINES = ("Drink water",)
 
 ICON_SIZES = (16, 24, 32, 48, 64, 256)
 SPLASH_SIZE = (410, 250)
@@ -112,23 +118,23 @@ def text_block_metrics(lines, fnt, stroke, spacing):
     return boxes, pitch
 
 
-def draw_theme():
+def draw_theme(final=(THEME_SIZE, THEME_SIZE), lines=THEME_LINES, fill=WHITE):
     s = SUPERSAMPLE
-    size = THEME_SIZE * s
+    size_x, size_y = final[0] * s, final[1] * s
     margin = 7 * s
     outline = 3 * s
     spacing = 2 * s
 
-    # Pick the largest bold size whose three lines fit inside the margins.
+    # Pick the largest bold size whose lines fit inside the margins.
     chosen = None
     for pt in range(60 * s, 8 * s, -1):
         fnt = font(FONT_BOLD, pt)
-        boxes, pitch = text_block_metrics(THEME_LINES, fnt, outline, spacing)
+        boxes, pitch = text_block_metrics(lines, fnt, outline, spacing)
         width = max(b[2] - b[0] for b in boxes)
         top = boxes[0][1]
-        bottom = (len(THEME_LINES) - 1) * pitch + boxes[-1][3]
+        bottom = (len(lines) - 1) * pitch + boxes[-1][3]
         height = bottom - top
-        if width <= size - 2 * margin and height <= size - 2 * margin:
+        if width <= size_x - 2 * margin and height <= size_y - 2 * margin:
             chosen = (fnt, boxes, pitch, top, height)
             break
     if chosen is None:
@@ -136,20 +142,19 @@ def draw_theme():
     fnt, boxes, pitch, top, height = chosen
 
     # Two coverage masks: the letters grown by the outline, and the letters
-    # themselves. The outer one becomes alpha, the inner one picks white.
-    outer = Image.new("L", (size, size), 0)
-    inner = Image.new("L", (size, size), 0)
+    # themselves. The outer one becomes alpha, the inner one picks the fill.
+    outer = Image.new("L", (size_x, size_y), 0)
+    inner = Image.new("L", (size_x, size_y), 0)
     d_outer = ImageDraw.Draw(outer)
     d_inner = ImageDraw.Draw(inner)
-    y0 = (size - height) // 2 - top
-    for i, line in enumerate(THEME_LINES):
+    y0 = (size_y - height) // 2 - top
+    for i, line in enumerate(lines):
         b = boxes[i]
-        x = (size - (b[2] - b[0])) // 2 - b[0]
+        x = (size_x - (b[2] - b[0])) // 2 - b[0]
         y = y0 + i * pitch
         d_outer.text((x, y), line, font=fnt, fill=255, stroke_width=outline, stroke_fill=255)
         d_inner.text((x, y), line, font=fnt, fill=255)
 
-    final = (THEME_SIZE, THEME_SIZE)
     outer = downsample(outer, final)
     inner = downsample(inner, final)
 
@@ -158,8 +163,8 @@ def draw_theme():
     px = img.load()
     po = outer.load()
     pi = inner.load()
-    for y in range(THEME_SIZE):
-        for x in range(THEME_SIZE):
+    for y in range(final[1]):
+        for x in range(final[0]):
             a = po[x, y]
             if a == 0:
                 px[x, y] = (0, 0, 0, 0)
@@ -167,7 +172,7 @@ def draw_theme():
             # Where the outer mask is only partly covered the pixel sits at the
             # outside edge of the outline; the white share is relative to it.
             w = min(pi[x, y], a) / a
-            rgb = tuple(round(c + (255 - c) * w) for c in THEME_OUTLINE_COLOUR)
+            rgb = tuple(round(c + (f - c) * w) for c, f in zip(THEME_OUTLINE_COLOUR, fill))
             alpha = (a * THEME_MAX_ALPHA + 127) // 255
             if alpha == 0:
                 px[x, y] = (0, 0, 0, 0)
@@ -498,6 +503,8 @@ def main():
     paths = {}
 
     paths["theme"] = save_png(draw_theme(), "theme_default.png")
+    paths["sample"] = save_png(
+        draw_theme(SAMPLE_THEME_SIZE, SAMPLE_THEME_LINES, ORANGE_LIGHT), "Drink water.lvkt")
 
     icons = [draw_icon(n) for n in ICON_SIZES]
     paths["icon"] = os.path.join(OUT_DIR, "luvek.ico")
@@ -507,7 +514,7 @@ def main():
     paths["about"] = save_png(draw_about_header(), "about_header.png")
 
     verify(paths)
-    for key in ("theme", "icon", "splash", "about"):
+    for key in ("theme", "sample", "icon", "splash", "about"):
         print("wrote " + os.path.relpath(paths[key], os.path.dirname(HERE)))
 
 
