@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;
-constexpr std::uint32_t kMaxDimension = 0x7FFFFFFFu;
 // Length, type and CRC: the bytes every chunk has besides its data.
 constexpr std::size_t kChunkOverhead = 12;
 
@@ -62,8 +61,11 @@ std::string ReadHeader(std::span<const std::uint8_t> data, PngHeader& header) {
   if (data.size() != 13) return "IHDR chunk has the wrong length";
   const std::uint32_t width = ReadU32(data.data());
   const std::uint32_t height = ReadU32(data.data() + 4);
-  if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension) {
-    return "image width or height is zero or too large";
+  if (width == 0 || height == 0) return "image width or height is zero";
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      std::uint64_t{width} * height > kMaxPicturePixels) {
+    return "image of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is too large (the limit is 7680 x 4320)";
   }
   const std::uint8_t depth = data[8];
   const std::uint8_t colour_type = data[9];
@@ -83,6 +85,40 @@ std::string ReadHeader(std::span<const std::uint8_t> data, PngHeader& header) {
 }
 
 }  // namespace
+
+PngCheck CheckPngHeader(std::span<const std::uint8_t> start) {
+  if (start.size() < kSignature.size() ||
+      !std::equal(kSignature.begin(), kSignature.end(), start.begin())) {
+    return Refuse("not a PNG file (wrong signature)");
+  }
+  if (start.size() < kPngHeaderBytes) return Refuse("file ends inside the IHDR chunk");
+  const std::uint8_t* chunk = start.data() + kSignature.size();
+  if (ReadU32(chunk) != 13 || std::string(reinterpret_cast<const char*>(chunk + 4), 4) != "IHDR") {
+    return Refuse("first chunk is not IHDR");
+  }
+  if (Crc32(start.subspan(kSignature.size() + 4, 4 + 13)) != ReadU32(chunk + 8 + 13)) {
+    return Refuse("IHDR chunk has a wrong CRC");
+  }
+  PngHeader header;
+  if (std::string problem = ReadHeader(start.subspan(kSignature.size() + 8, 13), header);
+      !problem.empty()) {
+    return Refuse(std::move(problem));
+  }
+  return PngCheck{true, header, {}};
+}
+
+std::uint64_t MaxPngFileBytes(const PngHeader& header) {
+  const std::uint64_t channels = header.colour_type == 6   ? 4
+                                 : header.colour_type == 2 ? 3
+                                 : header.colour_type == 4 ? 2
+                                                           : 1;
+  const std::uint64_t row_bytes = (header.width * channels * header.bit_depth + 7) / 8;
+  // One filter byte a row; an interlaced picture has up to seven passes of rows.
+  const std::uint64_t rows = std::uint64_t{header.height} * (header.interlace ? 2 : 1) + 7;
+  const std::uint64_t raw = rows * (row_bytes + 1);
+  // zlib's stored blocks add 5 bytes per 65535; chunk framing is tiny beside 4 MiB.
+  return raw + raw / 1000 + (std::uint64_t{4} << 20);
+}
 
 PngCheck CheckPngFile(std::span<const std::uint8_t> file) {
   if (file.size() < kSignature.size() ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,24 @@ struct PngCheck {
   PngHeader header;
   std::string problem;  // plain English, empty when ok
 };
+
+// The largest picture taken as a theme: the largest screens in common use, 8K UHD
+// (7680 x 4320), either way round. A larger picture could never be shown whole, and
+// refusing it by its header keeps a hostile file from asking for gigabytes.
+inline constexpr std::uint32_t kMaxPictureSide = 7680;
+inline constexpr std::uint64_t kMaxPicturePixels = 7680ull * 4320;
+
+// The signature and the IHDR chunk: all a header check needs.
+inline constexpr std::size_t kPngHeaderBytes = 33;
+
+// Checks only the start of a file: the signature and a sound IHDR chunk (CRC
+// included) within the size limit.
+PngCheck CheckPngHeader(std::span<const std::uint8_t> start);
+
+// The largest file that can hold a picture of this header: its pixel rows stored
+// uncompressed, zlib's framing, and up to 4 MiB of other chunks. A larger file is
+// refused before it is read.
+std::uint64_t MaxPngFileBytes(const PngHeader& header);
 
 // Checks a whole PNG file before it reaches the platform decoder, which forgives
 // some corruption (a wrong CRC) that must not turn into a shown picture: the

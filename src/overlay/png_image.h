@@ -59,7 +59,9 @@ class PngImage {
   // Width() bytes.
   const std::uint8_t* AlphaScanline(int y) const;
 
-  void Assign(const PngImage& other) { *this = other; }
+  // Copies into fresh buffers: a copy assignment would keep the capacity of a larger
+  // picture held before, so one 8K theme would stay in memory for good.
+  void Assign(const PngImage& other) { *this = PngImage(other); }
 
  private:
   int width_ = 0;

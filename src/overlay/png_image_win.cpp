@@ -10,22 +10,27 @@
 namespace luvek {
 namespace {
 
-// Far above any picture that makes sense as an overlay; it only bounds the read.
-constexpr std::uint64_t kMaxPngFileBytes = 256ull << 20;
-
-PngImage DecodePng(std::span<const std::uint8_t> file, const std::wstring& origin) {
-  const PngCheck check = CheckPngFile(file);
+void ThrowUnlessOk(const PngCheck& check, const std::wstring& origin) {
   if (!check.ok) {
     throw win::Error(origin + L" is not a valid PNG picture: " +
                      std::wstring(check.problem.begin(), check.problem.end()));
   }
+}
+
+PngImage DecodePng(std::span<const std::uint8_t> file, const std::wstring& origin) {
+  ThrowUnlessOk(CheckPngFile(file), origin);
   return PngImage::FromRaw(win::DecodeWithWic(file));
 }
 
 }  // namespace
 
+// The header alone decides whether the rest is worth reading: a picture over the size
+// limit, or a file far larger than its picture needs, costs no more than 33 bytes. The
+// whole file is checked again, since it may have changed in between.
 PngImage LoadPngFromFile(const std::wstring& path) {
-  const std::vector<std::uint8_t> bytes = win::ReadWholeFile(path, kMaxPngFileBytes);
+  const PngCheck header = CheckPngHeader(win::ReadFileStart(path, kPngHeaderBytes));
+  ThrowUnlessOk(header, path);
+  const std::vector<std::uint8_t> bytes = win::ReadWholeFile(path, MaxPngFileBytes(header.header));
   return DecodePng(bytes, path);
 }
 

@@ -304,15 +304,16 @@ void TLuvekSettingsUI::ShowTrayMenu() {
   const UINT command = TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                                       at.x, at.y, 0, owner, nullptr);
   PostMessageW(owner, WM_NULL, 0, 0);
-  switch (command) {
+  if (command != 0) OnCommand(static_cast<int>(command), 0);
+}
+
+// Menu commands and control notifications alike; a menu command also arrives as a
+// WM_COMMAND of its own.
+void TLuvekSettingsUI::OnCommand(int id, int code) {
+  switch (id) {
     case kMenuAppSettings: AppSettings1Click(); break;
     case kMenuDownloadThemes: D1Click(); break;
     case kMenuExit: E1Click(); break;
-  }
-}
-
-void TLuvekSettingsUI::OnCommand(int id, int code) {
-  switch (id) {
     case kClickThrough: if (code == BN_CLICKED) ClickThroughExClick(); break;
     case kShowSplash: if (code == BN_CLICKED) showSplashCBClick(); break;
     case kAlignBottomRight:

@@ -18,6 +18,21 @@ char16_t AsciiUpper(char16_t unit) {
 
 }  // namespace
 
+bool IsReservedDeviceName(const std::u16string& name) {
+  std::u16string base = name.substr(0, name.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.pop_back();
+  for (char16_t& unit : base) unit = AsciiUpper(unit);
+  for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() != 4 || (base.compare(0, 3, u"COM") != 0 && base.compare(0, 3, u"LPT") != 0)) {
+    return false;
+  }
+  const char16_t digit = base[3];
+  return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
+         digit == u'\u00B3';
+}
+
 std::u16string NamePart(const std::u16string& path) { return path.substr(NameStart(path)); }
 
 std::u16string FolderPart(const std::u16string& path) { return path.substr(0, NameStart(path)); }
@@ -53,7 +68,11 @@ CommandDecision DecideCommand(int count, const std::u16string& first, const std:
   if (count <= 0) return CommandDecision::kNormalStart;
   if (count == 1) return CommandDecision::kEndSilently;
   if (first != kInstallSwitch) return CommandDecision::kInvalidParameter;
-  if (!facts.IsFile(second)) return CommandDecision::kFileDoesNotExist;
+  // A device name opens a device, not a file, both where it is read and where the
+  // copy would be written.
+  if (IsReservedDeviceName(NamePart(second)) || !facts.IsFile(second)) {
+    return CommandDecision::kFileDoesNotExist;
+  }
   if (ExtensionOf(second) != kThemeExtension) return CommandDecision::kEndSilently;
   if (!facts.HasPngSignature(second)) return CommandDecision::kInvalidFile;
   if (SameFolderIgnoringAsciiCase(FolderPart(second), facts.ThemesDir())) {

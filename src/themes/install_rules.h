@@ -19,6 +19,10 @@ std::u16string NamePart(const std::u16string& path);
 std::u16string FolderPart(const std::u16string& path);
 // The extension of a path's name part, from its last "." on; empty without one.
 std::u16string ExtensionOf(const std::u16string& path);
+// Whether Windows takes the name for a device rather than a file: CON, PRN, AUX, NUL,
+// COM0-9, LPT0-9 (also with the superscript digits 1-3), CONIN$ and CONOUT$, in any
+// letter case, with any extension and with spaces before it ("con .lvkt").
+bool IsReservedDeviceName(const std::u16string& name);
 // Whether two folders are written alike once a-z are upper-cased (nothing else is).
 bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b);
 
@@ -32,7 +36,7 @@ enum class CommandDecision {
   kNormalStart,       // no arguments: start as usual
   kEndSilently,       // end without a word; a later pass decides the same
   kInvalidParameter,  // box, then the normal start
-  kFileDoesNotExist,  // box, then the normal start
+  kFileDoesNotExist,  // box, then the normal start; also for a device name
   kInvalidFile,       // box, then the normal start
   kInstall,           // install the file, then end
 };

@@ -85,7 +85,7 @@ bool HasPngSignature(const std::wstring& path) {
   std::array<std::uint8_t, kPngSignature.size()> start{};
   win::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
   DWORD filled = 0;
   while (filled < start.size()) {
     DWORD got = 0;
@@ -99,8 +99,26 @@ bool HasPngSignature(const std::wstring& path) {
   return start == kPngSignature;
 }
 
+// The copy is made beside the target under a name the theme list never shows, and
+// only a complete copy takes the target's name: a copy that fails half-way (a full
+// disk, a source that goes away) leaves an installed theme as it was.
 bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite) {
-  return CopyFileW(source.c_str(), target.c_str(), overwrite ? FALSE : TRUE) != FALSE;
+  const std::wstring partial = win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-install-" +
+                               std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  if (!CopyFileW(source.c_str(), partial.c_str(), FALSE)) return false;
+  // The copy takes the source's attributes; a read-only bit (a theme from a CD, a
+  // download folder that marks files so) would block the next replacement, and the
+  // clean-up below.
+  const DWORD attributes = GetFileAttributesW(partial.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetFileAttributesW(partial.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+  if (!MoveFileExW(partial.c_str(), target.c_str(),
+                   (overwrite ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(partial.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool InstallTheme(const std::wstring& path) {
@@ -108,11 +126,13 @@ bool InstallTheme(const std::wstring& path) {
     DispatchWaitingMessages();
     const std::u16string name = NamePart(win::ToU16(path));
     const std::wstring target = ThemesDir() + win::ToWide(name);
-    if (win::FileExists(target) &&
-        ShowInstallerBox(AlreadyInstalledQuestion(name), kReplaceQuestion) != IDYES) {
+    const bool installed = win::FileExists(target);
+    if (installed && ShowInstallerBox(AlreadyInstalledQuestion(name), kReplaceQuestion) != IDYES) {
       return false;
     }
-    if (!CopyThemeFile(path, target, true)) {
+    // Without the user's Yes nothing is replaced, not even a theme that another
+    // installer put there while this one was checking.
+    if (!CopyThemeFile(path, target, installed)) {
       ShowInstallerBox(NotInstalledText(name), kErrorBox);
       return false;
     }

@@ -3,33 +3,60 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "win/error.h"
 #include "win/handles.h"
 
 namespace luvek::win {
 
-std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes) {
+namespace {
+
+// Opened for reading while others may go on reading, writing or deleting it: a theme
+// being replaced must not fail the replacement.
+FileHandle OpenForReading(const std::wstring& path) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) ThrowSystemError(L"Cannot open " + path, GetLastError());
+  // A device (CON, a pipe) could block a read for ever or never end.
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw Error(path + L" is not a file");
+  return file;
+}
+
+// Reads until `bytes` is full or the file ends; returns how much was read.
+std::size_t ReadInto(HANDLE file, std::uint8_t* bytes, std::size_t size, const std::wstring& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes + done, want, &got, nullptr)) {
+      ThrowSystemError(L"Cannot read " + path, GetLastError());
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes) {
+  FileHandle file = OpenForReading(path);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError(L"Cannot read " + path, GetLastError());
   if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
     throw Error(L"The file " + path + L" is too large");
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, want, &got, nullptr)) {
-      ThrowSystemError(L"Cannot read " + path, GetLastError());
-    }
-    if (got == 0) break;  // the file shrank while we read it
-    done += got;
-  }
-  bytes.resize(done);
+  bytes.resize(ReadInto(file.Get(), bytes.data(), bytes.size(), path));
+  return bytes;
+}
+
+std::vector<std::uint8_t> ReadFileStart(const std::wstring& path, std::size_t count) {
+  FileHandle file = OpenForReading(path);
+  std::vector<std::uint8_t> bytes(count);
+  bytes.resize(ReadInto(file.Get(), bytes.data(), bytes.size(), path));
   return bytes;
 }
 

@@ -7,8 +7,11 @@
 namespace luvek::win {
 
 // Reads a whole file. Throws Error naming the path when it cannot be opened or read,
-// or when it is larger than max_bytes.
+// when it is not a file on a disk (a device such as CON, a pipe), or when it is larger
+// than max_bytes; nothing is allocated for a file that is too large.
 std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes);
+// The first `count` bytes of a file, fewer when it is shorter; throws as ReadWholeFile.
+std::vector<std::uint8_t> ReadFileStart(const std::wstring& path, std::size_t count);
 
 // True for a folder, or a link to one that resolves.
 bool DirectoryExists(const std::wstring& path);

@@ -45,7 +45,9 @@ void PictureBox::Create(HWND parent, int x, int y, int width, int height, Mode m
 
 void PictureBox::SetPicture(const PngImage& picture) {
   picture_.Assign(picture);
-  premultiplied_.resize(static_cast<std::size_t>(picture_.Width()) * picture_.Height() * 4);
+  // A fresh buffer, so that a large picture's memory goes with it.
+  premultiplied_ = std::vector<std::uint8_t>(static_cast<std::size_t>(picture_.Width()) *
+                                             picture_.Height() * 4);
   for (int y = 0; y < picture_.Height(); ++y) {
     PremultiplyRow(picture_.Scanline(y), picture_.AlphaScanline(y),
                    premultiplied_.data() + static_cast<std::size_t>(y) * picture_.Width() * 4,
@@ -56,7 +58,7 @@ void PictureBox::SetPicture(const PngImage& picture) {
 
 void PictureBox::Clear() {
   picture_ = PngImage();
-  premultiplied_.clear();
+  premultiplied_ = {};
   PictureChanged();
 }
 

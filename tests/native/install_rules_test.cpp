@@ -36,6 +36,18 @@ TEST(InstallRulesTest, PathSplitsAtEverySeparatorWindowsKnows) {
   }
 }
 
+TEST(InstallRulesTest, DeviceNamesAreRecognisedInEveryDisguise) {
+  for (const char16_t* name : {u"CON.lvkt", u"con.lvkt", u"Con .lvkt", u"NUL.lvkt", u"PRN",
+                               u"aux.x.lvkt", u"COM1.lvkt", u"lpt9.lvkt", u"LPT0.lvkt", u"COM\u00B9.lvkt",
+                               u"CONIN$.lvkt", u"conout$.lvkt"}) {
+    EXPECT_TRUE(IsReservedDeviceName(name)) << Narrow(name);
+  }
+  for (const char16_t* name : {u"CONSOLE.lvkt", u"COM10.lvkt", u"LPT.lvkt",
+                               u"xCON.lvkt", u".CON.lvkt", u"Calm.lvkt", u"COM\u2074.lvkt"}) {
+    EXPECT_FALSE(IsReservedDeviceName(name)) << Narrow(name);
+  }
+}
+
 TEST(InstallRulesTest, FolderComparisonFoldsOnlyAsciiLetters) {
   EXPECT_TRUE(SameFolderIgnoringAsciiCase(u"c:\\programdata\\luvek\\themes\\",
                                           u"C:\\ProgramData\\Luvek\\Themes\\"));
@@ -77,7 +89,8 @@ TEST(InstallRulesTest, FirstRowThatHoldsDecides) {
   FakeFacts facts;
   facts.files = {{u"D:\\Calm.lvkt", true},      {u"D:\\Text.lvkt", false},
                  {u"D:\\Calm.LVKT", true},      {u"D:\\Calm.png", true},
-                 {u"c:\\programdata\\luvek\\themes\\Calm.lvkt", true}};
+                 {u"c:\\programdata\\luvek\\themes\\Calm.lvkt", true},
+                 {u"D:\\CON.lvkt", true}};
   using D = CommandDecision;
   const struct {
     int count;
@@ -90,6 +103,7 @@ TEST(InstallRulesTest, FirstRowThatHoldsDecides) {
       {2, u"-ITHEME", u"D:\\Calm.lvkt", D::kInvalidParameter},
       {2, u"x", u"D:\\Missing.lvkt", D::kInvalidParameter},
       {2, u"-itheme", u"D:\\Missing.lvkt", D::kFileDoesNotExist},
+      {2, u"-itheme", u"D:\\CON.lvkt", D::kFileDoesNotExist},
       {2, u"-itheme", u"D:\\Calm.LVKT", D::kEndSilently},
       {2, u"-itheme", u"D:\\Calm.png", D::kEndSilently},
       {2, u"-itheme", u"D:\\Text.lvkt", D::kInvalidFile},

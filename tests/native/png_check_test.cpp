@@ -101,6 +101,13 @@ TEST(PngCheckTest, SuiteFilesPassAndCorruptOnesFail) {
     EXPECT_EQ(check.header.bit_depth, want.bit_depth) << name;
     EXPECT_EQ(check.header.colour_type, want.colour_type) << name;
     EXPECT_EQ(check.header.interlace, want.interlace) << name;
+    // The header alone gives the same answer, and the file fits the size its
+    // picture allows.
+    const Bytes file = ReadFile(entry.path());
+    const PngCheck header = CheckPngHeader({file.data(), std::min(file.size(), kPngHeaderBytes)});
+    EXPECT_TRUE(header.ok) << name << ": " << header.problem;
+    EXPECT_EQ(header.header.width, want.width) << name;
+    EXPECT_LE(file.size(), MaxPngFileBytes(header.header)) << name;
   }
   EXPECT_TRUE(saw_valid && saw_corrupt) << "no suite files in " << kSuite;
 }
@@ -142,6 +149,20 @@ TEST(PngCheckTest, DamagedFilesAreRefusedForTheRightReason) {
          FixCrc(b, kIhdr);
        },
        "width"},
+      {"wider than the largest screen",
+       [](Bytes& b) {
+         PutU32(b, kIhdr + 8, 7681);
+         PutU32(b, kIhdr + 12, 1);
+         FixCrc(b, kIhdr);
+       },
+       "too large"},
+      {"more pixels than the largest screen, either way round",
+       [](Bytes& b) {
+         PutU32(b, kIhdr + 8, 4321);
+         PutU32(b, kIhdr + 12, 7680);
+         FixCrc(b, kIhdr);
+       },
+       "too large"},
       {"palette type without PLTE",
        [](Bytes& b) {
          b[kIhdr + 8 + 9] = 3;
@@ -167,6 +188,38 @@ TEST(PngCheckTest, DamagedFilesAreRefusedForTheRightReason) {
           << c.name << ": \"" << check.problem << "\"";
     }
   }
+}
+
+// A picture the size of the largest screen passes the header check, one pixel more
+// does not, and a header's answer never needs more than its first 33 bytes.
+TEST(PngCheckTest, HeaderAloneDecidesTheSizeLimit) {
+  const Bytes original = ReadFile(kSuite / "basn6a08.png");
+  const auto with_size = [&](std::uint32_t width, std::uint32_t height) {
+    Bytes b(original.begin(), original.begin() + kPngHeaderBytes);
+    PutU32(b, kIhdr + 8, width);
+    PutU32(b, kIhdr + 12, height);
+    FixCrc(b, kIhdr);
+    return b;
+  };
+  const struct {
+    std::uint32_t width, height;
+    bool ok;
+  } cases[] = {
+      {7680, 4320, true}, {4320, 7680, true}, {7680, 4321, false}, {7681, 1, false},
+      {1, 7681, false},   {0, 1, false},      {0xFFFFFFFFu, 0xFFFFFFFFu, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckPngHeader(with_size(c.width, c.height)).ok, c.ok) << c.width << " x " << c.height;
+  }
+  EXPECT_FALSE(CheckPngHeader({original.data(), kPngHeaderBytes - 1}).ok);
+  Bytes broken = with_size(32, 32);
+  broken[kIhdr + 8 + 13] ^= 1;
+  EXPECT_FALSE(CheckPngHeader(broken).ok) << "IHDR CRC";
+
+  // The largest picture may take its room, and a 1 x 1 picture no more than 4 MiB and a bit.
+  PngHeader largest{7680, 4320, 16, 6, 1};
+  EXPECT_GE(MaxPngFileBytes(largest), 7680ull * 4320 * 8);
+  EXPECT_LT(MaxPngFileBytes(PngHeader{1, 1, 8, 6, 0}), (4u << 20) + 1024);
 }
 
 }  // namespace
