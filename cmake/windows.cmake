@@ -62,6 +62,9 @@ add_executable(luvek_win_tests
   tests/win/gui_helpers.cpp
   tests/win/installer_test.cpp
   tests/win/theme_list_test.cpp
+  tests/win/in_process_settings.cpp
+  tests/win/theme_torture_test.cpp
+  tests/win/folder_faults_test.cpp
   tests/win/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
@@ -75,11 +78,36 @@ add_dependencies(luvek_win_tests luvek)
 # Wine writes its debug channels to the standard error that child processes share
 # with the test program; keeping it in a file lets tests read what Wine traced.
 set(LUVEK_STDERR_LOG ${CMAKE_BINARY_DIR}/luvek_win_tests.stderr)
-add_test(NAME luvek_win_tests
+# The tests run in a folder of their own, so that nothing they do with a relative path
+# can reach the sources or the build.
+set(LUVEK_TEST_FOLDER ${CMAKE_BINARY_DIR}/test-scratch)
+file(MAKE_DIRECTORY ${LUVEK_TEST_FOLDER})
+add_test(NAME luvek_win_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
   COMMAND sh -c "\"$0\" \"$1\" 2>\"$2\"; status=$?; cat \"$2\" >&2; exit $status"
           ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${LUVEK_STDERR_LOG})
 set_tests_properties(luvek_win_tests PROPERTIES
   ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
+  TIMEOUT 900)
+
+# The long runs open and hide the settings window a thousand times. No window manager
+# runs on the test display, and Wine waits two seconds for one at each hiding of a
+# managed window, so this program's windows are left unmanaged.
+add_executable(luvek_long_tests
+  tests/win/test_main.cpp
+  tests/win/long_running_test.cpp
+  tests/win/in_process_settings.cpp
+  tests/win/process_helpers.cpp
+  tests/win/resource_usage.cpp
+  ${LUVEK_RESOURCES}
+)
+target_include_directories(luvek_long_tests PRIVATE tests/win)
+target_link_libraries(luvek_long_tests PRIVATE luvek_win gtest psapi)
+target_link_options(luvek_long_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
+add_test(NAME luvek_long_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
+  COMMAND sh -c "\"$0\" reg add 'HKCU\\Software\\Wine\\AppDefaults\\luvek_long_tests.exe\\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 && \"$0\" \"$1\""
+          ${LUVEK_WINE} $<TARGET_FILE:luvek_long_tests>)
+set_tests_properties(luvek_long_tests PROPERTIES
+  ENVIRONMENT "LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
   TIMEOUT 900)
 
 add_executable(luvek_layer_bench bench/layer_bench_win.cpp tests/win/resource_usage.cpp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
 }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
@@ -289,6 +295,127 @@ TEST_F(InstallerTest, CraftedPathsCopyOnlyIntoTheThemesFolder) {
     EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme_);
     EXPECT_FALSE(win::FileExists(AppDataDir() + L"Calm.lvkt"));
   }
+}
+
+// Every file below a folder with its size, to see what an installation changed.
+void ListTree(const std::wstring& folder, std::map<std::wstring, std::uint64_t>& files) {
+  WIN32_FIND_DATAW found{};
+  win::FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!search) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ListTree(folder + L"\\" + name, files);
+    } else {
+      files[folder + L"\\" + name] =
+          (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+    }
+  } while (FindNextFileW(search.Get(), &found));
+}
+
+// Arguments made to lead the copy astray: long paths, device names, trailing dots and
+// spaces, ".." and a way round to the themes folder. Whatever happens, nothing is
+// written outside the themes folder and the installed theme survives every No.
+TEST_F(InstallerTest, CraftedArgumentsNeverWriteOutsideTheThemesFolder) {
+  WriteBytes(source_ + L"Calm.lvkt", theme_);
+  WriteBytes(source_ + L"Keep.lvkt", theme_);
+  WriteBytes(ThemesDir() + L"Keep.lvkt", other_theme_);
+  std::wstring deep = source_;
+  while (deep.size() < 300) deep += L"a-rather-long-folder-name\\";
+  ASSERT_TRUE(win::ForceDirectories(deep));
+  WriteBytes(deep + L"Deep.lvkt", theme_);
+  const std::wstring long_name = std::wstring(240, L'n') + L".lvkt";
+  WriteBytes(source_ + long_name, theme_);
+  ASSERT_TRUE(CreateDirectoryW((source_ + L"inner").c_str(), nullptr));
+  std::wstring roundabout = ThemesDir() + L"..\\Themes\\Keep.lvkt";
+
+  const std::wstring installed = L" has been successfully installed on your pc";
+  const struct {
+    const char* what;
+    std::wstring path;
+    std::wstring box;  // the first box's text; empty for none
+    int answer;
+    std::wstring lands;  // the file that may appear in the themes folder
+  } rows[] = {
+      {"a path over 300 characters", deep + L"Deep.lvkt", L"The Theme, Deep.lvkt" + installed,
+       IDOK, L"Deep.lvkt"},
+      {"a name of 245 characters", source_ + long_name,
+       L"The Theme, " + long_name + installed, IDOK, long_name},
+      {"a device name", source_ + L"CON.lvkt", L"Error! File does not exist", IDOK, L""},
+      {"a device name with a space", source_ + L"nul .lvkt", L"Error! File does not exist", IDOK,
+       L""},
+      {"a trailing dot", source_ + L"Calm.lvkt.", L"", 0, L""},
+      {"a trailing space", source_ + L"Calm.lvkt ", L"", 0, L""},
+      {"two trailing dots", source_ + L"Calm.lvkt..", L"", 0, L""},
+      {"a step up", source_ + L"inner\\..\\Calm.lvkt", L"The Theme, Calm.lvkt" + installed, IDOK,
+       L"Calm.lvkt"},
+      {"the installed theme, reached the long way round, answered No", roundabout,
+       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?",
+       IDNO, L""},
+      {"another theme of an installed name, answered No", source_ + L"Keep.lvkt",
+       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?",
+       IDNO, L""},
+  };
+  const std::wstring program_data = WithoutTrailingBackslash(CommonAppDataDir());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::map<std::wstring, std::uint64_t> before;
+    ListTree(program_data, before);
+    ListTree(WithoutTrailingBackslash(source_), before);
+
+    LuvekProcess process(L"-itheme " + Quoted(row.path));
+    if (!row.box.empty()) {
+      HWND box = WaitForWindow(process.Id(), L"#32770", kInstallerCaption, kStartTimeoutMs);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), row.box);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(row.answer, BN_CLICKED), 0);
+    }
+    if (row.box.rfind(L"Error!", 0) == 0) {
+      EXPECT_TRUE(WaitForWindow(process.Id(), nullptr, kOverlayCaption, kStartTimeoutMs));
+      EXPECT_EQ(CloseStartedProgram(process), 0u);
+    } else {
+      EXPECT_EQ(process.WaitForExit(kExitTimeoutMs), 0u);
+    }
+
+    std::map<std::wstring, std::uint64_t> after;
+    ListTree(program_data, after);
+    ListTree(WithoutTrailingBackslash(source_), after);
+    for (const auto& [path, size] : after) {
+      const auto was = before.find(path);
+      if (was != before.end() && was->second == size) continue;
+      EXPECT_EQ(path, ThemesDir() + row.lands) << "written: " << Narrow(path);
+    }
+    EXPECT_EQ(FileBytes(ThemesDir() + L"Keep.lvkt"), other_theme_) << "kept without a Yes";
+    if (!row.lands.empty()) {
+      EXPECT_EQ(FileBytes(ThemesDir() + row.lands), theme_);
+      DeleteFileW((ThemesDir() + row.lands).c_str());
+    }
+  }
+}
+
+// A theme file marked read-only (copied from a CD, say) installs, and can be replaced
+// by the next installation of that name.
+TEST_F(InstallerTest, ReadOnlyThemeCanBeReplacedLater) {
+  WriteBytes(source_ + L"Calm.lvkt", theme_);
+  ASSERT_TRUE(SetFileAttributesW((source_ + L"Calm.lvkt").c_str(), FILE_ATTRIBUTE_READONLY));
+  for (int answer : {0, IDYES}) {
+    SCOPED_TRACE(answer ? "replacing" : "first installation");
+    LuvekProcess process(L"-itheme " + Quoted(source_ + L"Calm.lvkt"));
+    if (answer) {
+      HWND box = WaitForWindow(process.Id(), L"#32770", kInstallerCaption, kStartTimeoutMs);
+      ASSERT_TRUE(box);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+      for (int i = 0; i < 100 && WaitForWindow(process.Id(), L"#32770", kInstallerCaption, 100) == box;
+           ++i) {
+      }
+    }
+    EXPECT_EQ(DismissBox(process.Id(), kInstallerCaption),
+              L"The Theme, Calm.lvkt has been successfully installed on your pc");
+    EXPECT_EQ(process.WaitForExit(kExitTimeoutMs), 0u);
+    EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme_);
+  }
+  SetFileAttributesW((source_ + L"Calm.lvkt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // The premultiplied pixels the overlay must show for a picture at full opacity.

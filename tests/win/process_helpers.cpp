@@ -1,6 +1,5 @@
 #include "process_helpers.h"
 
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,16 +169,57 @@ std::string StderrLogSince(std::size_t offset) {
   return std::string(bytes.begin() + std::min(offset, bytes.size()), bytes.end());
 }
 
+namespace {
+
+bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start) {
+  return !start.empty() && text.size() >= start.size() &&
+         CompareStringOrdinal(text.c_str(), static_cast<int>(start.size()), start.c_str(),
+                              static_cast<int>(start.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Tests remove only what they made: below the temporary folder or the program's
+// all-users folder, written in full. A path that is relative, empty or anywhere else
+// (the repository the tests run from, say) is never touched.
+bool MayRemove(const std::wstring& path) {
+  if (path.size() < 4 || path[1] != L':' || path[2] != L'\\') return false;
+  if (path.find(L"\\..") != std::wstring::npos || path.find(L'/') != std::wstring::npos) {
+    return false;
+  }
+  wchar_t temp[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  const std::wstring common = win::CommonAppDataFolder();
+  return (length > 3 && StartsWithIgnoringCase(path, std::wstring(temp, length)) &&
+          path.size() > length) ||
+         (!common.empty() && StartsWithIgnoringCase(path, common + L"\\Luvek"));
+}
+
+bool RemoveWithin(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileW(path.c_str()) != FALSE;
+  // A link to a folder goes by itself; what it points to stays.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return RemoveDirectoryW(path.c_str()) != FALSE;
+  WIN32_FIND_DATAW found{};
+  win::FindHandle search(FindFirstFileW((path + L"\\*").c_str(), &found));
+  if (search) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") RemoveWithin(path + L"\\" + name);
+    } while (FindNextFileW(search.Get(), &found));
+  }
+  search.Reset();
+  return RemoveDirectoryW(path.c_str()) != FALSE;
+}
+
+}  // namespace
+
+// By hand rather than through the shell, which mishandles paths over MAX_PATH.
 bool RemoveTree(const std::wstring& folder) {
-  if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-  std::wstring from = folder;
-  from.push_back(L'\0');  // the list of paths ends with an empty one
-  SHFILEOPSTRUCTW op{};
-  op.wFunc = FO_DELETE;
-  op.pFrom = from.c_str();
-  op.fFlags = FOF_NO_UI;
-  SHFileOperationW(&op);
-  return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+  std::wstring path = folder;
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  if (!MayRemove(path)) return false;
+  return RemoveWithin(path);
 }
 
 }  // namespace luvek::test

@@ -74,7 +74,8 @@ class TraceCalls {
 std::size_t StderrLogSize();
 std::string StderrLogSince(std::size_t offset);
 
-// Removes a folder with everything in it; true when it is gone afterwards.
+// Removes a folder with everything in it; true when it is gone afterwards. Only paths
+// below the temporary folder or the program's all-users folder are touched.
 bool RemoveTree(const std::wstring& folder);
 
 }  // namespace luvek::test

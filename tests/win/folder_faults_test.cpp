@@ -1,0 +1,180 @@
+// The themes folder and the all-users folder when they are not what they should be:
+// missing, a file, refusing writes, or not obtainable at all. The program starts with
+// the built-in theme, and the installer says what happened.
+#include <windows.h>
+#include <shlobj.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui_helpers.h"
+#include "import_override.h"
+#include "in_process_settings.h"
+#include "overlay/luvek_mark.h"
+#include "process_helpers.h"
+#include "settings/luvek_settings.h"
+#include "settings/settings_store.h"
+#include "themes/theme_folders.h"
+#include "themes/theme_installer.h"
+#include "win/controls.h"
+#include "win/files.h"
+
+extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
+extern "C" decltype(&CopyFileW) __imp_CopyFileW;
+extern "C" decltype(&MoveFileExW) __imp_MoveFileExW;
+
+namespace luvek::test {
+namespace {
+
+constexpr wchar_t kInstallerCaption[] = L"Luvek Text Theme Installer";
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+std::wstring TempFolder(const wchar_t* name) {
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  return std::wstring(temp) + name + L"\\";
+}
+
+class FolderFaultsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStoredSettings();
+    StoreText(kShowSplashValue, L"False");
+    StoreText(kThemeIdValue, L"Calm");
+    RemoveTree(ThemesDir());
+    source_ = TempFolder(L"luvek-faults");
+    RemoveTree(source_);
+    ASSERT_TRUE(win::ForceDirectories(source_));
+    ASSERT_TRUE(CopyFileW((WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\basn6a08.png").c_str(),
+                          (source_ + L"Calm.lvkt").c_str(), FALSE));
+  }
+  void TearDown() override {
+    DeleteFileW(WithoutTrailingBackslash(ThemesDir()).c_str());
+    RemoveTree(ThemesDir());
+    RemoveTree(source_);
+    ClearStoredSettings();
+  }
+
+  std::wstring source_;
+};
+
+// A file where the themes folder should be: the program starts with the built-in
+// theme and only "Default" to choose, and an install is refused without harm.
+TEST_F(FolderFaultsTest, FileInPlaceOfTheThemesFolder) {
+  ASSERT_TRUE(win::ForceDirectories(AppDataDir()));
+  const std::wstring blocker = WithoutTrailingBackslash(ThemesDir());
+  {
+    win::FileHandle file(CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+  }
+  RunningLuvek luvek;
+  Start(luvek);
+  ASSERT_TRUE(luvek.overlay && luvek.settings);
+  RECT bounds{};
+  GetWindowRect(luvek.overlay, &bounds);
+  EXPECT_EQ(bounds.right - bounds.left, 150) << "the built-in theme";
+  HWND list = FindControl(luvek.settings, kThemeList);
+  EXPECT_EQ(win::ComboItemCount(list), 1);
+  SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+  SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_EQ(win::ComboItemCount(list), 1);
+
+  LuvekProcess installer(L"-itheme \"" + source_ + L"Calm.lvkt\"");
+  EXPECT_EQ(DismissBox(installer.Id(), kInstallerCaption), L"The Theme, Calm.lvkt is not installed.");
+  EXPECT_EQ(installer.WaitForExit(20000), 0u);
+  EXPECT_TRUE(win::FileExists(blocker)) << "the file is left as it was";
+
+  PostMessageW(luvek.settings, WM_CLOSE, 0, 0);
+  EXPECT_EQ(luvek.process.WaitForExit(20000), 0u);
+}
+
+// Where the copy cannot be written (no write access to the all-users folder, a file in
+// use, a folder of the theme's name), the installer says so and leaves no part-copy.
+TEST_F(FolderFaultsTest, WritesRefusedInTheThemesFolder) {
+  ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
+  static DWORD refusal = 0;
+  const auto copy_refused = [](const wchar_t*, const wchar_t*, BOOL) -> BOOL {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  };
+  const auto move_refused = [](const wchar_t*, const wchar_t*, DWORD) -> BOOL {
+    SetLastError(refusal);
+    return FALSE;
+  };
+  const std::wstring calm = source_ + L"Calm.lvkt";
+  {
+    SCOPED_TRACE("no write access");
+    ImportOverride<decltype(&CopyFileW)> refuse(__imp_CopyFileW, +copy_refused);
+    ErrorBoxWatch boxes;
+    EXPECT_FALSE(InstallTheme(calm));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt is not installed.");
+  }
+  for (DWORD error : {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
+    SCOPED_TRACE(error);
+    refusal = error;
+    ImportOverride<decltype(&MoveFileExW)> refuse(__imp_MoveFileExW, +move_refused);
+    ErrorBoxWatch boxes;
+    EXPECT_FALSE(InstallTheme(calm));
+    EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt is not installed.");
+  }
+  {
+    SCOPED_TRACE("a folder of the theme's name");
+    ASSERT_TRUE(CreateDirectoryW((ThemesDir() + L"Calm.lvkt").c_str(), nullptr));
+    ErrorBoxWatch boxes;
+    EXPECT_FALSE(InstallTheme(calm));
+    EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt is not installed.");
+    EXPECT_TRUE(win::DirectoryExists(ThemesDir() + L"Calm.lvkt"));
+  }
+  WIN32_FIND_DATAW found{};
+  win::FindHandle search(FindFirstFileW((ThemesDir() + L"*.tmp").c_str(), &found));
+  EXPECT_FALSE(search) << "a part-copy was left behind: "
+                       << std::string(found.cFileName, found.cFileName + wcslen(found.cFileName));
+}
+
+// Without an all-users folder every theme path is relative to the current folder:
+// the program still starts, and finds and installs themes there when it can.
+TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
+  const auto no_folder = [](HWND, int, HANDLE, DWORD, wchar_t*) -> HRESULT { return E_FAIL; };
+  ImportOverride<decltype(&SHGetFolderPathW)> refuse(__imp_SHGetFolderPathW, +no_folder);
+  EXPECT_EQ(CommonAppDataDir(), L"");
+  EXPECT_EQ(ThemesDir(), L"Luvek\\Themes\\");
+
+  const std::wstring current = TempFolder(L"luvek-current");
+  RemoveTree(current);
+  ASSERT_TRUE(win::ForceDirectories(current));
+  wchar_t saved[MAX_PATH + 1] = {};
+  GetCurrentDirectoryW(MAX_PATH + 1, saved);
+  ASSERT_TRUE(SetCurrentDirectoryW(current.c_str()));
+  {
+    ErrorBoxWatch boxes;
+    EXPECT_FALSE(InstallTheme(source_ + L"Calm.lvkt"));
+    EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt is not installed.") << "no folder here yet";
+  }
+  {
+    InProcessSettings window;
+    EXPECT_EQ(OverlayForm->Width(), 150) << "the built-in theme";
+  }
+  ASSERT_TRUE(win::ForceDirectories(current + L"Luvek\\Themes"));
+  {
+    ErrorBoxWatch boxes;
+    EXPECT_TRUE(InstallTheme(source_ + L"Calm.lvkt"));
+    EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt has been successfully installed on your pc");
+  }
+  EXPECT_TRUE(win::FileExists(current + L"Luvek\\Themes\\Calm.lvkt"));
+  {
+    InProcessSettings window;
+    EXPECT_EQ(OverlayForm->Width(), 32) << "the saved theme, found in the relative folder";
+  }
+  SetCurrentDirectoryW(saved);
+  RemoveTree(current);
+}
+
+}  // namespace
+}  // namespace luvek::test

@@ -1,0 +1,90 @@
+#include "in_process_settings.h"
+
+#include "process_helpers.h"
+#include "win/controls.h"
+
+namespace luvek::test {
+
+ErrorBoxWatch::ErrorBoxWatch() {
+  thread_ = std::thread([this] {
+    while (!stop_) {
+      for (HWND window : TopLevelWindowsOf(GetCurrentProcessId())) {
+        if (ClassNameOf(window) != L"#32770" || !IsWindowVisible(window)) continue;
+        last_text_ = WindowText(GetDlgItem(window, 0xFFFF));
+        ++count_;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+      Sleep(50);
+    }
+  });
+}
+
+ErrorBoxWatch::~ErrorBoxWatch() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::wstring ErrorBoxWatch::LastText() const { return last_text_; }
+
+InProcessSettings::InProcessSettings() {
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  InitSettings();
+  settings_ = std::make_unique<TLuvekSettingsUI>();
+}
+
+InProcessSettings::~InProcessSettings() = default;
+
+HWND InProcessSettings::Control(int id) const {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      Window(),
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void InProcessSettings::Choose(int index) const {
+  HWND list = Control(kThemeList);
+  win::SetComboSelection(list, index);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+}
+
+void InProcessSettings::DropDown() const {
+  HWND list = Control(kThemeList);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_DROPDOWN),
+               reinterpret_cast<LPARAM>(list));
+}
+
+int InProcessSettings::IndexOf(const std::wstring& entry) const {
+  HWND list = Control(kThemeList);
+  for (int i = 0; i < win::ComboItemCount(list); ++i) {
+    if (win::ComboItemText(list, i) == entry) return i;
+  }
+  return -1;
+}
+
+void InProcessSettings::SetOpacity(int position) const {
+  HWND tracker = Control(kOpacityTracker);
+  SendMessageW(tracker, TBM_SETPOS, TRUE, position);
+  SendMessageW(GetParent(tracker), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
+               reinterpret_cast<LPARAM>(tracker));
+}
+
+void InProcessSettings::Open() const { SendMessageW(Window(), WM_COMMAND, kMenuAppSettings, 0); }
+
+void InProcessSettings::CloseToTray() const {
+  SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace luvek::test

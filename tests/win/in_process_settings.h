@@ -1,0 +1,58 @@
+#pragma once
+
+// The settings window built inside the test program, as the program builds it at
+// start-up, so that thousands of steps can run through the real handlers in seconds
+// and the process's own objects and memory can be counted.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "settings/luvek_settings.h"
+#include "settings/settings_store.h"
+
+namespace luvek::test {
+
+// Answers any error box the program under test raises, and counts them: a handler
+// that lets an error escape shows one, and an unanswered box would stall the test.
+class ErrorBoxWatch {
+ public:
+  ErrorBoxWatch();
+  ~ErrorBoxWatch();
+  int Count() const { return count_; }
+  std::wstring LastText() const;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> count_{0};
+  std::wstring last_text_;
+  std::thread thread_;
+};
+
+class InProcessSettings {
+ public:
+  // Loads the settings from the registry, as the host does, then builds the window.
+  InProcessSettings();
+  ~InProcessSettings();
+
+  HWND Window() const { return settings_->Handle(); }
+  HWND Control(int id) const;
+  // Moves the list's selection to the entry and lets the window hear of it, as the
+  // list reports a user's choice.
+  void Choose(int index) const;
+  // The list is about to open: it rebuilds itself.
+  void DropDown() const;
+  int IndexOf(const std::wstring& entry) const;
+  // A track-bar move as the user's drag reports it.
+  void SetOpacity(int position) const;
+  void Open() const;
+  void CloseToTray() const;
+
+ private:
+  std::unique_ptr<TLuvekSettingsUI> settings_;
+};
+
+}  // namespace luvek::test

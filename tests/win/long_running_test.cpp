@@ -1,0 +1,103 @@
+// Weeks on a desktop in one process: thousands of opacity changes, theme switches and
+// openings of the settings window leave the process's objects and memory where they
+// were. The figures before and after are printed for the record.
+#include <windows.h>
+#include <shellapi.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "in_process_settings.h"
+#include "overlay/luvek_mark.h"
+#include "process_helpers.h"
+#include "resource_usage.h"
+#include "settings/settings_store.h"
+#include "themes/theme_folders.h"
+#include "win/application.h"
+#include "win/files.h"
+
+namespace luvek::test {
+namespace {
+
+// Wine's tray hides its window when its last icon goes, and without a window manager
+// on the test display every hiding waits two seconds for one: a second icon keeps the
+// tray from emptying each time the settings window opens.
+class SecondTrayIcon {
+ public:
+  SecondTrayIcon() {
+    icon_.cbSize = sizeof(icon_);
+    icon_.hWnd = win::Application::Current()->Handle();
+    icon_.uID = 99;
+    icon_.uFlags = NIF_ICON;
+    icon_.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    Shell_NotifyIconW(NIM_ADD, &icon_);
+  }
+  ~SecondTrayIcon() { Shell_NotifyIconW(NIM_DELETE, &icon_); }
+
+ private:
+  NOTIFYICONDATAW icon_{};
+};
+
+class LongRunningTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    RemoveTree(ThemesDir());
+    ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
+    const std::wstring suite = WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR");
+    ASSERT_TRUE(CopyFileW((suite + L"\\basn6a08.png").c_str(), (ThemesDir() + L"A.lvkt").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((suite + L"\\s09n3p02.png").c_str(), (ThemesDir() + L"B.lvkt").c_str(), FALSE));
+  }
+  void TearDown() override {
+    RemoveTree(ThemesDir());
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName);
+  }
+
+  // Runs `step` `times` times after a few rounds that let caches settle, and checks
+  // that objects and memory come back to where they were.
+  template <typename Step>
+  void ExpectFlat(const char* what, int times, Step step) {
+    for (int i = 0; i < 20; ++i) step(i);
+    PumpMessages(200);
+    const ResourceUsage before = CurrentResourceUsage();
+    for (int i = 0; i < times; ++i) step(i);
+    PumpMessages(200);
+    const ResourceUsage after = CurrentResourceUsage();
+    std::printf("%d %s\n  before: %s\n  after:  %s\n", times, what, Describe(before).c_str(),
+                Describe(after).c_str());
+    // A leak climbs; objects made before the first figure and freed since may lower it.
+    EXPECT_LE(after.gdi, before.gdi) << what;
+    EXPECT_LE(after.user, before.user) << what;
+    EXPECT_LT(after.private_kib, before.private_kib + 2048) << what;
+  }
+};
+
+TEST_F(LongRunningTest, RepeatedUseLeavesObjectsAndMemoryFlat) {
+  SecondTrayIcon tray;
+  ErrorBoxWatch boxes;
+  InProcessSettings window;
+  window.DropDown();
+  const int a = window.IndexOf(L"A");
+  const int b = window.IndexOf(L"B");
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  window.Choose(b);
+  ASSERT_EQ(OverlayForm->Width(), 9);
+
+  ExpectFlat("opacity changes", 10000, [&](int i) { window.SetOpacity(50 + i % 206); });
+  ExpectFlat("theme switches", 1000, [&](int i) {
+    if (i % 100 == 0) window.DropDown();  // the list rebuilt now and then, as on opening
+    window.Choose(i % 2 ? a : b);
+  });
+  ExpectFlat("openings and closings of the settings window", 1000, [&](int) {
+    window.Open();
+    window.CloseToTray();
+  });
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_FALSE(IsWindowVisible(window.Window()));
+}
+
+}  // namespace
+}  // namespace luvek::test
