@@ -147,6 +147,36 @@ TEST(ProgramTest, SecondStartWarnsAndEndsWithZeroWhileTheFirstRuns) {
   EXPECT_EQ(CloseThroughHost(third), 0u);
 }
 
+// Ten starts at the same moment, as a double-click and a Run entry at log-on might
+// make: one keeps running, the nine others say so and end with exit code 0.
+TEST(ProgramTest, TenStartsAtOnceLeaveOneRunning) {
+  std::vector<LuvekProcess> starts;
+  for (int i = 0; i < 10; ++i) starts.emplace_back();
+  std::vector<bool> refused(starts.size(), false);
+  int refusals = 0;
+  const DWORD start = GetTickCount();
+  while (refusals < 9 && GetTickCount() - start < 60000) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (refused[i]) continue;
+      HWND box = WaitForWindow(starts[i].Id(), L"#32770", L"Luvek", 0);
+      if (!box) continue;
+      EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), L"App is already executed");
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      EXPECT_EQ(starts[i].WaitForExit(kExitTimeoutMs), 0u);
+      refused[i] = true;
+      ++refusals;
+    }
+    Sleep(50);
+  }
+  ASSERT_EQ(refusals, 9);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (refused[i]) continue;
+    EXPECT_EQ(starts[i].WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(WaitForOverlay(starts[i]));
+    EXPECT_EQ(CloseThroughHost(starts[i]), 0u);
+  }
+}
+
 TEST(ProgramTest, CreatesOnlyTheMissingFolders) {
   const std::wstring program = ProgramFolder();
   const std::wstring themes = program + L"\\Themes";
