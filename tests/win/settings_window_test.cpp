@@ -140,6 +140,43 @@ TEST_F(SettingsWindowTest, StoredValuesAreRepairedByTheNextSave) {
   }
 }
 
+// Every value mistyped, oversized or missing at once: the program starts with usable
+// settings, and the next save stores sound values of the right types.
+TEST_F(SettingsWindowTest, EverythingWrongAtOnceStillStartsWithUsableSettings) {
+  StoreNumber(kOpacityValue, 77);          // a number where text belongs
+  StoreText(kClickThroughValue, L"yes");   // text where a number belongs
+  StoreText(kStartWithWindowsValue, L"");  // empty text
+  StoreText(kThemeIdValue, std::wstring(1 << 20, L'x'));  // a megabyte of name
+  {
+    win::RegKey key;
+    RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, key.Put());
+    const BYTE odd[] = {1, 2, 3};
+    RegSetValueExW(key.Get(), kAlignmentValue, 0, REG_BINARY, odd, sizeof(odd));
+  }
+  // status and showsplash are missing.
+  RunningLuvek luvek;
+  Start(luvek);
+  ASSERT_TRUE(luvek.overlay);
+  ASSERT_TRUE(luvek.settings);
+  EXPECT_EQ(OpacityShown(luvek.settings), 255);
+  EXPECT_TRUE(Ticked(luvek.settings, kClickThrough));
+  RECT bounds{};
+  GetWindowRect(luvek.overlay, &bounds);
+  EXPECT_EQ(bounds.right - bounds.left, 150) << "the built-in theme";
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(bounds.bottom, work.bottom - work.top) << "at the bottom right";
+  PostMessageW(luvek.settings, WM_CLOSE, 0, 0);
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+  EXPECT_EQ(Stored(kOpacityValue), L"255");
+  EXPECT_EQ(Stored(kClickThroughValue), L"REG_DWORD 1");
+  EXPECT_EQ(Stored(kStartWithWindowsValue), L"REG_DWORD 1");
+  EXPECT_EQ(Stored(kShowSplashValue), L"REG_DWORD 1");
+  EXPECT_EQ(Stored(kAlignmentValue), L"br");
+  EXPECT_EQ(Stored(kStatusValue), L"0");
+  EXPECT_EQ(Stored(kThemeIdValue), L"") << "a theme that is not there is forgotten";
+}
+
 TEST_F(SettingsWindowTest, EmptyThemeAndNoSplashAreKept) {
   StoreText(kThemeIdValue, L"");
   StoreNumber(kShowSplashValue, 0);
