@@ -63,7 +63,6 @@ add_executable(luvek_win_tests
   tests/win/installer_test.cpp
   tests/win/theme_list_test.cpp
   tests/win/in_process_settings.cpp
-  tests/win/theme_torture_test.cpp
   tests/win/folder_faults_test.cpp
   tests/win/resource_usage.cpp
   tests/win/window_test.cpp
@@ -89,13 +88,17 @@ set_tests_properties(luvek_win_tests PROPERTIES
   ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
   TIMEOUT 900)
 
-# The long runs open and hide the settings window a thousand times. No window manager
-# runs on the test display, and Wine waits two seconds for one at each hiding of a
-# managed window, so this program's windows are left unmanaged.
+# The long runs: thousands of theme files and settings-window steps in one process,
+# whose object figures mean most in a process that has done nothing else. They open
+# and hide the settings window a thousand times; no window manager runs on the test
+# display, and Wine waits two seconds for one at each hiding of a managed window, so
+# this program's windows are left unmanaged.
 add_executable(luvek_long_tests
   tests/win/test_main.cpp
   tests/win/long_running_test.cpp
+  tests/win/theme_torture_test.cpp
   tests/win/in_process_settings.cpp
+  tests/win/gui_helpers.cpp
   tests/win/process_helpers.cpp
   tests/win/resource_usage.cpp
   ${LUVEK_RESOURCES}

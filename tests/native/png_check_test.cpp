@@ -1,5 +1,7 @@
 #include "overlay/png_check.h"
 
+#include "../common/png_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,9 @@ namespace luvek {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::GetU32;
+using test::PutU32;
 
 const fs::path kSuite = LUVEK_PNGSUITE_DIR;
 
@@ -25,23 +29,8 @@ Bytes ReadFile(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Bit by bit on purpose: independent of the checker's table.
 std::uint32_t Crc(const Bytes& b, std::size_t from, std::size_t count) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < from + count; ++i) {
-    c ^= b[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  return ~c;
-}
-
-void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
-
-std::uint32_t GetU32(const Bytes& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+  return test::Crc(b.data() + from, count);
 }
 
 // The chunk starting at `at` gets a correct CRC for its current type and data.

@@ -1,5 +1,6 @@
 #include "in_process_settings.h"
 
+#include "gui_helpers.h"
 #include "process_helpers.h"
 #include "win/controls.h"
 
@@ -36,22 +37,7 @@ InProcessSettings::InProcessSettings() {
 
 InProcessSettings::~InProcessSettings() = default;
 
-HWND InProcessSettings::Control(int id) const {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      Window(),
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND InProcessSettings::Control(int id) const { return FindControl(Window(), id); }
 
 void InProcessSettings::Choose(int index) const {
   HWND list = Control(kThemeList);

@@ -67,9 +67,11 @@ class LongRunningTest : public testing::Test {
     const ResourceUsage after = CurrentResourceUsage();
     std::printf("%d %s\n  before: %s\n  after:  %s\n", times, what, Describe(before).c_str(),
                 Describe(after).c_str());
-    // A leak climbs; objects made before the first figure and freed since may lower it.
-    EXPECT_LE(after.gdi, before.gdi) << what;
-    EXPECT_LE(after.user, before.user) << what;
+    // Next-slot figures wobble by a few as the order of the free list changes; a leak
+    // in any of thousands of steps moves them by far more.
+    const std::uint32_t slack = before.counted ? 0 : 8;
+    EXPECT_LE(after.gdi, before.gdi + slack) << what;
+    EXPECT_LE(after.user, before.user + slack) << what;
     EXPECT_LT(after.private_kib, before.private_kib + 2048) << what;
   }
 };

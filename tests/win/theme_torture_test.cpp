@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/png_bytes.h"
 #include "in_process_settings.h"
 #include "overlay/luvek_mark.h"
 #include "overlay/png_image_win.h"
@@ -31,27 +32,7 @@
 namespace luvek::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 // --- making PNG files -----------------------------------------------------------------
-
-std::uint32_t Crc(const std::uint8_t* bytes, std::size_t count) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < count; ++i) {
-    c ^= bytes[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  return ~c;
-}
-
-void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
-
-std::uint32_t GetU32(const Bytes& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
-}
 
 void AppendChunk(Bytes& file, const char* type, const Bytes& data) {
   const std::size_t at = file.size();
@@ -275,6 +256,9 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
   const int entry = window.IndexOf(L"T");
   ASSERT_EQ(entry, 1);
 
+  // The first files load the codecs and grow the heap once; the figures start after.
+  for (std::size_t i = 0; i < 500; ++i) Check(samples[i], window, entry);
+  checked_ = shown_ = 0;
   const ResourceUsage before = CurrentResourceUsage();
   std::uint64_t peak_kib = before.private_kib;
   for (const Sample& sample : samples) {
@@ -289,12 +273,14 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
   std::printf("before: %s\nafter:  %s\npeak private memory: %llu KiB\n", Describe(before).c_str(),
               Describe(after).c_str(), static_cast<unsigned long long>(peak_kib));
   EXPECT_EQ(boxes.Count(), 0) << std::string(boxes.LastText().begin(), boxes.LastText().end());
-  // A leak climbs; objects made before the first figure and freed since may lower it.
-  EXPECT_LE(after.gdi, before.gdi);
-  EXPECT_LE(after.user, before.user);
-  EXPECT_LT(after.private_kib, before.private_kib + 4096);
+  // Next-slot figures wobble by a few as the order of the free list changes; a leak
+  // in any of thousands of steps moves them by far more.
+  const std::uint32_t slack = before.counted ? 0 : 8;
+  EXPECT_LE(after.gdi, before.gdi + slack);
+  EXPECT_LE(after.user, before.user + slack);
+  EXPECT_LT(after.private_kib, before.private_kib + 2048);
   // Suite pictures are at most 91 pixels wide: nothing here needs more than a few MiB.
-  EXPECT_LT(peak_kib, before.private_kib + 16384);
+  EXPECT_LT(peak_kib, before.private_kib + 8192);
 }
 
 // Small files that claim or inflate to much: a header over the limit is refused before
