@@ -52,6 +52,7 @@ void TLuvekSettingsUI::SelectSavedTheme() {
 // A chosen file that does not decode leaves the built-in theme showing and the saved
 // choice at "Default"; a chosen name with no file behind it changes no picture.
 void TLuvekSettingsUI::ApplySelectedTheme() {
+  if (!clsLuvek) return;  // the creation stopped before the overlay existed
   try {
     HWND list = Control(kThemeList);
     const int selected = win::ComboSelection(list);
@@ -79,6 +80,7 @@ void TLuvekSettingsUI::ShowBuiltInTheme() {
 }
 
 void TLuvekSettingsUI::ComboBox1Change() {
+  if (!clsLuvek) return;
   ApplySelectedTheme();
   clsLuvek->LuvekLayer(OpacityPosition(), win::IsChecked(Control(kClickThrough)));
   ChangePosition(AppSettings.alignment);
