@@ -11,7 +11,12 @@ ErrorBoxWatch::ErrorBoxWatch() {
     while (!stop_) {
       for (HWND window : TopLevelWindowsOf(GetCurrentProcessId())) {
         if (ClassNameOf(window) != L"#32770" || !IsWindowVisible(window)) continue;
-        last_text_ = WindowText(GetDlgItem(window, 0xFFFF));
+        if (!answered_.insert(window).second) continue;
+        const std::wstring text = WindowText(GetDlgItem(window, 0xFFFF));
+        {
+          std::lock_guard<std::mutex> hold(text_lock_);
+          last_text_ = text;
+        }
         ++count_;
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       }
@@ -25,7 +30,10 @@ ErrorBoxWatch::~ErrorBoxWatch() {
   thread_.join();
 }
 
-std::wstring ErrorBoxWatch::LastText() const { return last_text_; }
+std::wstring ErrorBoxWatch::LastText() const {
+  std::lock_guard<std::mutex> hold(text_lock_);
+  return last_text_;
+}
 
 InProcessSettings::InProcessSettings() {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),

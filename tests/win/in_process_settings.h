@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -28,7 +30,9 @@ class ErrorBoxWatch {
  private:
   std::atomic<bool> stop_{false};
   std::atomic<int> count_{0};
+  mutable std::mutex text_lock_;
   std::wstring last_text_;
+  std::set<HWND> answered_;  // a box stays on screen for a moment after its answer
   std::thread thread_;
 };
 

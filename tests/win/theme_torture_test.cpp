@@ -272,7 +272,8 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
               checked_ - shown_);
   std::printf("before: %s\nafter:  %s\npeak private memory: %llu KiB\n", Describe(before).c_str(),
               Describe(after).c_str(), static_cast<unsigned long long>(peak_kib));
-  EXPECT_EQ(boxes.Count(), 0) << std::string(boxes.LastText().begin(), boxes.LastText().end());
+  const std::wstring box_text = boxes.LastText();
+  EXPECT_EQ(boxes.Count(), 0) << std::string(box_text.begin(), box_text.end());
   // Next-slot figures wobble by a few as the order of the free list changes; a leak
   // in any of thousands of steps moves them by far more.
   const std::uint32_t slack = before.counted ? 0 : 8;
