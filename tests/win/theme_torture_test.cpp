@@ -284,6 +284,49 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
   EXPECT_LT(peak_kib, before.private_kib + 8192);
 }
 
+// Where memory goes on each way a load can end: 5,000 loads of one file each. A file
+// that decodes, or that our checks refuse before the decoder sees it, holds nothing
+// afterwards. A file that passes the checks but fails inside the platform's decoder is
+// only reported: Wine 8.0's decoder keeps a few hundred bytes for each such failure,
+// with every object of ours released.
+TEST_F(ThemeTortureTest, LoadsHoldNoMemoryAfterwards) {
+  const Bytes good = win::ReadWholeFile(suite_ + L"\\basn6a08.png", 1u << 20);
+  Bytes bad_crc = good;
+  bad_crc[60] ^= 1;
+  Bytes bad_data = good;  // damaged compressed data behind a matching CRC
+  std::size_t idat = 8;
+  while (GetU32(bad_data, idat + 4) != 0x49444154u) idat += 12 + GetU32(bad_data, idat);
+  const std::uint32_t length = GetU32(bad_data, idat);
+  bad_data[idat + 8 + 2] ^= 0xFF;
+  PutU32(bad_data, idat + 8 + length, Crc(bad_data.data() + idat + 4, 4 + length));
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool checked;  // false: only reported
+  } cases[] = {
+      {"a sound picture", good, true},
+      {"a wrong CRC", bad_crc, true},
+      {"a file cut short", Bytes(good.begin(), good.begin() + 60), true},
+      {"damaged data the decoder finds", bad_data, false},
+  };
+  const std::wstring path = ThemesDir() + L"T.lvkt";
+  for (const auto& c : cases) {
+    WriteBytes(path, c.bytes);
+    const auto load = [&] {
+      try {
+        LoadPngFromFile(path);
+      } catch (const std::exception&) {
+      }
+    };
+    for (int i = 0; i < 300; ++i) load();
+    const ResourceUsage before = CurrentResourceUsage();
+    for (int i = 0; i < 5000; ++i) load();
+    const ResourceUsage after = CurrentResourceUsage();
+    std::printf("%s: %s -> %s\n", c.what, Describe(before).c_str(), Describe(after).c_str());
+    if (c.checked) EXPECT_LT(after.private_kib, before.private_kib + 256) << c.what;
+  }
+}
+
 // Small files that claim or inflate to much: a header over the limit is refused before
 // any large read, an 8K picture of nothing is shown, and data that inflates far beyond
 // its picture is cut off where the picture ends.
