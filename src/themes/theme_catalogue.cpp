@@ -34,17 +34,14 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
 }
 
 PngImage LoadStartupTheme() {
-  PngImage picture;
   const std::wstring& id = AppSettings.themeid;
   try {
     const std::wstring path = ThemeFilePath(id);
-    if (id != win::ToWide(kDefaultThemeId) && win::FileExists(path)) {
-      picture = LoadPngFromFile(path);
-      return picture;
-    }
+    if (id != win::ToWide(kDefaultThemeId) && win::FileExists(path)) return LoadPngFromFile(path);
   } catch (const std::exception&) {
     // A theme that cannot be read or decoded falls back to the built-in one.
   }
+  PngImage picture;
   LoadBuiltInTheme(picture);
   return picture;
 }
