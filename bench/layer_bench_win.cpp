@@ -1,4 +1,4 @@
-// Times LuvekLayer end to end (conversion, bitmap, layered update) under Windows or
+// Times the overlay's Draw end to end (conversion, bitmap, layered update) under Windows or
 // Wine, and shows that many calls leave handles and memory where they were.
 //   luvek_layer_bench [calls at 3840x2160, default 50]
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "overlay/luvek_mark.h"
+#include "overlay/overlay.h"
 #include "resource_usage.h"
 #include "themes/builtin_theme.h"
 #include "win/application.h"
@@ -46,9 +46,9 @@ double ConversionMillisecondsPerCall(const luvek::PngImage& picture, int calls) 
   return spent.count() / calls;
 }
 
-double MillisecondsPerCall(luvek::LuvekTextUIClass& overlay, int calls) {
+double MillisecondsPerCall(luvek::Overlay& overlay, int calls) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) overlay.LuvekLayer(50 + i % 206, true);
+  for (int i = 0; i < calls; ++i) overlay.Draw(50 + i % 206, true);
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   return spent.count() / calls;
 }
@@ -63,9 +63,9 @@ int wmain(int argc, wchar_t** argv) {
   {
     luvek::PngImage theme;
     luvek::LoadBuiltInTheme(theme);
-    luvek::LuvekTextUIClass overlay(theme);
+    luvek::Overlay overlay(theme);
     overlay.Show(255, true);
-    std::printf("LuvekLayer 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
+    std::printf("Overlay::Draw 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
     std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
                 ConversionMillisecondsPerCall(theme, 2000));
 
@@ -79,9 +79,9 @@ int wmain(int argc, wchar_t** argv) {
     const int width = argc > 2 ? _wtoi(argv[2]) : 3840;
     const int height = argc > 3 ? _wtoi(argv[3]) : 2160;
     const luvek::PngImage picture = Picture(width, height);
-    luvek::LuvekTextUIClass overlay(picture);
+    luvek::Overlay overlay(picture);
     overlay.Show(255, true);
-    std::printf("LuvekLayer %dx%d: %.3f ms per call\n", width, height,
+    std::printf("Overlay::Draw %dx%d: %.3f ms per call\n", width, height,
                 MillisecondsPerCall(overlay, large_calls));
     std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
                 ConversionMillisecondsPerCall(picture, large_calls));

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 
 namespace luvek {
 namespace {

@@ -51,7 +51,7 @@ endif()
 
 # The tokenizer under libFuzzer; only a clang build has it (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/app/command_line.cpp)
+  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/win/command_line.cpp)
   target_include_directories(command_line_fuzz PRIVATE src)
   target_compile_options(command_line_fuzz PRIVATE -fsanitize=fuzzer,address,undefined
     -fno-sanitize-recover=all)

@@ -10,30 +10,31 @@ target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
 # Everything but the entry point, so the tests link the same code as the program.
 add_library(luvek_win STATIC
   src/win/application.cpp
+  src/win/command_line_win.cpp
   src/win/controls.cpp
-  src/win/shell.cpp
-  src/win/tab_sheet.cpp
-  src/win/tray_icon.cpp
   src/win/dib_section.cpp
   src/win/error.cpp
   src/win/files.cpp
   src/win/picture_box.cpp
+  src/win/png_loading.cpp
+  src/win/registry_key.cpp
   src/win/screen.cpp
+  src/win/shell.cpp
+  src/win/tab_sheet.cpp
+  src/win/tray_icon.cpp
   src/win/wic_decoder.cpp
   src/win/window.cpp
-  src/overlay/luvek_mark.cpp
-  src/overlay/png_image_win.cpp
+  src/overlay/overlay.cpp
   src/themes/builtin_theme.cpp
   src/themes/theme_catalogue.cpp
   src/themes/theme_folders.cpp
   src/themes/theme_installer.cpp
-  src/app/command_line_win.cpp
-  src/app/luvek_host.cpp
-  src/settings/luvek_settings.cpp
-  src/settings/settings_themes.cpp
-  src/app/startup_ui.cpp
-  src/settings/reg_rw.cpp
   src/settings/settings_store.cpp
+  src/settings/settings_window.cpp
+  src/app/host_window.cpp
+  src/app/luvek_app.cpp
+  src/app/luvek_app_themes.cpp
+  src/app/splash_window.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
@@ -68,6 +69,7 @@ add_executable(luvek_win_tests
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
   tests/win/settings_store_test.cpp
+  tests/win/command_line_win_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -1,8 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/luvek_host.h"
-#include "settings/luvek_settings.h"
+#include "app/luvek_app.h"
 #include "themes/theme_installer.h"
 #include "win/application.h"
 #include "win/com.h"
@@ -35,9 +34,8 @@ int RunProgram() {
     mutex.Release();  // the end of the process frees it
     return 0;
   }
-  luvek::TLuvekUIHost host;
-  luvek::TLuvekSettingsUI settings;
-  host.ShowAtStart();
+  luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kShown);
+  app.ShowHostAtStart();
   application.Run();
   mutex.Reset();  // closed before the windows go, so a new instance may start at once
   return 0;

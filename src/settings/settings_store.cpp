@@ -2,53 +2,42 @@
 
 #include <windows.h>
 
-#include "settings/reg_rw.h"
+#include "win/registry_key.h"
 #include "win/error.h"
 #include "win/files.h"
 
 namespace luvek {
 
-Settings AppSettings;
-
 std::wstring RunEntryForProgram() { return L"\"" + win::ProgramPath() + L"\""; }
 
-void LoadSettings() {
-  tmyregistry registry(HKEY_CURRENT_USER);
+void LoadSettings(Settings& settings) {
+  win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(kSettingsKey, true)) return;
-  AppSettings.status = registry.readstringdef(kStatusValue, L"0");
-  AppSettings.opacity = registry.readstringdef(kOpacityValue, L"255");
-  AppSettings.clickthrough = registry.readbooldef(kClickThroughValue, true);
-  AppSettings.startwithwindows = registry.readbooldef(kStartWithWindowsValue, true);
-  AppSettings.themeid = registry.readstringdef(kThemeIdValue, L"Default");
-  AppSettings.alignment = registry.readstringdef(kAlignmentValue, L"br");
-  AppSettings.showsplash = registry.readbooldef(kShowSplashValue, true);
+  settings.status = registry.ReadString(kStatusValue, L"0");
+  settings.opacity = registry.ReadString(kOpacityValue, L"255");
+  settings.clickthrough = registry.ReadBool(kClickThroughValue, true);
+  settings.startwithwindows = registry.ReadBool(kStartWithWindowsValue, true);
+  settings.themeid = registry.ReadString(kThemeIdValue, L"Default");
+  settings.alignment = registry.ReadString(kAlignmentValue, L"br");
+  settings.showsplash = registry.ReadBool(kShowSplashValue, true);
 }
 
-void NormalizeSettingFlags() {
-  // Nothing to do: bool flags cannot hold anything but 0 or 1 (see the header).
-}
-
-void InitSettings() {
-  LoadSettings();
-  NormalizeSettingFlags();
-}
-
-void SaveSettings() {
-  tmyregistry registry(HKEY_CURRENT_USER);
+void SaveSettings(const Settings& settings) {
+  win::RegistryKey registry(HKEY_CURRENT_USER);
   if (registry.OpenKey(kSettingsKey, true)) {
-    registry.WriteString(kStatusValue, AppSettings.status);
-    registry.WriteString(kThemeIdValue, AppSettings.themeid);
-    registry.WriteString(kAlignmentValue, AppSettings.alignment);
-    registry.WriteString(kOpacityValue, AppSettings.opacity);
-    registry.WriteBool(kClickThroughValue, AppSettings.clickthrough);
-    registry.WriteBool(kStartWithWindowsValue, AppSettings.startwithwindows);
-    registry.WriteBool(kShowSplashValue, AppSettings.showsplash);
+    registry.WriteString(kStatusValue, settings.status);
+    registry.WriteString(kThemeIdValue, settings.themeid);
+    registry.WriteString(kAlignmentValue, settings.alignment);
+    registry.WriteString(kOpacityValue, settings.opacity);
+    registry.WriteBool(kClickThroughValue, settings.clickthrough);
+    registry.WriteBool(kStartWithWindowsValue, settings.startwithwindows);
+    registry.WriteBool(kShowSplashValue, settings.showsplash);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere
   // to go, so "start with Windows" never silently stays the opposite of the box.
   if (registry.OpenKey(kRunKey, true)) {
-    if (AppSettings.startwithwindows) {
+    if (settings.startwithwindows) {
       registry.WriteString(kRunValueName, RunEntryForProgram());
     } else {
       registry.DeleteValue(kRunValueName);

@@ -30,27 +30,19 @@ struct Settings {
   std::wstring alignment;
 };
 
-// The program's one copy; empty texts and false flags until the first load.
-extern Settings AppSettings;
-
-// Reads AppSettings from the registry, creating the (empty) settings key on a first
+// Reads the settings from the registry into `settings`, creating the (empty) settings key on a first
 // start. A value that is missing or of the wrong type gives its default; when the key
 // can be neither opened nor created every setting keeps what it held. Writes no value.
-void LoadSettings();
+void LoadSettings(Settings& settings);
 
-// Kept for the load sequence: flags read as anything but 0 or 1 count as 1. The flags
-// are bool, which cannot hold anything else, and the registry reader already turns any
-// non-zero number into true, so there is nothing left to do here.
-void NormalizeSettingFlags();
+// Flags stored as anything but 0 need no clean-up: the registry reader turns any
+// non-zero number into true, and bool holds nothing else.
 
-// LoadSettings, then NormalizeSettingFlags.
-void InitSettings();
-
-// Writes AppSettings (texts as REG_SZ, flags as REG_DWORD 0/1, replacing whatever type
+// Writes the settings (texts as REG_SZ, flags as REG_DWORD 0/1, replacing whatever type
 // was there) and adds or removes the Run entry for startwithwindows. A write that
 // fails throws win::Error "Failed to set data for '<name>'" and ends the save there:
 // what was written before stays, nothing after it is written.
-void SaveSettings();
+void SaveSettings(const Settings& settings);
 
 // The Run entry's text: the full path of the running executable in double quotes.
 std::wstring RunEntryForProgram();

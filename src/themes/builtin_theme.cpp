@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "overlay/png_image_win.h"
+#include "win/png_loading.h"
 
 namespace luvek {
 

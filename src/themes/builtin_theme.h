@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 
 namespace luvek {
 

@@ -4,8 +4,7 @@
 
 #include <exception>
 
-#include "overlay/png_image_win.h"
-#include "settings/settings_store.h"
+#include "win/png_loading.h"
 #include "themes/builtin_theme.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_names.h"
@@ -33,8 +32,7 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
   return ids;
 }
 
-PngImage LoadStartupTheme() {
-  const std::wstring& id = AppSettings.themeid;
+PngImage LoadStartupTheme(const std::wstring& id) {
   try {
     const std::wstring path = ThemeFilePath(id);
     if (id != win::ToWide(kDefaultThemeId) && win::FileExists(path)) return LoadPngFromFile(path);

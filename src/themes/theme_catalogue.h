@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 
 namespace luvek {
 
@@ -15,8 +15,8 @@ std::wstring ThemeFilePath(const std::wstring& id);
 // when the folder is missing. No file is opened.
 std::vector<std::wstring> FindThemeIds(const std::wstring& folder);
 
-// The picture of the saved theme (AppSettings.themeid), or the built-in one when the
-// identifier is "Default", names no file, or names a file that does not decode.
-PngImage LoadStartupTheme();
+// The picture of the saved theme `id`, or the built-in one when the identifier is
+// "Default", names no file, or names a file that does not decode.
+PngImage LoadStartupTheme(const std::wstring& id);
 
 }  // namespace luvek

@@ -14,4 +14,9 @@ std::wstring AppDataDir() { return win::ToWide(AppDataDirUnder(win::ToU16(Common
 
 std::wstring ThemesDir() { return win::ToWide(ThemesDirUnder(win::ToU16(CommonAppDataDir()))); }
 
+bool CreateThemesFolder() {
+  const std::wstring themes = ThemesDir();
+  return win::DirectoryExists(themes) || win::ForceSharedDirectories(themes);
+}
+
 }  // namespace luvek

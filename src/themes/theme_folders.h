@@ -12,4 +12,8 @@ std::wstring AppDataDir();
 // The themes folder, "Luvek\Themes\".
 std::wstring ThemesDir();
 
+// Creates the themes folder when it is missing, shared by every user of the machine
+// (win::ForceSharedDirectories). False when it could not be created.
+bool CreateThemesFolder();
+
 }  // namespace luvek

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/command_line_win.h"
+#include "win/command_line_win.h"
 #include "themes/install_rules.h"
 #include "themes/theme_folders.h"
 #include "win/application.h"
@@ -83,8 +83,10 @@ bool HandleCommandLine() {
 
 bool HasPngSignature(const std::wstring& path) {
   std::array<std::uint8_t, kPngSignature.size()> start{};
-  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Other readers (a picture viewer, the search indexer, a preview pane) are no
+  // reason to refuse a theme; a file that someone is still writing is.
+  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return false;
   DWORD filled = 0;
   while (filled < start.size()) {

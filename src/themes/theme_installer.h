@@ -10,7 +10,7 @@ namespace luvek {
 bool HandleCommandLine();
 
 // True when the file begins with the eight bytes of the PNG signature. The file is
-// opened without sharing; one that cannot be opened gives false.
+// opened beside other readers but no writer; one that cannot be opened gives false.
 bool HasPngSignature(const std::wstring& path);
 
 // Copies the file; with `overwrite` false an existing target is kept. True when the

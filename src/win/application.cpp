@@ -40,7 +40,16 @@ void Application::Run() {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
+HWND Application::BoxOwner() const {
+  if (dialog_window_ && IsWindow(dialog_window_) && IsWindowVisible(dialog_window_)) {
+    return dialog_window_;
+  }
+  return Handle();
+}
+
 LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  if (handler_ && handler_->OnMessage(message, wparam, lparam, result)) return result;
   if (message == WM_CLOSE) {
     Terminate();
     return 0;
@@ -54,7 +63,7 @@ int ShowMessageBox(const std::wstring& text, UINT flags) {
 
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags) {
   const Application* app = Application::Current();
-  return MessageBoxW(app ? app->Handle() : nullptr, text.c_str(), caption.c_str(), flags);
+  return MessageBoxW(app ? app->BoxOwner() : nullptr, text.c_str(), caption.c_str(), flags);
 }
 
 void ShowErrorBox(const std::wstring& message) { ShowMessageBox(message, MB_OK | MB_ICONERROR); }

@@ -10,6 +10,17 @@ namespace luvek::win {
 
 inline constexpr wchar_t kApplicationTitle[] = L"Luvek";
 
+// Takes the messages of the application window that the window itself leaves alone:
+// the tray icon's notifications, timers, menu commands.
+class MessageHandler {
+ public:
+  // True when the message was handled; `result` is then its answer.
+  virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
+
+ protected:
+  ~MessageHandler() = default;
+};
+
 // The hidden top-level window that owns every other window of the program. While it
 // stays hidden it has no taskbar button, and neither have the windows it owns.
 class Application : public Window {
@@ -24,6 +35,11 @@ class Application : public Window {
   void Run();
   // A window whose controls take Tab, arrow and Enter keys as in a dialog box.
   void SetDialogWindow(HWND window) { dialog_window_ = window; }
+  // The owner for a message box shown now: the dialog window while it is on screen,
+  // so that the box is modal to it and stays in front of it; else this window.
+  HWND BoxOwner() const;
+  // One handler at a time; nullptr removes it.
+  void SetMessageHandler(MessageHandler* handler) { handler_ = handler; }
   void Terminate();
 
  protected:
@@ -31,9 +47,10 @@ class Application : public Window {
 
  private:
   HWND dialog_window_ = nullptr;
+  MessageHandler* handler_ = nullptr;
 };
 
-// Message box captioned with the program's title, owned by the application window.
+// Message box captioned with the program's title, owned by Application::BoxOwner().
 int ShowMessageBox(const std::wstring& text, UINT flags);
 // The same with a caption of the caller's.
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags);

@@ -1,6 +1,7 @@
 #include "win/files.h"
 
 #include <windows.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -102,16 +103,17 @@ std::wstring ParentOf(const std::wstring& path) {
 
 }  // namespace
 
-bool ForceDirectories(const std::wstring& path) {
+bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* security) {
   const std::wstring folder = WithoutTrailingSeparators(path);
   if (folder.empty()) throw Error(L"Cannot create a folder with an empty name");
   if (DirectoryExists(folder)) return true;
   const std::wstring parent = ParentOf(folder);
   // A drive root ("C:") or a bare name has no parent left to create.
-  if (!parent.empty() && !(parent.size() == 2 && parent[1] == L':') && !ForceDirectories(parent)) {
+  if (!parent.empty() && !(parent.size() == 2 && parent[1] == L':') &&
+      !ForceDirectories(parent, security)) {
     return false;
   }
-  if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+  if (CreateDirectoryW(folder.c_str(), const_cast<SECURITY_ATTRIBUTES*>(security))) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS) return DirectoryExists(folder);
   if (error == ERROR_INVALID_NAME || error == ERROR_PATH_NOT_FOUND ||
@@ -128,6 +130,22 @@ std::wstring CommonAppDataFolder() {
     return {};
   }
   return buffer;
+}
+
+// Allowed to BUILTIN\Users, inherited by files and folders below: read, write,
+// execute and delete, the "Modify" of the permissions dialog. No protection flag, so
+// the parent's inheritable entries still apply as well.
+constexpr wchar_t kUsersMayModify[] = L"D:(A;OICI;0x1301bf;;;BU)";
+
+bool ForceSharedDirectories(const std::wstring& path) {
+  LocalMemory descriptor;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          kUsersMayModify, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Put()),
+          nullptr)) {
+    ThrowSystemError(L"Cannot describe the permissions of folder " + path, GetLastError());
+  }
+  const SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor.Get(), FALSE};
+  return ForceDirectories(path, &security);
 }
 
 }  // namespace luvek::win

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +25,14 @@ std::wstring ProgramPath();
 
 // Creates the folder and every missing folder above it. Returns false when a folder
 // could not be created; throws Error for a path that cannot name a folder at all.
-bool ForceDirectories(const std::wstring& path);
+bool ForceDirectories(const std::wstring& path,
+                      const SECURITY_ATTRIBUTES* security = nullptr);
+
+// ForceDirectories for a folder that every user of the machine shares: each folder
+// it creates lets the local Users group change what is in it (an inheritable modify
+// entry beside what the parent passes on), so that one user may replace a file
+// another user put there. A folder that exists keeps its permissions.
+bool ForceSharedDirectories(const std::wstring& path);
 
 // The all-users application-data folder, or empty when the system cannot give it.
 std::wstring CommonAppDataFolder();

@@ -77,6 +77,11 @@ struct WindowTraits {
   static Handle None() { return nullptr; }
   static void Free(Handle h) { DestroyWindow(h); }
 };
+struct LocalMemoryTraits {
+  using Handle = HLOCAL;
+  static Handle None() { return nullptr; }
+  static void Free(Handle h) { LocalFree(h); }
+};
 struct MenuTraits {
   using Handle = HMENU;
   static Handle None() { return nullptr; }
@@ -91,6 +96,8 @@ using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using RegKey = UniqueHandle<RegKeyTraits>;
 using WindowHandle = UniqueHandle<WindowTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
+// Memory the system allocated for the caller with LocalAlloc.
+using LocalMemory = UniqueHandle<LocalMemoryTraits>;
 
 // GetDC/ReleaseDC for one window (or the whole screen with nullptr).
 class WindowDc {

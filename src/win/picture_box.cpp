@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 
 namespace luvek::win {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "overlay/png_image.h"
-#include "overlay/scale.h"
+#include "image/png_image.h"
+#include "image/scale.h"
 #include "win/dib_section.h"
 #include "win/window.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 
 namespace luvek::win {
 

@@ -1,8 +1,10 @@
-#include "app/command_line.h"
+#include "win/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace luvek {
@@ -68,6 +70,46 @@ TEST(CommandLineTest, NullCursorAndIndexesPastTheEndGiveNothing) {
   char16_t name[16] = {};
   EXPECT_TRUE(NextCommandLineArg(line, name, &length));
   EXPECT_EQ(std::u16string(name, length), u"C:\\a b\\app.exe");
+}
+
+bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+           return fold(x) == fold(y);
+         });
+}
+
+// A launcher may pass the program's own path, unquoted, as the whole command line.
+TEST(CommandLineTest, UnquotedProgramPathWithSpacesIsTheProgramsName) {
+  const std::u16string program = u"C:\\Program Files\\Luvek\\luvek.exe";
+  const struct {
+    std::u16string line;
+    std::size_t name_length;
+    std::vector<std::u16string> arguments;
+  } cases[] = {
+      {program, program.size(), {}},
+      {program + u" -itheme \"D:\\My Themes\\Calm.lvkt\"", program.size(),
+       {u"-itheme", u"D:\\My Themes\\Calm.lvkt"}},
+      {u"c:\\program files\\LUVEK\\Luvek.EXE\t-itheme x", program.size(), {u"-itheme", u"x"}},
+      // Quoted, it splits as always; the path must be followed by a separator or the end.
+      {u"\"" + program + u"\" x", 0, {u"x"}},
+      {program + u"x y", 0, {u"Files\\Luvek\\luvek.exex", u"y"}},
+      {u"C:\\Program Files\\Other\\luvek.exe a", 0, {u"Files\\Other\\luvek.exe", u"a"}},
+      {u"C:\\Program", 0, {}},
+      {u"", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.line));
+    const std::size_t length = UnquotedProgramNameLength(c.line.c_str(), program, &SameIgnoringAsciiCase);
+    EXPECT_EQ(length, c.name_length);
+    std::vector<std::u16string> arguments;
+    for (int i = 1; i <= CommandLineArgCount(c.line.c_str(), length); ++i) {
+      arguments.push_back(CommandLineArg(c.line.c_str(), i, length));
+    }
+    EXPECT_EQ(arguments, c.arguments);
+  }
+  EXPECT_EQ(UnquotedProgramNameLength(nullptr, program, &SameIgnoringAsciiCase), 0u);
+  EXPECT_EQ(UnquotedProgramNameLength(u"x", u"", &SameIgnoringAsciiCase), 0u);
 }
 
 }  // namespace

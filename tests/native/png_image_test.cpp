@@ -1,4 +1,4 @@
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 
 #include <gtest/gtest.h>
 

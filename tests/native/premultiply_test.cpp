@@ -1,4 +1,4 @@
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 
 #include <gtest/gtest.h>
 

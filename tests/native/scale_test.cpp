@@ -1,4 +1,4 @@
-#include "overlay/scale.h"
+#include "image/scale.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_helpers.h"
 #include "import_override.h"
 #include "in_process_settings.h"
-#include "overlay/luvek_mark.h"
+#include "overlay/overlay.h"
 #include "process_helpers.h"
-#include "settings/luvek_settings.h"
+#include "settings/settings_window.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
@@ -23,6 +24,7 @@
 extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
 extern "C" decltype(&CopyFileW) __imp_CopyFileW;
 extern "C" decltype(&MoveFileExW) __imp_MoveFileExW;
+extern "C" decltype(&CreateDirectoryW) __imp_CreateDirectoryW;
 
 namespace luvek::test {
 namespace {
@@ -138,6 +140,61 @@ TEST_F(FolderFaultsTest, WritesRefusedInTheThemesFolder) {
                        << std::string(found.cFileName, found.cFileName + wcslen(found.cFileName));
 }
 
+// Whether the descriptor allows BUILTIN\Users to modify, inherited by everything below.
+bool LetsUsersModify(const SECURITY_ATTRIBUTES* security) {
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!security || !security->lpSecurityDescriptor ||
+      !GetSecurityDescriptorDacl(security->lpSecurityDescriptor, &present, &dacl, &defaulted) ||
+      !present || !dacl) {
+    return false;
+  }
+  BYTE users[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof(users);
+  if (!CreateWellKnownSid(WinBuiltinUsersSid, nullptr, users, &size)) return false;
+  const DWORD modify = FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
+  const BYTE inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!GetAce(dacl, i, &ace)) continue;
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+    if (allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+        (allowed->Header.AceFlags & (inherited | INHERIT_ONLY_ACE)) == inherited &&
+        (allowed->Mask & modify) == modify &&
+        EqualSid(const_cast<DWORD*>(&allowed->SidStart), users)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first user to start Luvek creates the all-users themes folder; a second user
+// must be able to replace the themes in it. Wine keeps no folder permissions, so what
+// is checked is the descriptor the folders are created with.
+TEST_F(FolderFaultsTest, ThemesFolderLetsEveryUserChangeItsThemes) {
+  static std::vector<std::pair<std::wstring, bool>> created;
+  static decltype(&CreateDirectoryW) real_create = nullptr;
+  created.clear();
+  const auto capture = [](const wchar_t* path, SECURITY_ATTRIBUTES* security) -> BOOL {
+    created.emplace_back(path, LetsUsersModify(security));
+    return real_create(path, security);
+  };
+  ASSERT_TRUE(RemoveTree(AppDataDir()));
+  ImportOverride<decltype(&CreateDirectoryW)> watch(__imp_CreateDirectoryW, +capture);
+  real_create = watch.Real();
+
+  ASSERT_TRUE(CreateThemesFolder());
+  EXPECT_TRUE(win::DirectoryExists(ThemesDir()));
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {WithoutTrailingBackslash(AppDataDir()), true}, {WithoutTrailingBackslash(ThemesDir()), true}};
+  EXPECT_EQ(created, expected);
+
+  created.clear();
+  ASSERT_TRUE(CreateThemesFolder());
+  EXPECT_TRUE(created.empty()) << "a folder that exists keeps its permissions";
+}
+
 // Without an all-users folder every theme path is relative to the current folder:
 // the program still starts, and finds and installs themes there when it can.
 TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
@@ -159,7 +216,7 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
   }
   {
     InProcessSettings window;
-    EXPECT_EQ(OverlayForm->Width(), 150) << "the built-in theme";
+    EXPECT_EQ(window.Overlay().Width(), 150) << "the built-in theme";
   }
   ASSERT_TRUE(win::ForceDirectories(current + L"Luvek\\Themes"));
   {
@@ -170,7 +227,7 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
   EXPECT_TRUE(win::FileExists(current + L"Luvek\\Themes\\Calm.lvkt"));
   {
     InProcessSettings window;
-    EXPECT_EQ(OverlayForm->Width(), 32) << "the saved theme, found in the relative folder";
+    EXPECT_EQ(window.Overlay().Width(), 32) << "the saved theme, found in the relative folder";
   }
   SetCurrentDirectoryW(saved);
   RemoveTree(current);

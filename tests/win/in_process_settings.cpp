@@ -2,6 +2,7 @@
 
 #include "gui_helpers.h"
 #include "process_helpers.h"
+#include "win/application.h"
 #include "win/controls.h"
 
 namespace luvek::test {
@@ -39,8 +40,7 @@ InProcessSettings::InProcessSettings() {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  InitSettings();
-  settings_ = std::make_unique<TLuvekSettingsUI>();
+  app_ = std::make_unique<LuvekApp>(LuvekApp::StartScreens::kSkipped);
 }
 
 InProcessSettings::~InProcessSettings() = default;
@@ -75,7 +75,9 @@ void InProcessSettings::SetOpacity(int position) const {
                reinterpret_cast<LPARAM>(tracker));
 }
 
-void InProcessSettings::Open() const { SendMessageW(Window(), WM_COMMAND, kMenuAppSettings, 0); }
+void InProcessSettings::Open() const {
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuAppSettings, 0);
+}
 
 void InProcessSettings::CloseToTray() const {
   SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -13,8 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "settings/luvek_settings.h"
-#include "settings/settings_store.h"
+#include "app/luvek_app.h"
 
 namespace luvek::test {
 
@@ -38,11 +37,15 @@ class ErrorBoxWatch {
 
 class InProcessSettings {
  public:
-  // Loads the settings from the registry, as the host does, then builds the window.
+  // Loads the settings from the registry and builds the program's windows, as the
+  // program does at start-up, without the splash and the hidden host window.
   InProcessSettings();
   ~InProcessSettings();
 
-  HWND Window() const { return settings_->Handle(); }
+  HWND Window() const { return app_->Window().Handle(); }
+  // The overlay's window, with the bounds it was last given.
+  OverlayWindow& Overlay() const { return app_->GetOverlay()->Window(); }
+  const luvek::Settings& Settings() const { return app_->CurrentSettings(); }
   HWND Control(int id) const;
   // Moves the list's selection to the entry and lets the window hear of it, as the
   // list reports a user's choice.
@@ -56,7 +59,7 @@ class InProcessSettings {
   void CloseToTray() const;
 
  private:
-  std::unique_ptr<TLuvekSettingsUI> settings_;
+  std::unique_ptr<LuvekApp> app_;
 };
 
 }  // namespace luvek::test

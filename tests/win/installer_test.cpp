@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "gui_helpers.h"
-#include "overlay/luvek_mark.h"
-#include "overlay/png_image_win.h"
+#include "overlay/overlay.h"
+#include "win/png_loading.h"
 #include "process_helpers.h"
-#include "settings/luvek_settings.h"
+#include "settings/settings_window.h"
 #include "themes/theme_folders.h"
 #include "win/dib_section.h"
 #include "win/files.h"
@@ -274,6 +274,21 @@ TEST_F(InstallerTest, FailuresAreReportedAndEndTheProcess) {
     EXPECT_TRUE(BoxTraced(Trace(), L"The Theme, Calm.lvkt is not installed.", kErrorFlags));
     EXPECT_FALSE(win::DirectoryExists(ThemesDir())) << "the installer creates no folder";
   }
+}
+
+// A picture viewer, the search indexer or a preview pane may have the theme open for
+// reading; that is no reason to refuse it.
+TEST_F(InstallerTest, ThemeOpenInAnotherProgramInstalls) {
+  WriteBytes(source_ + L"Calm.lvkt", theme_);
+  win::FileHandle viewer(CreateFileW((source_ + L"Calm.lvkt").c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(viewer);
+  LuvekProcess process = StartTraced(L"-itheme " + Quoted(source_ + L"Calm.lvkt"));
+  EXPECT_EQ(DismissBox(process.Id(), kInstallerCaption),
+            L"The Theme, Calm.lvkt has been successfully installed on your pc");
+  EXPECT_EQ(process.WaitForExit(kExitTimeoutMs), 0u);
+  EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme_);
 }
 
 // Windows takes "/" as a separator as well, so a name part cut only at "\" and ":"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "in_process_settings.h"
-#include "overlay/luvek_mark.h"
+#include "overlay/overlay.h"
 #include "process_helpers.h"
 #include "resource_usage.h"
 #include "settings/settings_store.h"
@@ -86,7 +86,7 @@ TEST_F(LongRunningTest, RepeatedUseLeavesObjectsAndMemoryFlat) {
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
   window.Choose(b);
-  ASSERT_EQ(OverlayForm->Width(), 9);
+  ASSERT_EQ(window.Overlay().Width(), 9);
 
   ExpectFlat("opacity changes", 10000, [&](int i) { window.SetOpacity(50 + i % 206); });
   ExpectFlat("theme switches", 1000, [&](int i) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
-#include "overlay/luvek_mark.h"
+#include "overlay/overlay.h"
 #include "overlay/placement.h"
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 #include "process_helpers.h"
 #include "resource_usage.h"
 #include "themes/builtin_theme.h"
@@ -56,69 +56,68 @@ TEST(OverlayTest, BuiltInThemeIsTranslucentAndSquare) {
 }
 
 TEST(OverlayTest, ExtendedStyleFollowsClickThroughAndKeepsOtherBits) {
-  LuvekTextUIClass overlay(BuiltInTheme());
+  Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);
-  HWND window = OverlayForm->Handle();
+  HWND window = overlay.Window().Handle();
   // A bit of our own choosing stands for "every other bit".
   SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   const LONG others = GetWindowLongW(window, GWL_EXSTYLE) & ~(WS_EX_LAYERED | WS_EX_TRANSPARENT);
 
-  overlay.LuvekLayer(128, true);
-  overlay.LuvekLayer(128, true);
+  overlay.Draw(128, true);
+  overlay.Draw(128, true);
   EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED | WS_EX_TRANSPARENT);
-  overlay.LuvekLayer(128, false);
+  overlay.Draw(128, false);
   EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED);
-  overlay.LuvekLayer(50, true);
+  overlay.Draw(50, true);
   EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   EXPECT_TRUE(others & WS_EX_TOPMOST);
 }
 
 TEST(OverlayTest, ShowPlacesAtBottomRightOfTheReportedWorkArea) {
-  LuvekTextUIClass overlay(BuiltInTheme());
+  Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
   const Point expected = BottomRightPlacement(work.right - work.left, work.bottom - work.top, 150, 150);
-  const RECT rect = WindowRect(OverlayForm->Handle());
+  const RECT rect = WindowRect(overlay.Window().Handle());
   EXPECT_EQ(rect.left, expected.x);
   EXPECT_EQ(rect.top, expected.y);
   EXPECT_EQ(rect.right - rect.left, 150);
   EXPECT_EQ(rect.bottom - rect.top, 150);
-  EXPECT_TRUE(IsWindowVisible(OverlayForm->Handle()));
-  EXPECT_EQ(test::WindowText(OverlayForm->Handle()), L"Luvek Mark");
+  EXPECT_TRUE(IsWindowVisible(overlay.Window().Handle()));
+  EXPECT_EQ(test::WindowText(overlay.Window().Handle()), L"Luvek Mark");
 }
 
 TEST(OverlayTest, ClosedOverlayStaysHiddenWhenRedrawn) {
-  LuvekTextUIClass overlay(BuiltInTheme());
+  Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);
-  overlay.Close();
-  EXPECT_FALSE(IsWindowVisible(OverlayForm->Handle()));
-  overlay.LuvekLayer(200, false);
-  EXPECT_FALSE(IsWindowVisible(OverlayForm->Handle()));
-  EXPECT_TRUE(GetWindowLongW(OverlayForm->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  overlay.Hide();
+  EXPECT_FALSE(IsWindowVisible(overlay.Window().Handle()));
+  overlay.Draw(200, false);
+  EXPECT_FALSE(IsWindowVisible(overlay.Window().Handle()));
+  EXPECT_TRUE(GetWindowLongW(overlay.Window().Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
 TEST(OverlayTest, EmptyPictureShowsNothingWithoutFailing) {
-  LuvekTextUIClass overlay;
+  Overlay overlay;
   EXPECT_NO_THROW(overlay.Show(255, true));
-  EXPECT_NO_THROW(overlay.LuvekLayer(300, false));
+  EXPECT_NO_THROW(overlay.Draw(300, false));
 }
 
 TEST(OverlayTest, DestroyingTheObjectDestroysTheWindow) {
-  auto overlay = std::make_unique<LuvekTextUIClass>(BuiltInTheme());
+  auto overlay = std::make_unique<Overlay>(BuiltInTheme());
   overlay->Show(255, true);
-  HWND window = OverlayForm->Handle();
+  HWND window = overlay->Window().Handle();
   overlay.reset();
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(OverlayForm, nullptr);
 }
 
 TEST(OverlayTest, RepeatedRedrawsLeaveHandlesAndMemoryFlat) {
-  LuvekTextUIClass overlay(BuiltInTheme());
+  Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);
-  for (int i = 0; i < 50; ++i) overlay.LuvekLayer(50 + i, i % 2 == 0);
+  for (int i = 0; i < 50; ++i) overlay.Draw(50 + i, i % 2 == 0);
   const test::ResourceUsage before = test::CurrentResourceUsage();
-  for (int i = 0; i < 2000; ++i) overlay.LuvekLayer(50 + i % 206, i % 2 == 0);
+  for (int i = 0; i < 2000; ++i) overlay.Draw(50 + i % 206, i % 2 == 0);
   const test::ResourceUsage after = test::CurrentResourceUsage();
   // Next-slot figures wobble by a few as the order of the free list changes; a leak
   // moves them by far more.
@@ -135,10 +134,10 @@ TEST(OverlayTest, RepeatedRedrawsLeaveHandlesAndMemoryFlat) {
 TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
   const std::vector<std::array<std::uint8_t, 3>> colours = {
       {255, 255, 255}, {50, 100, 200}, {0, 0, 0}, {17, 128, 254}};
-  LuvekTextUIClass overlay(AlphaRamp(colours));
+  Overlay overlay(AlphaRamp(colours));
   overlay.Show(255, true);
   test::PumpMessages(500);
-  const RECT rect = WindowRect(OverlayForm->Handle());
+  const RECT rect = WindowRect(overlay.Window().Handle());
 
   const std::vector<std::uint8_t> capture =
       test::CaptureScreen(rect.left, rect.top, 256, static_cast<int>(colours.size()));
@@ -164,10 +163,10 @@ TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
 // window follows the mouse until the release. A right-button press does nothing.
 TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
   const std::vector<std::array<std::uint8_t, 3>> colours(64, {255, 255, 255});
-  LuvekTextUIClass overlay(AlphaRamp(colours));
+  Overlay overlay(AlphaRamp(colours));
   overlay.Show(255, false);
   test::PumpMessages(300);
-  HWND window = OverlayForm->Handle();
+  HWND window = overlay.Window().Handle();
   const RECT before = WindowRect(window);
 
   SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(200, 10));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 #include "process_helpers.h"
 #include "win/handles.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/png_image_win.h"
+#include "win/png_loading.h"
 #include "process_helpers.h"
 #include "win/error.h"
 #include "win/files.h"

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "program_path_override.h"
 #include "refused_write.h"
 #include "settings/settings_store.h"
 #include "win/error.h"
@@ -164,21 +165,11 @@ Settings With(Settings s, auto change) {
   return s;
 }
 
-// Every test starts and ends with no settings key and no Run value, and leaves the
-// program's settings in memory as it found them.
+// Every test starts and ends with no settings key and no Run value.
 class SettingsStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    kept_ = AppSettings;
-    StartFromScratch();
-  }
-  void TearDown() override {
-    StartFromScratch();
-    AppSettings = kept_;
-  }
-
- private:
-  Settings kept_;
+  void SetUp() override { StartFromScratch(); }
+  void TearDown() override { StartFromScratch(); }
 };
 
 TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
@@ -266,13 +257,13 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
     if (c.stored) PutValues(kSettingsKey, *c.stored);
     if (c.run_value_before) PutValues(kRunKey, {{kRunValueName, Text(L"\"C:\\old\\luvek.exe\"")}});
 
-    AppSettings = kUntouched;
-    InitSettings();
-    ExpectSettings(AppSettings, c.loaded);
+    Settings settings = kUntouched;
+    LoadSettings(settings);
+    ExpectSettings(settings, c.loaded);
     EXPECT_EQ(ReadKey(kSettingsKey), c.stored.value_or(Values{})) << "the load writes nothing";
     EXPECT_EQ(RunValue().has_value(), c.run_value_before);
 
-    ASSERT_NO_THROW(SaveSettings());
+    ASSERT_NO_THROW(SaveSettings(settings));
     Values expected = SavedForm(c.loaded);
     if (c.stored && c.stored->contains(L"somethingelse")) {
       expected[L"somethingelse"] = c.stored->at(L"somethingelse");
@@ -288,13 +279,13 @@ TEST_F(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFoll
   // Wine checks this at open time: the key then cannot be opened for all access.
   ASSERT_TRUE(SetKeySecurity(kSettingsKey, kDenyWrites));
 
-  AppSettings = kUntouched;
-  InitSettings();
-  ExpectSettings(AppSettings, kUntouched);
+  Settings settings = kUntouched;
+  LoadSettings(settings);
+  ExpectSettings(settings, kUntouched);
 
   for (bool start_with_windows : {true, false}) {
-    AppSettings.startwithwindows = start_with_windows;
-    ASSERT_NO_THROW(SaveSettings());
+    settings.startwithwindows = start_with_windows;
+    ASSERT_NO_THROW(SaveSettings(settings));
     EXPECT_EQ(ReadKey(kSettingsKey), stored);
     EXPECT_EQ(RunValue().has_value(), start_with_windows);
   }
@@ -313,12 +304,11 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   for (std::size_t failing : {0u, 3u, 6u, 7u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
-    AppSettings = saved;
     std::wstring message;
     {
       test::RefusedWrite refuse(order[failing].c_str());
       try {
-        SaveSettings();
+        SaveSettings(saved);
       } catch (const win::Error& e) {
         message = e.Message();
       }
@@ -333,32 +323,6 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   }
 }
 
-// Makes the loader report `path` as this program's file while it lives. Wine (like
-// Windows without long-path support) starts no program from a path of MAX_PATH units
-// or more, yet Windows can, and the Run entry must then still name the whole path.
-class ProgramPathOverride {
- public:
-  explicit ProgramPathOverride(std::wstring path) : path_(std::move(path)) {
-    const auto* modules = &NtCurrentTeb()->ProcessEnvironmentBlock->Ldr->InMemoryOrderModuleList;
-    for (const LIST_ENTRY* link = modules->Flink; link != modules; link = link->Flink) {
-      auto* module = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
-      if (module->DllBase == GetModuleHandleW(nullptr)) entry_ = module;
-    }
-    if (!entry_) return;
-    saved_ = entry_->FullDllName;
-    const auto bytes = static_cast<USHORT>(path_.size() * sizeof(wchar_t));
-    entry_->FullDllName = {bytes, static_cast<USHORT>(bytes + sizeof(wchar_t)), path_.data()};
-  }
-  ~ProgramPathOverride() {
-    if (entry_) entry_->FullDllName = saved_;
-  }
-
- private:
-  std::wstring path_;
-  LDR_DATA_TABLE_ENTRY* entry_ = nullptr;
-  UNICODE_STRING saved_{};
-};
-
 TEST_F(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
   // Lengths around the first buffer (MAX_PATH) and the doubled one, and far beyond;
   // 0 keeps the path this program really has.
@@ -369,12 +333,11 @@ TEST_F(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
       const std::wstring folder = L"C:\\Programs\\";
       path = folder + std::wstring(length - folder.size() - 4, L'p') + L".exe";
     }
-    ProgramPathOverride program(path);
+    test::ProgramPathOverride program(path);
     ASSERT_EQ(ModulePath(), path) << "the loader does not report the path given";
     EXPECT_EQ(RunEntryForProgram(), L"\"" + path + L"\"");
     StartFromScratch();
-    AppSettings = kDefaults;
-    ASSERT_NO_THROW(SaveSettings());
+    ASSERT_NO_THROW(SaveSettings(kDefaults));
     EXPECT_EQ(RunValue(), Text(L"\"" + path + L"\""));
   }
 }

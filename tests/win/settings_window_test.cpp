@@ -12,9 +12,10 @@
 #include "gui_helpers.h"
 #include "process_helpers.h"
 #include "refused_write.h"
-#include "settings/luvek_settings.h"
+#include "app/luvek_app.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
+#include "win/application.h"
 #include "win/handles.h"
 
 namespace luvek::test {
@@ -242,8 +243,8 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
 // A save that cannot write is reported, naming the value, and the user's action
 // still completes: the window goes to the tray, "Exit" ends the program.
 TEST_F(SettingsWindowTest, FailedSaveIsReportedAndTheActionCompletes) {
-  InitSettings();
-  TLuvekSettingsUI settings;
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  SettingsWindow& settings = app.Window();
   ShowWindow(settings.Handle(), SW_SHOWNOACTIVATE);
   const std::pair<UINT, WPARAM> closes[] = {{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}};
   for (const auto& [message, command] : closes) {
@@ -259,6 +260,40 @@ TEST_F(SettingsWindowTest, FailedSaveIsReportedAndTheActionCompletes) {
   }
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Exit still ends";
+}
+
+// A box raised while the settings window is open belongs to that window: the window
+// is disabled until the box is answered, and the window-topper never covers the box.
+TEST_F(SettingsWindowTest, BoxOfTheOpenWindowStaysInFrontUntilAnswered) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND settings = app.Window().Handle();
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuAppSettings, 0);
+  ASSERT_TRUE(IsWindowVisible(settings));
+  HWND box = nullptr;
+  HWND under_centre = nullptr;
+  bool settings_enabled = true;
+  std::thread answer([&] {
+    box = WaitForWindow(GetCurrentProcessId(), L"#32770", L"Luvek", 10000);
+    if (!box) return;
+    // Longer than the topper's period, so that it has run while the box was open.
+    Sleep(2 * kWindowTopperMs);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    under_centre = GetAncestor(
+        WindowFromPoint({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}), GA_ROOT);
+    settings_enabled = IsWindowEnabled(settings) != FALSE;
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  {
+    RefusedWrite refuse(kOpacityValue);
+    SendMessageW(settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  answer.join();
+  ASSERT_TRUE(box) << "no box";
+  EXPECT_EQ(under_centre, box) << "the box was covered";
+  EXPECT_FALSE(settings_enabled) << "the window took input while its box was open";
+  EXPECT_TRUE(IsWindowEnabled(settings)) << "answered, the window takes input again";
+  EXPECT_FALSE(IsWindowVisible(settings));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/startup_ui.h"
+#include "app/splash_window.h"
 #include "overlay/placement.h"
-#include "overlay/png_image_win.h"
+#include "win/png_loading.h"
 #include "process_helpers.h"
 #include "win/application.h"
 #include "win/handles.h"
@@ -77,7 +77,7 @@ void PressKey(WORD key) {
 
 TEST(SplashTest, ShowsThePictureCentredTopmostAndWithoutTaskbarButton) {
   const DWORD start = GetTickCount();
-  TSplashUI splash;
+  SplashWindow splash;
   splash.Show();
   PumpUntil(start, 400);
   HWND window = splash.Handle();
@@ -125,7 +125,7 @@ TEST(SplashTest, ShowsThePictureCentredTopmostAndWithoutTaskbarButton) {
 // after the time the window is hidden but still there.
 TEST(SplashTest, HidesItselfAfterItsTimeAndIgnoresClicksAndKeys) {
   const DWORD start = GetTickCount();
-  TSplashUI splash;
+  SplashWindow splash;
   splash.Show();
   HWND window = splash.Handle();
   PumpUntil(start, 300);

@@ -17,8 +17,8 @@
 
 #include "../common/png_bytes.h"
 #include "in_process_settings.h"
-#include "overlay/luvek_mark.h"
-#include "overlay/png_image_win.h"
+#include "overlay/overlay.h"
+#include "win/png_loading.h"
 #include "process_helpers.h"
 #include "resource_usage.h"
 #include "settings/settings_store.h"
@@ -223,14 +223,13 @@ class ThemeTortureTest : public testing::Test {
     }
     const PngImage& expected = decodes ? own : built_in_;
 
-    AppSettings.themeid = L"T";
-    EXPECT_TRUE(SamePicture(LoadStartupTheme(), expected)) << "start-up";
+    EXPECT_TRUE(SamePicture(LoadStartupTheme(L"T"), expected)) << "start-up";
 
     window.Choose(0);
     window.Choose(entry);
-    EXPECT_EQ(OverlayForm->Width(), expected.Width()) << "choice";
-    EXPECT_EQ(OverlayForm->Height(), expected.Height()) << "choice";
-    EXPECT_EQ(AppSettings.themeid, decodes ? L"T" : L"Default") << "choice";
+    EXPECT_EQ(window.Overlay().Width(), expected.Width()) << "choice";
+    EXPECT_EQ(window.Overlay().Height(), expected.Height()) << "choice";
+    EXPECT_EQ(window.Settings().themeid, decodes ? L"T" : L"Default") << "choice";
 
     const bool signature = sample.bytes.size() >= 8 &&
                            std::equal(sample.bytes.begin(), sample.bytes.begin() + 8,
@@ -349,7 +348,7 @@ TEST_F(ThemeTortureTest, DecompressionBombsStayWithinTheirPicture) {
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.what);
     Check({sample.what, sample.bytes}, window, 1);
-    EXPECT_EQ(AppSettings.themeid, sample.shown ? L"T" : L"Default");
+    EXPECT_EQ(window.Settings().themeid, sample.shown ? L"T" : L"Default");
     window.Choose(0);
   }
   const ResourceUsage after = CurrentResourceUsage();
@@ -369,28 +368,28 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   window.DropDown();
   ASSERT_EQ(window.IndexOf(L"T"), 1);
   window.Choose(1);
-  ASSERT_EQ(OverlayForm->Width(), 32);
+  ASSERT_EQ(window.Overlay().Width(), 32);
 
   // Removed while shown: the overlay keeps its own copy and keeps drawing.
   ASSERT_TRUE(DeleteFileW(path.c_str()));
   window.SetOpacity(100);
   window.SetOpacity(255);
-  EXPECT_EQ(OverlayForm->Width(), 32);
+  EXPECT_EQ(window.Overlay().Width(), 32);
   // Chosen again with no file behind it: nothing changes but the saved name.
   window.Choose(0);
   window.Choose(1);
-  EXPECT_EQ(OverlayForm->Width(), 150);
-  EXPECT_EQ(AppSettings.themeid, L"T");
+  EXPECT_EQ(window.Overlay().Width(), 150);
+  EXPECT_EQ(window.Settings().themeid, L"T");
 
   // Replaced by something that is not a picture, then chosen: the built-in theme.
   WriteBytes(path, theme);
   window.Choose(1);
-  EXPECT_EQ(OverlayForm->Width(), 32);
+  EXPECT_EQ(window.Overlay().Width(), 32);
   WriteBytes(path, Bytes(theme.begin(), theme.begin() + 40));
   window.Choose(0);
   window.Choose(1);
-  EXPECT_EQ(OverlayForm->Width(), 150);
-  EXPECT_EQ(AppSettings.themeid, L"Default");
+  EXPECT_EQ(window.Overlay().Width(), 150);
+  EXPECT_EQ(window.Settings().themeid, L"Default");
 
   // An empty file and a folder with more than its directory bit are listed; neither
   // is a picture.
@@ -403,10 +402,9 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
     const int entry = window.IndexOf(id);
     if (entry < 0) continue;  // a file system that cannot keep the hidden bit of a folder
     window.Choose(entry);
-    EXPECT_EQ(OverlayForm->Width(), 150) << std::string(id, id + wcslen(id));
+    EXPECT_EQ(window.Overlay().Width(), 150) << std::string(id, id + wcslen(id));
   }
-  AppSettings.themeid = L"Dir";
-  EXPECT_EQ(LoadStartupTheme().Width(), 150);
+  EXPECT_EQ(LoadStartupTheme(L"Dir").Width(), 150);
   EXPECT_FALSE(HasPngSignature(ThemesDir() + L"Dir.lvkt"));
   EXPECT_FALSE(HasPngSignature(path));
   EXPECT_EQ(boxes.Count(), 0);

@@ -1,11 +1,11 @@
-#include "settings/reg_rw.h"
+#include "win/registry_key.h"
 
 #include <cstring>
 #include <limits>
 
 #include "win/error.h"
 
-namespace luvek {
+namespace luvek::win {
 namespace {
 
 // Text of any length, unexpanded; other types are never taken as text.
@@ -14,7 +14,7 @@ bool IsDword(DWORD type, DWORD size) { return type == REG_DWORD && size == sizeo
 
 }  // namespace
 
-bool tmyregistry::OpenKey(const std::wstring& path, bool create) {
+bool RegistryKey::OpenKey(const std::wstring& path, bool create) {
   key_.Reset();
   LSTATUS status;
   if (create) {
@@ -29,12 +29,12 @@ bool tmyregistry::OpenKey(const std::wstring& path, bool create) {
   return status == ERROR_SUCCESS;
 }
 
-bool tmyregistry::ValueExists(const std::wstring& name) const {
+bool RegistryKey::ValueExists(const std::wstring& name) const {
   return key_ && RegQueryValueExW(key_.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
                      ERROR_SUCCESS;
 }
 
-bool tmyregistry::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type, DWORD size),
+bool RegistryKey::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type, DWORD size),
                             DWORD& type, std::vector<BYTE>& data) const {
   if (!key_) return false;
   // Ask for the size first rather than guessing a buffer: a value may be any length.
@@ -61,11 +61,11 @@ bool tmyregistry::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type,
   }
 }
 
-std::wstring tmyregistry::readstringdef(const std::wstring& name,
-                                        const std::wstring& defaultval) const {
+std::wstring RegistryKey::ReadString(const std::wstring& name,
+                                        const std::wstring& fallback) const {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
-  if (!ReadValue(name, IsText, type, data)) return defaultval;
+  if (!ReadValue(name, IsText, type, data)) return fallback;
   // Stored text need not end in a NUL nor have an even byte count: take the whole
   // units there are and stop at the first NUL.
   std::wstring text(data.size() / sizeof(wchar_t), L'\0');
@@ -75,36 +75,36 @@ std::wstring tmyregistry::readstringdef(const std::wstring& name,
   return text;
 }
 
-bool tmyregistry::readbooldef(const std::wstring& name, bool defaultval) const {
+bool RegistryKey::ReadBool(const std::wstring& name, bool fallback) const {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
-  if (!ReadValue(name, IsDword, type, data)) return defaultval;
+  if (!ReadValue(name, IsDword, type, data)) return fallback;
   DWORD value = 0;
   std::memcpy(&value, data.data(), sizeof(value));
   return value != 0;
 }
 
-void tmyregistry::SetValue(const std::wstring& name, DWORD type, const void* data,
+void RegistryKey::SetValue(const std::wstring& name, DWORD type, const void* data,
                            std::size_t size) {
   if (!key_ || size > std::numeric_limits<DWORD>::max() ||
       RegSetValueExW(key_.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
                      static_cast<DWORD>(size)) != ERROR_SUCCESS) {
-    throw win::Error(L"Failed to set data for '" + name + L"'");
+    throw Error(L"Failed to set data for '" + name + L"'");
   }
 }
 
-void tmyregistry::WriteString(const std::wstring& name, const std::wstring& value) {
+void RegistryKey::WriteString(const std::wstring& name, const std::wstring& value) {
   // c_str() always ends in a NUL, so an empty text is stored as that NUL alone.
   SetValue(name, REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t));
 }
 
-void tmyregistry::WriteBool(const std::wstring& name, bool value) {
+void RegistryKey::WriteBool(const std::wstring& name, bool value) {
   const DWORD number = value ? 1 : 0;
   SetValue(name, REG_DWORD, &number, sizeof(number));
 }
 
-void tmyregistry::DeleteValue(const std::wstring& name) {
+void RegistryKey::DeleteValue(const std::wstring& name) {
   if (key_) RegDeleteValueW(key_.Get(), name.c_str());
 }
 
-}  // namespace luvek
+}  // namespace luvek::win

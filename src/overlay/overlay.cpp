@@ -1,13 +1,11 @@
-#include "overlay/luvek_mark.h"
+#include "overlay/overlay.h"
 
 #include "overlay/placement.h"
-#include "overlay/premultiply.h"
+#include "image/premultiply.h"
 #include "win/application.h"
 #include "win/screen.h"
 
 namespace luvek {
-
-OverlayWindow* OverlayForm = nullptr;
 
 namespace {
 
@@ -66,7 +64,7 @@ void OverlayWindow::Show() {
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
 }
 
-void OverlayWindow::Close() {
+void OverlayWindow::Hide() {
   if (HasHandle()) ShowWindow(Window::Handle(), SW_HIDE);
 }
 
@@ -94,41 +92,35 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
   return Window::HandleMessage(message, wparam, lparam);
 }
 
-LuvekTextUIClass::LuvekTextUIClass() : form_(std::make_unique<OverlayWindow>()) {
-  OverlayForm = form_.get();
+Overlay::Overlay() : window_(std::make_unique<OverlayWindow>()) {}
+
+Overlay::Overlay(const PngImage& picture) : Overlay() { picture_.Assign(picture); }
+
+Overlay::~Overlay() = default;
+
+void Overlay::Show(int alpha, bool click_through) {
+  window_->SetSize(picture_.Width(), picture_.Height());
+  MoveToBottomRight();
+  Draw(alpha, click_through);
+  window_->Show();
+  SetWindowPos(window_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
 }
 
-LuvekTextUIClass::LuvekTextUIClass(const PngImage& image) : LuvekTextUIClass() {
-  image_.Assign(image);
-}
-
-LuvekTextUIClass::~LuvekTextUIClass() {
-  if (OverlayForm == form_.get()) OverlayForm = nullptr;
-}
-
-void LuvekTextUIClass::Show(int alpha, bool clickable) {
-  form_->SetSize(image_.Width(), image_.Height());
-  PositionWindow();
-  LuvekLayer(alpha, clickable);
-  form_->Show();
-  SetWindowPos(form_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
-}
-
-void LuvekTextUIClass::LuvekLayer(int alpha, bool clickable) {
+void Overlay::Draw(int alpha, bool click_through) {
   win::DibSection bitmap;
-  PngToPremultipliedBitmap(bitmap, image_);
+  PngToPremultipliedBitmap(bitmap, picture_);
 
   BLENDFUNCTION blend{};
   blend.BlendOp = AC_SRC_OVER;
   blend.BlendFlags = 0;
   blend.SourceConstantAlpha = static_cast<BYTE>(alpha & 0xFF);
   blend.AlphaFormat = AC_SRC_ALPHA;
-  SIZE size{image_.Width(), image_.Height()};
+  SIZE size{picture_.Width(), picture_.Height()};
   POINT source{0, 0};
 
-  HWND hwnd = form_->Handle();
+  HWND hwnd = window_->Handle();
   LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED;
-  ex_style = clickable ? (ex_style | WS_EX_TRANSPARENT) : (ex_style & ~WS_EX_TRANSPARENT);
+  ex_style = click_through ? (ex_style | WS_EX_TRANSPARENT) : (ex_style & ~WS_EX_TRANSPARENT);
   // The window must be layered before the update, which acts only on layered windows.
   SetWindowLongW(hwnd, GWL_EXSTYLE, ex_style);
   UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, bitmap.Dc(), &source, 0, &blend, ULW_ALPHA);
@@ -137,12 +129,16 @@ void LuvekTextUIClass::LuvekLayer(int alpha, bool clickable) {
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
 }
 
-void LuvekTextUIClass::PositionWindow() {
-  const Point corner = BottomRightPlacement(win::WorkAreaWidth(), win::WorkAreaHeight(),
-                                            form_->Width(), form_->Height());
-  form_->SetPosition(corner.x, corner.y);
+void Overlay::Place(int left, int top) {
+  window_->SetBounds(left, top, picture_.Width(), picture_.Height());
 }
 
-void LuvekTextUIClass::Close() { form_->Close(); }
+void Overlay::MoveToBottomRight() {
+  const Point corner = BottomRightPlacement(win::WorkAreaWidth(), win::WorkAreaHeight(),
+                                            window_->Width(), window_->Height());
+  window_->SetPosition(corner.x, corner.y);
+}
+
+void Overlay::Hide() { window_->Hide(); }
 
 }  // namespace luvek

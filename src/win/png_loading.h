@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 
 namespace luvek {
 

@@ -18,11 +18,11 @@ inline constexpr UINT kSplashMilliseconds = 1500;
 // taskbar button (owned by the application window) that hides itself once, a fixed
 // time after it was created. Clicks and keys do nothing to it; the object and its
 // window live on, hidden, until the program ends.
-class TSplashUI : public win::Window {
+class SplashWindow : public win::Window {
  public:
   // Creates the hidden window with the splash picture and starts the timer.
   // Throws when the window cannot be made or the picture cannot be read.
-  TSplashUI();
+  SplashWindow();
 
   // Shows the splash topmost, centred in the primary monitor's work area, and
   // activates it.

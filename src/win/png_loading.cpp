@@ -1,8 +1,8 @@
-#include "overlay/png_image_win.h"
+#include "win/png_loading.h"
 
 #include <span>
 
-#include "overlay/png_check.h"
+#include "image/png_check.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/wic_decoder.h"

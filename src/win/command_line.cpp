@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "win/command_line.h"
 
 namespace luvek {
 namespace {
@@ -24,7 +24,25 @@ class Emitter {
   int length_ = 0;
 };
 
+// Past the program's name: the given number of units, or else the first argument.
+const char16_t* SkipProgramName(const char16_t* command_line, std::size_t program_name_length) {
+  if (program_name_length > 0) return command_line + program_name_length;
+  const char16_t* cursor = command_line;
+  NextCommandLineArg(cursor, nullptr, nullptr);
+  return cursor;
+}
+
 }  // namespace
+
+std::size_t UnquotedProgramNameLength(const char16_t* command_line,
+                                      std::u16string_view program_path, SamePathTest same_path) {
+  if (!command_line || program_path.empty()) return 0;
+  const std::u16string_view line(command_line);
+  const std::size_t length = program_path.size();
+  if (line.size() < length || !same_path(line.substr(0, length), program_path)) return 0;
+  if (line.size() > length && !IsSeparator(line[length])) return 0;
+  return length;
+}
 
 bool NextCommandLineArg(const char16_t*& cursor, char16_t* dest, int* length) {
   if (length) *length = 0;
@@ -65,18 +83,18 @@ bool NextCommandLineArg(const char16_t*& cursor, char16_t* dest, int* length) {
   return true;
 }
 
-int CommandLineArgCount(const char16_t* command_line) {
-  const char16_t* cursor = command_line;
-  NextCommandLineArg(cursor, nullptr, nullptr);  // the program's name
+int CommandLineArgCount(const char16_t* command_line, std::size_t program_name_length) {
+  if (!command_line) return 0;
+  const char16_t* cursor = SkipProgramName(command_line, program_name_length);
   int count = 0;
   while (NextCommandLineArg(cursor, nullptr, nullptr)) ++count;
   return count;
 }
 
-std::u16string CommandLineArg(const char16_t* command_line, int index) {
-  if (index < 1) return {};
-  const char16_t* cursor = command_line;
-  NextCommandLineArg(cursor, nullptr, nullptr);  // the program's name
+std::u16string CommandLineArg(const char16_t* command_line, int index,
+                              std::size_t program_name_length) {
+  if (index < 1 || !command_line) return {};
+  const char16_t* cursor = SkipProgramName(command_line, program_name_length);
   for (int i = 1; i < index; ++i) {
     if (!NextCommandLineArg(cursor, nullptr, nullptr)) return {};
   }

@@ -7,14 +7,14 @@
 
 #include "win/handles.h"
 
-namespace luvek {
+namespace luvek::win {
 
 // A thin helper over one registry key at a time, below a fixed root. Reads never
 // fail: a value that is missing or of the wrong kind gives the caller's default, so a
-// damaged registry never stops the program. Writes that fail throw win::Error.
-class tmyregistry {
+// damaged registry never stops the program. Writes that fail throw Error.
+class RegistryKey {
  public:
-  explicit tmyregistry(HKEY root) : root_(root) {}
+  explicit RegistryKey(HKEY root) : root_(root) {}
 
   // Opens `path` below the root for all access, creating it (non-volatile) when
   // `create` is set and it is missing. Closes the key held before. False when the key
@@ -26,11 +26,11 @@ class tmyregistry {
   bool ValueExists(const std::wstring& name) const;
 
   // Text of a REG_SZ or REG_EXPAND_SZ value (not expanded) up to its first NUL; an
-  // empty text stays empty. Any other type, or no value, gives `defaultval`.
-  std::wstring readstringdef(const std::wstring& name, const std::wstring& defaultval) const;
+  // empty text stays empty. Any other type, or no value, gives `fallback`.
+  std::wstring ReadString(const std::wstring& name, const std::wstring& fallback) const;
   // A REG_DWORD of exactly four bytes, non-zero meaning true; anything else gives
-  // `defaultval`.
-  bool readbooldef(const std::wstring& name, bool defaultval) const;
+  // `fallback`.
+  bool ReadBool(const std::wstring& name, bool fallback) const;
 
   // REG_SZ with its terminating NUL; replaces the value whatever its type was.
   void WriteString(const std::wstring& name, const std::wstring& value);
@@ -47,7 +47,7 @@ class tmyregistry {
   void SetValue(const std::wstring& name, DWORD type, const void* data, std::size_t size);
 
   HKEY root_;
-  win::RegKey key_;
+  RegKey key_;
 };
 
-}  // namespace luvek
+}  // namespace luvek::win

@@ -1,7 +1,7 @@
-#include "app/startup_ui.h"
+#include "app/splash_window.h"
 
 #include "overlay/placement.h"
-#include "overlay/png_image_win.h"
+#include "win/png_loading.h"
 #include "win/application.h"
 #include "win/screen.h"
 
@@ -17,7 +17,7 @@ const win::WindowClass& SplashClass() {
 
 }  // namespace
 
-TSplashUI::TSplashUI() {
+SplashWindow::SplashWindow() {
   win::WindowParams params;
   params.class_name = SplashClass().Name();
   params.caption = kSplashCaption;
@@ -37,7 +37,7 @@ TSplashUI::TSplashUI() {
   SetTimer(Handle(), kHideTimer, kSplashMilliseconds, nullptr);
 }
 
-void TSplashUI::Show() {
+void SplashWindow::Show() {
   HWND hwnd = Handle();
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   const RECT area = win::WorkArea();
@@ -47,7 +47,7 @@ void TSplashUI::Show() {
   ShowWindow(hwnd, SW_SHOWNORMAL);
 }
 
-LRESULT TSplashUI::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT SplashWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_TIMER:
       if (wparam == kHideTimer) {

@@ -1,4 +1,4 @@
-#include "overlay/png_check.h"
+#include "image/png_check.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "overlay/png_image.h"
+#include "image/png_image.h"
 #include "win/dib_section.h"
 #include "win/window.h"
 
@@ -36,7 +36,7 @@ class OverlayWindow : public win::Window {
   // Shows the window without taking the keyboard from the user's application.
   void Show();
   // Hides the window; it can be shown again.
-  void Close();
+  void Hide();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -48,37 +48,39 @@ class OverlayWindow : public win::Window {
   int height_ = 0;
 };
 
-// The process's one overlay window, owned by the LuvekTextUIClass that made it.
-extern OverlayWindow* OverlayForm;
-
 inline constexpr wchar_t kOverlayCaption[] = L"Luvek Mark";
 
-// Keeps the theme picture and draws it into the overlay window with a chosen opacity,
-// click-through or draggable with the left mouse button.
-class LuvekTextUIClass {
+// Keeps the theme picture and draws it into its overlay window with a chosen opacity,
+// click-through or draggable with the left mouse button. It shows the picture where
+// its owner tells it to; only Show starts from the bottom right of the work area.
+class Overlay {
  public:
-  LuvekTextUIClass();
-  explicit LuvekTextUIClass(const PngImage& image);
-  LuvekTextUIClass(const LuvekTextUIClass&) = delete;
-  LuvekTextUIClass& operator=(const LuvekTextUIClass&) = delete;
-  ~LuvekTextUIClass();
+  Overlay();
+  explicit Overlay(const PngImage& picture);
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+  ~Overlay();
 
   // The picture itself, so a caller can reload it in place; it reaches the screen
-  // with the next LuvekLayer.
-  PngImage& Image() { return image_; }
-  void SetImage(const PngImage& image) { image_.Assign(image); }
+  // with the next Draw.
+  PngImage& Picture() { return picture_; }
+  void SetPicture(const PngImage& picture) { picture_.Assign(picture); }
 
   // Places the window at the bottom right, draws it and shows it topmost.
-  void Show(int alpha, bool clickable);
+  void Show(int alpha, bool click_through);
   // Draws the picture with opacity `alpha` (only its low 8 bits count) and makes the
-  // window click-through when `clickable` is true; re-asserts the topmost position.
-  void LuvekLayer(int alpha, bool clickable);
-  void PositionWindow();
-  void Close();
+  // window click-through or draggable; re-asserts the topmost position.
+  void Draw(int alpha, bool click_through);
+  // Sizes the window to the picture with its top-left corner at (left, top).
+  void Place(int left, int top);
+  void MoveToBottomRight();
+  void Hide();
+
+  OverlayWindow& Window() { return *window_; }
 
  private:
-  std::unique_ptr<OverlayWindow> form_;
-  PngImage image_;
+  std::unique_ptr<OverlayWindow> window_;
+  PngImage picture_;
 };
 
 }  // namespace luvek

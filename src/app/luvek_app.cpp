@@ -1,0 +1,232 @@
+#include "app/luvek_app.h"
+
+#include <exception>
+
+#include "settings/links.h"
+#include "settings/settings_rules.h"
+#include "themes/theme_catalogue.h"
+#include "themes/theme_folders.h"
+#include "win/error.h"
+#include "win/files.h"
+#include "win/screen.h"
+#include "win/shell.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+constexpr UINT kTrayCallback = WM_APP + 1;
+constexpr UINT kTrayIconId = 1;
+constexpr UINT_PTR kWindowTopperTimer = 1;
+
+void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
+
+HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
+
+}  // namespace
+
+LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current()) {
+  LoadSettings(settings_);
+  if (start == StartScreens::kShown) {
+    ShowStartScreens();
+    host_ = std::make_unique<HostWindow>();
+  }
+  SettingsEvents& events = *this;
+  settings_window_ = std::make_unique<SettingsWindow>(events);
+  application_.SetMessageHandler(this);
+  tray_ = std::make_unique<win::TrayIcon>(
+      application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
+      win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
+  tray_->Show();
+  SetTimer(application_.Handle(), kWindowTopperTimer, kWindowTopperMs, nullptr);
+  try {
+    BuildOverlayAndThemes();
+  } catch (const std::exception& e) {
+    // The rest of the sequence is left undone; the window and the tray icon stay.
+    ReportError(e);
+  }
+}
+
+LuvekApp::~LuvekApp() {
+  KillTimer(application_.Handle(), kWindowTopperTimer);
+  application_.SetMessageHandler(nullptr);
+}
+
+// A failed step abandons the rest of these; the program still starts.
+void LuvekApp::ShowStartScreens() {
+  try {
+    if (settings_.showsplash) {
+      splash_ = std::make_unique<SplashWindow>();
+      splash_->Show();
+    }
+    CreateThemesFolder();
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+void LuvekApp::BuildOverlayAndThemes() {
+  overlay_ = std::make_unique<Overlay>(LoadStartupTheme(settings_.themeid));
+  ApplySettingsToWindow();
+  overlay_->Show(settings_window_->Opacity(), settings_window_->ClickThrough());
+  ShowWindow(application_.Handle(), SW_HIDE);
+  RefreshThemeList();
+  settings_window_->SelectTheme(settings_.themeid);
+  PlaceOverlay();
+  ApplySelectedTheme();
+}
+
+void LuvekApp::ShowHostAtStart() {
+  if (host_) host_->ShowAtStart();
+}
+
+// A control whose value changes is handled as the user's change would be.
+void LuvekApp::ApplySettingsToWindow() {
+  SettingsWindow& window = *settings_window_;
+  const int position = OpacityFromText(win::ToU16(settings_.opacity));
+  if (position != window.Opacity()) {
+    window.SetOpacity(position);
+    OnOpacityChanged();
+  }
+  if (window.ClickThrough() != settings_.clickthrough) {
+    window.SetClickThrough(settings_.clickthrough);
+    OnClickThroughChanged();
+  }
+  if (window.ShowSplash() != settings_.showsplash) {
+    window.SetShowSplash(settings_.showsplash);
+    OnShowSplashChanged();
+  }
+  window.SetStartWithWindows(settings_.startwithwindows);
+}
+
+void LuvekApp::ReadSettingsFromWindow() {
+  const SettingsWindow& window = *settings_window_;
+  settings_.clickthrough = window.ClickThrough();
+  settings_.showsplash = window.ShowSplash();
+  settings_.startwithwindows = window.StartWithWindows();
+  settings_.opacity = win::ToWide(OpacityToText(window.Opacity()));
+}
+
+// A failed save is reported, naming the value, and whatever called it still goes on:
+// the user's action (hiding, exiting) never stalls on the registry.
+void LuvekApp::SaveReportingErrors() {
+  ReadSettingsFromWindow();
+  try {
+    SaveSettings(settings_);
+  } catch (const std::exception& e) {
+    ReportError(e);
+  }
+}
+
+// Sizes the overlay to its picture and places it by the saved alignment.
+void LuvekApp::PlaceOverlay() {
+  if (!overlay_) return;
+  const PngImage& picture = overlay_->Picture();
+  const Point corner = AlignedPlacement(win::ToU16(settings_.alignment), win::WorkAreaWidth(),
+                                        win::WorkAreaHeight(), picture.Width(), picture.Height());
+  overlay_->Place(corner.x, corner.y);
+}
+
+void LuvekApp::RedrawOverlay() {
+  if (overlay_) overlay_->Draw(settings_window_->Opacity(), settings_window_->ClickThrough());
+}
+
+void LuvekApp::OnOpenSettings() {
+  tray_->Hide();
+  settings_window_->Open();
+}
+
+void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
+
+void LuvekApp::OnExit() {
+  SaveReportingErrors();
+  settings_window_->Hide();
+  application_.Terminate();
+}
+
+// Topmost windows still fall behind other topmost windows that come later; the timer
+// brings the open settings window, or else the overlay, back to the front. It never
+// takes the keyboard, and leaves the window alone while a box it owns is open (the
+// box disables it), so that the box stays in front.
+void LuvekApp::OnTopperTick() {
+  HWND window = settings_window_->Handle();
+  if (settings_window_->IsOpen()) {
+    if (GetForegroundWindow() != window && IsWindowEnabled(window)) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  } else if (overlay_ && overlay_->Window().HasHandle()) {
+    SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void LuvekApp::OnOpacityChanged() { RedrawOverlay(); }
+
+void LuvekApp::OnClickThroughChanged() { RedrawOverlay(); }
+
+void LuvekApp::OnShowSplashChanged() { settings_.showsplash = settings_window_->ShowSplash(); }
+
+void LuvekApp::OnPlacementChosen(const std::wstring& alignment) {
+  settings_.alignment = alignment;
+  PlaceOverlay();
+}
+
+void LuvekApp::OnClosedToTray() {
+  tray_->Show();
+  SaveReportingErrors();
+  settings_window_->Hide();
+}
+
+void LuvekApp::OnCloseRequested() { OnExit(); }
+
+// Keeps what the window shows, as "Exit" would.
+void LuvekApp::OnSessionEnding() { SaveReportingErrors(); }
+
+void LuvekApp::ShowTrayMenu() {
+  win::MenuHandle menu(CreatePopupMenu());
+  AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
+  POINT at{};
+  GetCursorPos(&at);
+  // The menu closes when the user clicks elsewhere only if its owner is in the
+  // foreground, and the WM_NULL afterwards lets a second click open it again.
+  HWND owner = application_.Handle();
+  SetForegroundWindow(owner);
+  const UINT command = TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                      at.x, at.y, 0, owner, nullptr);
+  PostMessageW(owner, WM_NULL, 0, 0);
+  if (command != 0) OnMenuCommand(command);
+}
+
+void LuvekApp::OnMenuCommand(UINT command) {
+  switch (command) {
+    case kMenuAppSettings: OnOpenSettings(); break;
+    case kMenuDownloadThemes: OnDownloadThemes(); break;
+    case kMenuExit: OnExit(); break;
+  }
+}
+
+bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) != 0 || lparam != 0) return false;
+      OnMenuCommand(LOWORD(wparam));
+      return true;
+    case WM_TIMER:
+      if (wparam != kWindowTopperTimer) return false;
+      OnTopperTick();
+      return true;
+    case kTrayCallback:
+      if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();
+      return true;
+  }
+  if (message == win::TrayIcon::TaskbarCreatedMessage()) {
+    tray_->Restore();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace luvek

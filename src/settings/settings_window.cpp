@@ -1,0 +1,264 @@
+#include "settings/settings_window.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "overlay/placement.h"
+#include "settings/links.h"
+#include "settings/settings_rules.h"
+#include "themes/theme_names.h"
+#include "win/application.h"
+#include "win/controls.h"
+#include "win/error.h"
+#include "win/png_loading.h"
+#include "win/shell.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The window is made with no extended style bits, so that an opening never inherits
+// WS_EX_APPWINDOW from the one before.
+constexpr DWORD kFormExStyle = 0;
+
+constexpr wchar_t kAboutDetailsText[] =
+    L"Luvek\r\nVersion 1.1\r\n\r\nFreeware: free to use and share.\r\n\r\nMade by Marlowind";
+
+// The Settings page, positions relative to the page. Rows are in tab order: the
+// dialog keys follow the order of creation.
+const win::ControlSpec kSettingsPage[] = {
+    {kClickThrough, WC_BUTTONW, L"Click Through Text", 9, 202, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kOpacityTracker, TRACKBAR_CLASSW, L"", 58, 160, 217, 45,
+     TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP},
+    {kStartWithWindows, WC_BUTTONW, L"Start with Windows", 9, 230, 112, 23, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kThemeList, WC_COMBOBOXW, L"", 88, 127, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kShowSplash, WC_BUTTONW, L"Show Splash", 163, 230, 112, 23, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kAlignBottomRight, WC_BUTTONW, L"Bottom Right", 192, 68, 86, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAlignCenterRight, WC_BUTTONW, L"Center Right", 192, 37, 86, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kThemeLabel, WC_STATICW, L"Text Theme:", 9, 131, 61, 13, SS_LEFT},
+    {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 165, 41, 13, SS_LEFT},
+};
+
+const win::ControlSpec kAboutPage[] = {
+    {kDonate, WC_BUTTONW, L"Donate", 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kWebsite, WC_BUTTONW, L"Website", 204, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAboutDetails, WC_STATICW, kAboutDetailsText, 3, 136, 164, 91, SS_LEFT},
+};
+
+const win::WindowClass& SettingsClass() {
+  static const win::WindowClass window_class(
+      kSettingsClassName, &win::Window::Procedure,
+      LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+  return window_class;
+}
+
+HWND ApplicationWindow() { return win::Application::Current()->Handle(); }
+
+// Letter case is ignored as the list control's own exact-string search ignores it.
+bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(SettingsEvents& events)
+    : events_(events), font_(win::CreateFormFont()) {
+  CreateFrame();
+}
+
+void SettingsWindow::CreateFrame() {
+  RECT outer{0, 0, kSettingsClientWidth, kSettingsClientHeight};
+  AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+  win::WindowParams params;
+  params.class_name = SettingsClass().Name();
+  params.caption = kSettingsCaption;
+  params.style = kFormStyle;
+  params.ex_style = kFormExStyle;
+  params.width = outer.right - outer.left;
+  params.height = outer.bottom - outer.top;
+  params.owner = ApplicationWindow();
+  CreateHandle(params);
+  background_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+
+  const win::ControlSpec pages{kPages, WC_TABCONTROLW, L"", 0, 0, kSettingsClientWidth,
+                               kSettingsClientHeight, WS_CLIPCHILDREN};
+  HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
+  // The dialog keys look for controls only inside windows marked as holding some.
+  SetWindowLongW(tabs, GWL_EXSTYLE, GetWindowLongW(tabs, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(L"Settings");
+  SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  item.pszText = const_cast<wchar_t*>(L"About");
+  SendMessageW(tabs, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+  RECT sheet{0, 0, kSettingsClientWidth, kSettingsClientHeight};
+  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
+
+  settings_page_.Create(tabs, sheet);
+  about_page_.Create(tabs, sheet);
+  CreateSettingsPage();
+  CreateAboutPage();
+  ShowPage(0);
+  win::Application::Current()->SetDialogWindow(Handle());
+}
+
+HWND SettingsWindow::Control(int id) const {
+  if (HWND control = GetDlgItem(settings_page_.Handle(), id)) return control;
+  return GetDlgItem(about_page_.Handle(), id);
+}
+
+void SettingsWindow::CreateSettingsPage() {
+  const auto font = static_cast<HFONT>(font_.Get());
+  for (const auto& row : kSettingsPage) win::CreateControl(settings_page_.Handle(), row, font);
+  preview_.Create(settings_page_.Handle(), 0, 0, 186, 121, win::PictureBox::Mode::kFitCentred);
+  SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kPreview);
+
+  HWND tracker = Control(kOpacityTracker);
+  SendMessageW(tracker, TBM_SETRANGEMIN, FALSE, kMinOpacity);
+  SendMessageW(tracker, TBM_SETRANGEMAX, FALSE, kMaxOpacity);
+  SendMessageW(tracker, TBM_SETTICFREQ, 1, 0);
+  SendMessageW(tracker, TBM_SETLINESIZE, 0, 1);
+  SendMessageW(tracker, TBM_SETPAGESIZE, 0, 2);
+  SendMessageW(tracker, TBM_SETTIPSIDE, TBTS_BOTTOM, 0);
+  SendMessageW(tracker, TBM_SETPOS, TRUE, kMaxOpacity);
+
+  win::AddComboItem(Control(kThemeList), win::ToWide(kDefaultThemeId));
+  for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Control(id), true);
+}
+
+void SettingsWindow::CreateAboutPage() {
+  const auto font = static_cast<HFONT>(font_.Get());
+  for (const auto& row : kAboutPage) win::CreateControl(about_page_.Handle(), row, font);
+  RECT sheet{};
+  GetClientRect(about_page_.Handle(), &sheet);
+  about_header_.Create(about_page_.Handle(), 0, 0, sheet.right, 128,
+                       win::PictureBox::Mode::kFitCentred);
+  SetWindowLongPtrW(about_header_.Handle(), GWLP_ID, kAboutHeader);
+  try {
+    about_header_.SetPicture(LoadPngFromResource(GetModuleHandleW(nullptr), L"ABOUTHEADER"));
+  } catch (const std::exception& e) {
+    win::ShowErrorBox(win::DescribeException(e));
+  }
+}
+
+void SettingsWindow::ShowPage(int page) {
+  ShowWindow(settings_page_.Handle(), page == 0 ? SW_SHOW : SW_HIDE);
+  ShowWindow(about_page_.Handle(), page == 1 ? SW_SHOW : SW_HIDE);
+}
+
+int SettingsWindow::Opacity() const {
+  return static_cast<int>(SendMessageW(Control(kOpacityTracker), TBM_GETPOS, 0, 0));
+}
+
+void SettingsWindow::SetOpacity(int position) {
+  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, position);
+}
+
+bool SettingsWindow::ClickThrough() const { return win::IsChecked(Control(kClickThrough)); }
+void SettingsWindow::SetClickThrough(bool checked) { win::SetChecked(Control(kClickThrough), checked); }
+bool SettingsWindow::StartWithWindows() const { return win::IsChecked(Control(kStartWithWindows)); }
+void SettingsWindow::SetStartWithWindows(bool checked) {
+  win::SetChecked(Control(kStartWithWindows), checked);
+}
+bool SettingsWindow::ShowSplash() const { return win::IsChecked(Control(kShowSplash)); }
+void SettingsWindow::SetShowSplash(bool checked) { win::SetChecked(Control(kShowSplash), checked); }
+
+void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
+  HWND list = Control(kThemeList);
+  win::ClearComboBox(list);
+  win::AddComboItem(list, win::ToWide(kDefaultThemeId));
+  for (const std::wstring& id : ids) win::AddComboItem(list, id);
+}
+
+void SettingsWindow::SelectTheme(const std::wstring& id) {
+  HWND list = Control(kThemeList);
+  const int count = win::ComboItemCount(list);
+  for (int index = 0; index < count; ++index) {
+    if (SameTextIgnoringCase(win::ComboItemText(list, index), id)) {
+      win::SetComboSelection(list, index);
+      return;
+    }
+  }
+  win::SetComboSelection(list, -1);
+}
+
+std::wstring SettingsWindow::SelectedTheme() const {
+  HWND list = Control(kThemeList);
+  const int selected = win::ComboSelection(list);
+  return selected < 0 ? std::wstring() : win::ComboItemText(list, selected);
+}
+
+void SettingsWindow::Open() {
+  HWND window = Handle();
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetWindowLongW(window, GWL_EXSTYLE, kFormExStyle);
+  ShowWindow(ApplicationWindow(), SW_HIDE);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const Point corner = CentredOnDesktop(
+      GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+      outer.right - outer.left, outer.bottom - outer.top);
+  SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetForegroundWindow(window);
+  SetFocus(window);  // no control holds the keyboard at first
+  // A taskbar button while open; added only now, after the window is visible.
+  SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_APPWINDOW);
+}
+
+void SettingsWindow::OnCommand(int id, int code) {
+  switch (id) {
+    case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(); break;
+    case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(); break;
+    case kAlignBottomRight: events_.OnPlacementChosen(L"br"); break;
+    case kAlignCenterRight: events_.OnPlacementChosen(L"cr"); break;
+    case kThemeList:
+      if (code == CBN_SELCHANGE) events_.OnThemeChosen();
+      if (code == CBN_DROPDOWN) events_.OnThemeListOpening();
+      break;
+    case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
+    case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;
+  }
+}
+
+LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lparam) == Control(kOpacityTracker)) events_.OnOpacityChanged();
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (header->idFrom == kPages && header->code == TCN_SELCHANGE) {
+        ShowPage(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+      }
+      break;
+    }
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(background_brush_.Get());
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE) {
+        events_.OnClosedToTray();
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      events_.OnCloseRequested();
+      return 0;
+    case WM_ENDSESSION:
+      // Log-off or shut-down ends the process without a close.
+      if (wparam) events_.OnSessionEnding();
+      return 0;
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+}  // namespace luvek

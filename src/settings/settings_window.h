@@ -1,0 +1,113 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "image/png_image.h"
+#include "win/handles.h"
+#include "win/picture_box.h"
+#include "win/tab_sheet.h"
+#include "win/window.h"
+
+namespace luvek {
+
+inline constexpr wchar_t kSettingsCaption[] = L"Luvek";
+inline constexpr wchar_t kSettingsClassName[] = L"TLuvekSettingsUI";
+inline constexpr int kSettingsClientWidth = 289;
+inline constexpr int kSettingsClientHeight = 281;
+
+// Control identifiers, also used by tests that drive the window from outside.
+enum SettingsControl : int {
+  kPages = 100,
+  kPreview,
+  kThemeLabel,
+  kThemeList,
+  kOpacityLabel,
+  kOpacityTracker,
+  kClickThrough,
+  kStartWithWindows,
+  kShowSplash,
+  kAlignCenterRight,
+  kAlignBottomRight,
+  kAboutHeader,
+  kAboutDetails,
+  kDonate,
+  kWebsite,
+};
+
+// What the user did in the settings window. The window itself changes nothing but
+// its own controls; whoever listens acts on the change.
+class SettingsEvents {
+ public:
+  virtual void OnOpacityChanged() = 0;
+  virtual void OnClickThroughChanged() = 0;
+  virtual void OnShowSplashChanged() = 0;
+  // "cr" or "br", the stored alignment texts.
+  virtual void OnPlacementChosen(const std::wstring& alignment) = 0;
+  virtual void OnThemeChosen() = 0;
+  virtual void OnThemeListOpening() = 0;
+  // The close button: the window goes back to the tray.
+  virtual void OnClosedToTray() = 0;
+  // A close request that is not the user's button (Alt+F4 goes through the button).
+  virtual void OnCloseRequested() = 0;
+  virtual void OnSessionEnding() = 0;
+
+ protected:
+  ~SettingsEvents() = default;
+};
+
+// The settings window: a Settings page (theme list and preview, opacity, click-through,
+// placement, start with Windows, splash) and an About page. It shows values and
+// reports changes; the links of the About page it opens itself.
+class SettingsWindow : public win::Window {
+ public:
+  // Builds the window hidden, with every control at its initial value.
+  explicit SettingsWindow(SettingsEvents& events);
+
+  // Shows the window centred on the desktop, topmost and in front.
+  void Open();
+  void Hide() { ShowWindow(Handle(), SW_HIDE); }
+  bool IsOpen() const { return IsWindowVisible(Handle()) != FALSE; }
+
+  int Opacity() const;
+  void SetOpacity(int position);
+  bool ClickThrough() const;
+  void SetClickThrough(bool checked);
+  bool StartWithWindows() const;
+  void SetStartWithWindows(bool checked);
+  bool ShowSplash() const;
+  void SetShowSplash(bool checked);
+
+  // Replaces the theme list with "Default" and `ids`, leaving nothing selected.
+  void SetThemeIds(const std::vector<std::wstring>& ids);
+  // Selects the entry equal to `id` in any letter case, or nothing when none is.
+  void SelectTheme(const std::wstring& id);
+  // The selected entry's text, empty when nothing is selected.
+  std::wstring SelectedTheme() const;
+  void SetPreview(const PngImage& picture) { preview_.SetPicture(picture); }
+
+  // A control of either page by its identifier.
+  HWND Control(int id) const;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void CreateFrame();
+  void CreateSettingsPage();
+  void CreateAboutPage();
+  void ShowPage(int page);
+  void OnCommand(int id, int code);
+
+  SettingsEvents& events_;
+  win::GdiObject font_;
+  win::GdiObject background_brush_;
+  win::TabSheet settings_page_;
+  win::TabSheet about_page_;
+  win::PictureBox preview_;
+  win::PictureBox about_header_;
+};
+
+}  // namespace luvek
