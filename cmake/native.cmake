@@ -25,7 +25,7 @@ add_executable(luvek_native_tests
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
-  LUVEK_PNGSUITE_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite")
+  LUVEK_PNGSUITE_DIR="${CMAKE_SOURCE_DIR}/tests/data/pngsuite")
 if(LUVEK_SANITIZE)
   target_compile_options(luvek_core PRIVATE ${LUVEK_SANITIZER_FLAGS})
   target_compile_options(luvek_native_tests PRIVATE ${LUVEK_SANITIZER_FLAGS})

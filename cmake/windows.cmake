@@ -48,6 +48,18 @@ add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
 target_link_libraries(luvek PRIVATE luvek_win)
 target_link_options(luvek PRIVATE -municode ${LUVEK_STATIC_LINK})
 
+# The shipped program is stripped; its debug information stays beside it in the build
+# folder as luvek.exe.debug, which the stripped file names, so a debugger finds it.
+option(LUVEK_SPLIT_DEBUG "Strip luvek.exe and keep its debug information in luvek.exe.debug" OFF)
+if(LUVEK_SPLIT_DEBUG)
+  find_program(LUVEK_MINGW_OBJCOPY ${LUVEK_MINGW_PREFIX}-objcopy REQUIRED)
+  add_custom_command(TARGET luvek POST_BUILD
+    COMMAND ${LUVEK_MINGW_OBJCOPY} --only-keep-debug luvek.exe luvek.exe.debug
+    COMMAND ${LUVEK_MINGW_OBJCOPY} --strip-all --add-gnu-debuglink=luvek.exe.debug luvek.exe
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:luvek>
+    VERBATIM)
+endif()
+
 # GoogleTest cross-built from the Debian sources.
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -87,7 +99,7 @@ add_test(NAME luvek_win_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
   COMMAND sh -c "\"$0\" \"$1\" 2>\"$2\"; status=$?; cat \"$2\" >&2; exit $status"
           ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${LUVEK_STDERR_LOG})
 set_tests_properties(luvek_win_tests PROPERTIES
-  ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
+  ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/tests/data/pngsuite"
   TIMEOUT 900)
 
 # The long runs: thousands of theme files and settings-window steps in one process,
@@ -112,8 +124,29 @@ add_test(NAME luvek_long_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
   COMMAND sh -c "\"$0\" reg add 'HKCU\\Software\\Wine\\AppDefaults\\luvek_long_tests.exe\\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 && \"$0\" \"$1\""
           ${LUVEK_WINE} $<TARGET_FILE:luvek_long_tests>)
 set_tests_properties(luvek_long_tests PROPERTIES
-  ENVIRONMENT "LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/../shared/testdata/pngsuite"
+  ENVIRONMENT "LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/tests/data/pngsuite"
   TIMEOUT 900)
+
+# The setup program, silently installed, used and uninstalled in a prefix of its own:
+# scripts/test runs it apart from the other tests (label "setup"), after
+# scripts/package has made the setup named by LUVEK_SETUP.
+add_executable(luvek_setup_tests
+  tests/win/test_main.cpp
+  tests/win/setup_test.cpp
+  tests/win/process_helpers.cpp
+  tests/win/gui_helpers.cpp
+)
+target_include_directories(luvek_setup_tests PRIVATE tests/win)
+target_link_libraries(luvek_setup_tests PRIVATE luvek_win gtest psapi)
+target_link_options(luvek_setup_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
+set(LUVEK_SETUP "" CACHE FILEPATH "Setup program for the setup tests (scripts/package makes it)")
+if(LUVEK_SETUP)
+  get_filename_component(LUVEK_PACKAGE_DIR ${LUVEK_SETUP} DIRECTORY)
+  add_test(NAME luvek_setup_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
+    COMMAND ${LUVEK_WINE} $<TARGET_FILE:luvek_setup_tests>)
+  set_tests_properties(luvek_setup_tests PROPERTIES LABELS setup TIMEOUT 900
+    ENVIRONMENT "LUVEK_SETUP=${LUVEK_SETUP};LUVEK_PACKAGED_EXE=${LUVEK_PACKAGE_DIR}/luvek.exe;LUVEK_SAMPLE_THEME=${CMAKE_SOURCE_DIR}/resources/generated/Drink water.lvkt")
+endif()
 
 add_executable(luvek_layer_bench bench/layer_bench_win.cpp tests/win/resource_usage.cpp
   ${LUVEK_RESOURCES})

@@ -66,7 +66,10 @@ std::u16string NotInstalledText(const std::u16string& name) {
 CommandDecision DecideCommand(int count, const std::u16string& first, const std::u16string& second,
                               ThemeFileFacts& facts) {
   if (count <= 0) return CommandDecision::kNormalStart;
-  if (count == 1) return CommandDecision::kEndSilently;
+  if (count == 1) {
+    return first == kCreateThemesFolderSwitch ? CommandDecision::kCreateThemesFolder
+                                              : CommandDecision::kEndSilently;
+  }
   if (first != kInstallSwitch) return CommandDecision::kInvalidParameter;
   // A device name opens a device, not a file, both where it is read and where the
   // copy would be written.

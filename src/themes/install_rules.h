@@ -5,6 +5,9 @@
 namespace luvek {
 
 inline constexpr char16_t kInstallSwitch[] = u"-itheme";
+// Alone on the command line: make the shared themes folder and end. The setup program
+// uses it, so the folder is made the one way Luvek makes it.
+inline constexpr char16_t kCreateThemesFolderSwitch[] = u"-createthemesfolder";
 inline constexpr char16_t kInstallerCaption[] = u"Luvek Text Theme Installer";
 inline constexpr char16_t kInvalidParameterText[] = u"Error! Invalid parameter.";
 inline constexpr char16_t kFileDoesNotExistText[] = u"Error! File does not exist";
@@ -39,6 +42,7 @@ enum class CommandDecision {
   kFileDoesNotExist,  // box, then the normal start; also for a device name
   kInvalidFile,       // box, then the normal start
   kInstall,           // install the file, then end
+  kCreateThemesFolder,  // make the themes folder, then end without a word
 };
 
 // What the decision needs to know about the file system.

@@ -76,6 +76,9 @@ bool HandleCommandLine() {
       case CommandDecision::kInstall:
         InstallTheme(win::ToWide(second));
         return true;
+      case CommandDecision::kCreateThemesFolder:
+        CreateThemesFolder();
+        return true;
     }
   }
   return true;

@@ -276,6 +276,18 @@ TEST_F(InstallerTest, FailuresAreReportedAndEndTheProcess) {
   }
 }
 
+// The setup program makes the shared themes folder through the program itself.
+TEST_F(InstallerTest, CreateThemesFolderSwitchMakesTheFolderAndEnds) {
+  ASSERT_TRUE(RemoveTree(ThemesDir()));
+  for (const char* state : {"missing", "there"}) {
+    SCOPED_TRACE(state);
+    LuvekProcess process = StartTraced(L"-createthemesfolder");
+    EXPECT_EQ(process.WaitForExit(kExitTimeoutMs), 0u);
+    EXPECT_TRUE(win::DirectoryExists(ThemesDir()));
+    EXPECT_EQ(Trace().find("MessageBoxW("), std::string::npos) << "ends without a word";
+  }
+}
+
 // A picture viewer, the search indexer or a preview pane may have the theme open for
 // reading; that is no reason to refuse it.
 TEST_F(InstallerTest, ThemeOpenInAnotherProgramInstalls) {
