@@ -22,6 +22,11 @@ add_executable(luvek_native_tests
   tests/native/theme_paths_test.cpp
   tests/native/theme_names_test.cpp
   tests/native/install_rules_test.cpp
+  tests/native/blur_test.cpp
+  tests/native/layers_test.cpp
+  tests/native/png_text_chunk_test.cpp
+  tests/native/theme_recipe_test.cpp
+  tests/native/theme_name_rules_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
@@ -49,11 +54,16 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The tokenizer under libFuzzer; only a clang build has it (scripts/test makes one).
+# The tokenizer and the theme recipe's readers under libFuzzer; only a clang build has
+# them (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/win/command_line.cpp)
-  target_include_directories(command_line_fuzz PRIVATE src)
-  target_compile_options(command_line_fuzz PRIVATE -fsanitize=fuzzer,address,undefined
-    -fno-sanitize-recover=all)
-  target_link_options(command_line_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
+    src/image/png_text_chunk.cpp)
+  foreach(fuzz_target command_line_fuzz theme_recipe_fuzz)
+    target_include_directories(${fuzz_target} PRIVATE src)
+    target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=all)
+    target_link_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endforeach()
 endif()

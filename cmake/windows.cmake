@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32)
+set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
@@ -15,7 +15,9 @@ add_library(luvek_win STATIC
   src/win/dib_section.cpp
   src/win/error.cpp
   src/win/files.cpp
+  src/win/gdiplus.cpp
   src/win/picture_box.cpp
+  src/win/png_encoder.cpp
   src/win/png_loading.cpp
   src/win/registry_key.cpp
   src/win/screen.cpp
@@ -29,10 +31,13 @@ add_library(luvek_win STATIC
   src/themes/theme_catalogue.cpp
   src/themes/theme_folders.cpp
   src/themes/theme_installer.cpp
+  src/themes/theme_renderer.cpp
   src/settings/settings_store.cpp
   src/settings/settings_window.cpp
+  src/settings/theme_maker_window.cpp
   src/app/host_window.cpp
   src/app/luvek_app.cpp
+  src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
   src/app/splash_window.cpp
 )
@@ -82,6 +87,7 @@ add_executable(luvek_win_tests
   tests/win/settings_window_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
+  tests/win/theme_maker_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -185,6 +185,7 @@ void LuvekApp::OnSessionEnding() { SaveReportingErrors(); }
 void LuvekApp::ShowTrayMenu() {
   win::MenuHandle menu(CreatePopupMenu());
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
   POINT at{};
@@ -204,6 +205,7 @@ void LuvekApp::OnMenuCommand(UINT command) {
     case kMenuAppSettings: OnOpenSettings(); break;
     case kMenuDownloadThemes: OnDownloadThemes(); break;
     case kMenuExit: OnExit(); break;
+    case kMenuMakeTheme: OnMakeTheme(); break;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "overlay/overlay.h"
 #include "settings/settings_store.h"
 #include "settings/settings_window.h"
+#include "settings/theme_maker_window.h"
 #include "win/application.h"
 #include "win/tray_icon.h"
 
@@ -18,12 +19,12 @@ namespace luvek {
 inline constexpr UINT kWindowTopperMs = 750;
 
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
-enum TrayCommand : UINT { kMenuAppSettings = 1, kMenuDownloadThemes, kMenuExit };
+enum TrayCommand : UINT { kMenuAppSettings = 1, kMenuDownloadThemes, kMenuExit, kMenuMakeTheme };
 
 // The running program: owns the settings record, the overlay, the tray icon and its
 // menu, the timer that keeps windows on top, and every window, and routes what the
 // user does in any of them. The windows only show and report; decisions are made here.
-class LuvekApp : private SettingsEvents, private win::MessageHandler {
+class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::MessageHandler {
  public:
   enum class StartScreens {
     kShown,    // the program's start: splash, themes folder and the hidden host window
@@ -45,6 +46,8 @@ class LuvekApp : private SettingsEvents, private win::MessageHandler {
   SettingsWindow& Window() { return *settings_window_; }
   // Null when the start-up stopped before the overlay was made.
   Overlay* GetOverlay() { return overlay_.get(); }
+  // Null until the theme maker was first opened.
+  ThemeMakerWindow* Maker() { return maker_.get(); }
 
  private:
   void ShowStartScreens();
@@ -61,6 +64,13 @@ class LuvekApp : private SettingsEvents, private win::MessageHandler {
   void RefreshThemeList();
   void ApplySelectedTheme();
   void ShowBuiltInTheme();
+
+  // The theme maker; in luvek_app_maker.cpp.
+  void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name);
+  void OnMakeTheme();
+  void OnNewThemeRequested() override;
+  void OnEditThemeRequested() override;
+  bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) override;
 
   // Tray menu.
   void OnOpenSettings();
@@ -90,6 +100,7 @@ class LuvekApp : private SettingsEvents, private win::MessageHandler {
   std::unique_ptr<SettingsWindow> settings_window_;
   std::unique_ptr<win::TrayIcon> tray_;
   std::unique_ptr<Overlay> overlay_;
+  std::unique_ptr<ThemeMakerWindow> maker_;
 };
 
 }  // namespace luvek

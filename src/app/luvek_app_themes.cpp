@@ -6,6 +6,7 @@
 #include "themes/theme_catalogue.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_names.h"
+#include "themes/theme_renderer.h"
 #include "win/files.h"
 #include "win/png_loading.h"
 #include "win/text.h"
@@ -37,6 +38,7 @@ void LuvekApp::ApplySelectedTheme() {
       const PngImage picture = LoadPngFromFile(path);
       settings_window_->SetPreview(picture);
       overlay_->SetPicture(picture);
+      settings_window_->SetEditable(ReadThemeRecipe(path).has_value());
     }
     settings_.themeid = id;
   } catch (const std::exception&) {
@@ -45,6 +47,7 @@ void LuvekApp::ApplySelectedTheme() {
 }
 
 void LuvekApp::ShowBuiltInTheme() {
+  settings_window_->SetEditable(false);
   LoadBuiltInTheme(overlay_->Picture());
   settings_window_->SetPreview(overlay_->Picture());
   settings_.themeid = DefaultThemeId();

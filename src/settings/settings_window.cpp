@@ -39,6 +39,8 @@ const win::ControlSpec kSettingsPage[] = {
     {kAlignCenterRight, WC_BUTTONW, L"Center Right", 192, 37, 86, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kThemeLabel, WC_STATICW, L"Text Theme:", 9, 131, 61, 13, SS_LEFT},
     {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 165, 41, 13, SS_LEFT},
+    {kNewTheme, WC_BUTTONW, L"New...", 192, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kEditTheme, WC_BUTTONW, L"Edit...", 237, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
 };
 
 const win::ControlSpec kAboutPage[] = {
@@ -102,7 +104,7 @@ void SettingsWindow::CreateFrame() {
   CreateSettingsPage();
   CreateAboutPage();
   ShowPage(0);
-  win::Application::Current()->SetDialogWindow(Handle());
+  win::Application::Current()->AddDialogWindow(Handle());
 }
 
 HWND SettingsWindow::Control(int id) const {
@@ -221,6 +223,8 @@ void SettingsWindow::OnCommand(int id, int code) {
       if (code == CBN_SELCHANGE) events_.OnThemeChosen();
       if (code == CBN_DROPDOWN) events_.OnThemeListOpening();
       break;
+    case kNewTheme: events_.OnNewThemeRequested(); break;
+    case kEditTheme: events_.OnEditThemeRequested(); break;
     case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
     case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;
   }

@@ -35,6 +35,8 @@ enum SettingsControl : int {
   kAboutDetails,
   kDonate,
   kWebsite,
+  kNewTheme,
+  kEditTheme,
 };
 
 // What the user did in the settings window. The window itself changes nothing but
@@ -48,6 +50,9 @@ class SettingsEvents {
   virtual void OnPlacementChosen(const std::wstring& alignment) = 0;
   virtual void OnThemeChosen() = 0;
   virtual void OnThemeListOpening() = 0;
+  // "New..." and "Edit..." beside the theme list.
+  virtual void OnNewThemeRequested() = 0;
+  virtual void OnEditThemeRequested() = 0;
   // The close button: the window goes back to the tray.
   virtual void OnClosedToTray() = 0;
   // A close request that is not the user's button (Alt+F4 goes through the button).
@@ -87,6 +92,8 @@ class SettingsWindow : public win::Window {
   // The selected entry's text, empty when nothing is selected.
   std::wstring SelectedTheme() const;
   void SetPreview(const PngImage& picture) { preview_.SetPicture(picture); }
+  // "Edit..." is offered only for a theme made from typed text.
+  void SetEditable(bool editable) { EnableWindow(Control(kEditTheme), editable); }
 
   // A control of either page by its identifier.
   HWND Control(int id) const;

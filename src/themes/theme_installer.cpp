@@ -50,6 +50,23 @@ class RealThemeFileFacts : public ThemeFileFacts {
   std::u16string ThemesDir() override { return win::ToU16(luvek::ThemesDir()); }
 };
 
+// The part-file beside the target: a name the theme list never shows (no ".lvkt").
+std::wstring PartialFileFor(const std::wstring& target) {
+  return win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-install-" +
+         std::to_wstring(GetCurrentProcessId()) + L".tmp";
+}
+
+// Only a complete file takes the target's name; with `overwrite` false an existing
+// target is kept. The part-file goes either way.
+bool MoveIntoPlace(const std::wstring& partial, const std::wstring& target, bool overwrite) {
+  if (!MoveFileExW(partial.c_str(), target.c_str(),
+                   (overwrite ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(partial.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool HandleCommandLine() {
@@ -108,8 +125,7 @@ bool HasPngSignature(const std::wstring& path) {
 // only a complete copy takes the target's name: a copy that fails half-way (a full
 // disk, a source that goes away) leaves an installed theme as it was.
 bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite) {
-  const std::wstring partial = win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-install-" +
-                               std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const std::wstring partial = PartialFileFor(target);
   if (!CopyFileW(source.c_str(), partial.c_str(), FALSE)) return false;
   // The copy takes the source's attributes; a read-only bit (a theme from a CD, a
   // download folder that marks files so) would block the next replacement, and the
@@ -118,12 +134,25 @@ bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool 
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesW(partial.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   }
-  if (!MoveFileExW(partial.c_str(), target.c_str(),
-                   (overwrite ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(partial.c_str());
-    return false;
+  return MoveIntoPlace(partial, target, overwrite);
+}
+
+bool WriteThemeFile(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
+                    bool overwrite) {
+  const std::wstring partial = PartialFileFor(target);
+  {
+    win::FileHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size() || !FlushFileBuffers(file.Get())) {
+      file.Reset();
+      DeleteFileW(partial.c_str());
+      return false;
+    }
   }
-  return true;
+  return MoveIntoPlace(partial, target, overwrite);
 }
 
 bool InstallTheme(const std::wstring& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace luvek {
 
@@ -16,6 +18,10 @@ bool HasPngSignature(const std::wstring& path);
 // Copies the file; with `overwrite` false an existing target is kept. True when the
 // copy was made.
 bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite);
+
+// Writes a theme file made by the program in the same way: whole, or not at all.
+bool WriteThemeFile(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
+                    bool overwrite);
 
 // Copies an accepted theme file into the themes folder under its own name, asking
 // before it replaces one, and tells the user the outcome. True when installed.

@@ -1,5 +1,7 @@
 #include "win/application.h"
 
+#include <algorithm>
+
 namespace luvek::win {
 namespace {
 
@@ -30,9 +32,7 @@ Application* Application::Current() { return g_current; }
 void Application::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (dialog_window_ && IsWindow(dialog_window_) && IsDialogMessageW(dialog_window_, &msg)) {
-      continue;
-    }
+    if (IsDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -40,11 +40,31 @@ void Application::Run() {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-HWND Application::BoxOwner() const {
-  if (dialog_window_ && IsWindow(dialog_window_) && IsWindowVisible(dialog_window_)) {
-    return dialog_window_;
+void Application::AddDialogWindow(HWND window) {
+  dialog_windows_.erase(std::remove_if(dialog_windows_.begin(), dialog_windows_.end(),
+                                       [](HWND w) { return !IsWindow(w); }),
+                        dialog_windows_.end());
+  dialog_windows_.push_back(window);
+}
+
+bool Application::IsDialogKey(MSG& msg) const {
+  if (!msg.hwnd) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  for (HWND window : dialog_windows_) {
+    if (window == root && IsWindow(window)) return IsDialogMessageW(window, &msg) != FALSE;
   }
-  return Handle();
+  return false;
+}
+
+HWND Application::BoxOwner() const {
+  HWND first_shown = nullptr;
+  const HWND foreground = GetForegroundWindow();
+  for (HWND window : dialog_windows_) {
+    if (!IsWindow(window) || !IsWindowVisible(window)) continue;
+    if (window == foreground) return window;
+    if (!first_shown) first_shown = window;
+  }
+  return first_shown ? first_shown : Handle();
 }
 
 LRESULT Application::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "win/window.h"
 
@@ -33,10 +34,12 @@ class Application : public Window {
 
   // Runs the message loop until Terminate.
   void Run();
-  // A window whose controls take Tab, arrow and Enter keys as in a dialog box.
-  void SetDialogWindow(HWND window) { dialog_window_ = window; }
-  // The owner for a message box shown now: the dialog window while it is on screen,
-  // so that the box is modal to it and stays in front of it; else this window.
+  // A window whose controls take Tab, arrow and Enter keys as in a dialog box; it is
+  // forgotten when it is destroyed.
+  void AddDialogWindow(HWND window);
+  // The owner for a message box shown now: the dialog window in the foreground, or
+  // else the first one on screen, so that the box is modal to it and stays in front
+  // of it; this window when none is on screen.
   HWND BoxOwner() const;
   // One handler at a time; nullptr removes it.
   void SetMessageHandler(MessageHandler* handler) { handler_ = handler; }
@@ -46,7 +49,9 @@ class Application : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  HWND dialog_window_ = nullptr;
+  bool IsDialogKey(MSG& msg) const;
+
+  std::vector<HWND> dialog_windows_;
   MessageHandler* handler_ = nullptr;
 };
 

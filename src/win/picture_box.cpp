@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/premultiply.h"
+#include "win/handles.h"
 
 namespace luvek::win {
 namespace {
@@ -27,6 +28,20 @@ class PaintScope {
   PAINTSTRUCT paint_{};
   HDC dc_;
 };
+
+constexpr int kCheckerSquare = 8;
+
+void PaintCheckerboard(HDC dc, int width, int height) {
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const GdiObject grey(CreateSolidBrush(RGB(0xCC, 0xCC, 0xCC)));
+  for (int y = 0; y < height; y += kCheckerSquare) {
+    for (int x = (y / kCheckerSquare % 2) * kCheckerSquare; x < width; x += 2 * kCheckerSquare) {
+      RECT square{x, y, x + kCheckerSquare, y + kCheckerSquare};
+      FillRect(dc, &square, static_cast<HBRUSH>(grey.Get()));
+    }
+  }
+}
 
 }  // namespace
 
@@ -71,6 +86,11 @@ void PictureBox::PictureChanged() {
 Rect PictureBox::PictureRect(int client_width, int client_height) const {
   if (picture_.Empty()) return {};
   if (mode_ == Mode::kNatural) return {0, 0, picture_.Width(), picture_.Height()};
+  if (mode_ == Mode::kTrueSizeOnCheckerboard) {
+    return {std::max(0, (client_width - picture_.Width()) / 2),
+            std::max(0, (client_height - picture_.Height()) / 2), picture_.Width(),
+            picture_.Height()};
+  }
   return FitCentred(client_width, client_height, picture_.Width(), picture_.Height());
 }
 
@@ -95,7 +115,11 @@ void PictureBox::Paint(HDC target) {
   if (width <= 0 || height <= 0) return;
   if (frame_.Width() != width || frame_.Height() != height) frame_.Reset(width, height);
 
-  FillRect(frame_.Dc(), &client, GetSysColorBrush(COLOR_BTNFACE));
+  if (mode_ == Mode::kTrueSizeOnCheckerboard) {
+    PaintCheckerboard(frame_.Dc(), width, height);
+  } else {
+    FillRect(frame_.Dc(), &client, GetSysColorBrush(COLOR_BTNFACE));
+  }
   const Rect where = PictureRect(width, height);
   // Only the part inside the control is blended; in natural mode a larger picture is
   // cut off at the right and bottom.

@@ -19,6 +19,9 @@ class PictureBox : public Window {
   enum class Mode {
     kNatural,     // at its own size from the top-left, cut off by the control's edges
     kFitCentred,  // scaled to fit the control, aspect ratio kept, centred
+    // At its own size, centred where it fits (else from the top-left), over a
+    // checkerboard that shows which parts are transparent.
+    kTrueSizeOnCheckerboard,
   };
 
   PictureBox() = default;

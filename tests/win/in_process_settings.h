@@ -46,6 +46,7 @@ class InProcessSettings {
   // The overlay's window, with the bounds it was last given.
   OverlayWindow& Overlay() const { return app_->GetOverlay()->Window(); }
   const luvek::Settings& Settings() const { return app_->CurrentSettings(); }
+  LuvekApp& App() const { return *app_; }
   HWND Control(int id) const;
   // Moves the list's selection to the entry and lets the window hear of it, as the
   // list reports a user's choice.

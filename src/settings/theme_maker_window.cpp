@@ -1,0 +1,332 @@
+#include "settings/theme_maker_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "themes/theme_name_rules.h"
+#include "themes/theme_renderer.h"
+#include "win/application.h"
+#include "win/controls.h"
+#include "win/error.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+constexpr int kClientWidth = 460;
+constexpr int kClientHeight = 342;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr int kMinSize = 6;
+constexpr int kMaxSize = 400;
+constexpr int kMaxOutline = 20;
+
+// Rows in tab order: the dialog keys follow the order of creation.
+const win::ControlSpec kControls[] = {
+    {kMakerTextLabel, WC_STATICW, L"Text:", 9, 9, 100, 13, SS_LEFT},
+    {kMakerText, WC_EDITW, L"", 9, 24, 250, 70,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {kMakerFontLabel, WC_STATICW, L"Font:", 270, 9, 100, 13, SS_LEFT},
+    {kMakerFont, WC_COMBOBOXW, L"", 270, 24, 181, 240, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kMakerSizeLabel, WC_STATICW, L"Size:", 270, 56, 28, 13, SS_LEFT},
+    {kMakerSize, WC_EDITW, L"", 300, 52, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kMakerBold, WC_BUTTONW, L"Bold", 356, 52, 45, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerItalic, WC_BUTTONW, L"Italic", 403, 52, 50, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerTextColour, WC_BUTTONW, L"Text colour...", 270, 80, 110, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kMakerTextSwatch, WC_STATICW, L"", 386, 82, 24, 19, SS_LEFT | WS_BORDER},
+    {kMakerOutlineColour, WC_BUTTONW, L"Outline colour...", 270, 108, 110, 23,
+     BS_PUSHBUTTON | WS_TABSTOP},
+    {kMakerOutlineSwatch, WC_STATICW, L"", 386, 110, 24, 19, SS_LEFT | WS_BORDER},
+    {kMakerOutlineLabel, WC_STATICW, L"Outline width:", 9, 104, 78, 13, SS_LEFT},
+    {kMakerOutlineWidth, WC_EDITW, L"", 90, 100, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kMakerShadow, WC_BUTTONW, L"Soft shadow", 150, 100, 100, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerAlignLabel, WC_STATICW, L"Align lines:", 9, 132, 78, 13, SS_LEFT},
+    {kMakerAlign, WC_COMBOBOXW, L"", 90, 128, 90, 100, CBS_DROPDOWNLIST | WS_TABSTOP},
+    {kMakerNameLabel, WC_STATICW, L"Theme name:", 9, 160, 78, 13, SS_LEFT},
+    {kMakerName, WC_EDITW, L"", 90, 156, 250, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {kMakerSave, WC_BUTTONW, L"Save", 295, 310, 75, 25, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {kMakerCancel, WC_BUTTONW, L"Cancel", 376, 310, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+};
+
+constexpr const wchar_t* kAlignments[] = {L"Left", L"Centre", L"Right"};
+
+// The fonts offered to a new theme, the first one installed.
+constexpr const wchar_t* kPreferredFonts[] = {L"Segoe UI", L"DejaVu Sans", L"Arial", L"Tahoma"};
+
+const win::WindowClass& MakerClass() {
+  static const win::WindowClass window_class(
+      kThemeMakerClassName, &win::Window::Procedure,
+      LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+  return window_class;
+}
+
+COLORREF ToColorref(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+std::uint32_t FromColorref(COLORREF colour) {
+  return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// The edit control keeps lines as CR LF; a recipe keeps LF alone.
+std::u16string WithoutCarriageReturns(const std::wstring& text) {
+  std::u16string out;
+  for (wchar_t c : text) {
+    if (c != L'\r') out.push_back(static_cast<char16_t>(c));
+  }
+  return out;
+}
+
+std::wstring WithCarriageReturns(const std::u16string& text) {
+  std::wstring out;
+  for (char16_t c : text) {
+    if (c == u'\n') out.push_back(L'\r');
+    out.push_back(static_cast<wchar_t>(c));
+  }
+  return out;
+}
+
+std::wstring ControlText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+HWND AttachSpin(HWND parent, HWND buddy, int low, int high) {
+  HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
+                                  UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+  return spin;
+}
+
+int NumberIn(HWND control, int low, int high, int fallback) {
+  BOOL ok = FALSE;
+  const UINT value = GetDlgItemInt(GetParent(control), GetDlgCtrlID(control), &ok, FALSE);
+  if (!ok) return fallback;
+  return std::clamp(static_cast<int>(std::min<UINT>(value, 100000)), low, high);
+}
+
+}  // namespace
+
+ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
+    : events_(events), font_(win::CreateFormFont()) {
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  RECT outer{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
+  win::WindowParams params;
+  params.class_name = MakerClass().Name();
+  params.caption = kThemeMakerCaption;
+  params.style = kStyle;
+  params.width = outer.right - outer.left;
+  params.height = outer.bottom - outer.top;
+  params.owner = win::Application::Current()->Handle();
+  CreateHandle(params);
+  CreateControls();
+  win::Application::Current()->AddDialogWindow(Handle());
+}
+
+void ThemeMakerWindow::CreateControls() {
+  const auto font = static_cast<HFONT>(font_.Get());
+  for (const auto& row : kControls) win::CreateControl(Handle(), row, font);
+  SetWindowLongPtrW(AttachSpin(Handle(), Control(kMakerSize), kMinSize, kMaxSize), GWLP_ID,
+                    kMakerSizeSpin);
+  SetWindowLongPtrW(AttachSpin(Handle(), Control(kMakerOutlineWidth), 0, kMaxOutline), GWLP_ID,
+                    kMakerOutlineSpin);
+  SendMessageW(Control(kMakerText), EM_SETLIMITTEXT, kMaxRecipeTextUnits, 0);
+  for (const wchar_t* alignment : kAlignments) win::AddComboItem(Control(kMakerAlign), alignment);
+  try {
+    for (const std::wstring& family : InstalledFontFamilies()) {
+      win::AddComboItem(Control(kMakerFont), family);
+    }
+  } catch (const std::exception& e) {
+    win::ShowErrorBox(win::DescribeException(e));
+  }
+  preview_.Create(Handle(), 9, 186, 442, 116, win::PictureBox::Mode::kTrueSizeOnCheckerboard);
+  SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kMakerPreview);
+}
+
+void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name) {
+  ThemeRecipe shown = recipe;
+  if (name.empty()) {
+    // A new theme starts in a font that this machine has.
+    HWND fonts = Control(kMakerFont);
+    for (const wchar_t* preferred : kPreferredFonts) {
+      if (SendMessageW(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(preferred)) != CB_ERR) {
+        shown.font_family = win::ToU16(preferred);
+        break;
+      }
+    }
+  }
+  name_edited_ = !name.empty();
+  ShowRecipe(shown);
+  filling_ = true;
+  SetWindowTextW(Control(kMakerName),
+                 name.empty() ? win::ToWide(ProposedThemeName(shown.text)).c_str() : name.c_str());
+  filling_ = false;
+  UpdatePreview();
+
+  RECT outer{};
+  GetWindowRect(Handle(), &outer);
+  const RECT area = [] {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+  }();
+  SetWindowPos(Handle(), HWND_TOPMOST,
+               area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
+               area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, 0, 0,
+               SWP_NOSIZE);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
+  HWND text = Control(kMakerText);
+  SetFocus(text);
+  SendMessageW(text, EM_SETSEL, 0, -1);
+}
+
+void ThemeMakerWindow::Close() { ShowWindow(Handle(), SW_HIDE); }
+
+void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {
+  filling_ = true;
+  SetWindowTextW(Control(kMakerText), WithCarriageReturns(recipe.text).c_str());
+  HWND fonts = Control(kMakerFont);
+  const std::wstring family = win::ToWide(recipe.font_family);
+  LRESULT index = SendMessageW(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(family.c_str()));
+  // A theme made on another machine keeps its font's name, installed here or not.
+  if (index == CB_ERR) index = SendMessageW(fonts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(family.c_str()));
+  win::SetComboSelection(fonts, static_cast<int>(index));
+  SetDlgItemInt(Handle(), kMakerSize, static_cast<UINT>(recipe.size_points), FALSE);
+  win::SetChecked(Control(kMakerBold), recipe.bold);
+  win::SetChecked(Control(kMakerItalic), recipe.italic);
+  text_colour_ = recipe.text_colour;
+  outline_colour_ = recipe.outline_colour;
+  SetDlgItemInt(Handle(), kMakerOutlineWidth, static_cast<UINT>(recipe.outline_width), FALSE);
+  win::SetChecked(Control(kMakerShadow), recipe.shadow);
+  win::SetComboSelection(Control(kMakerAlign), static_cast<int>(recipe.alignment));
+  InvalidateRect(Control(kMakerTextSwatch), nullptr, TRUE);
+  InvalidateRect(Control(kMakerOutlineSwatch), nullptr, TRUE);
+  filling_ = false;
+}
+
+ThemeRecipe ThemeMakerWindow::Recipe() const {
+  ThemeRecipe recipe;
+  recipe.text = WithoutCarriageReturns(ControlText(Control(kMakerText)));
+  HWND fonts = Control(kMakerFont);
+  const int font = win::ComboSelection(fonts);
+  if (font >= 0) recipe.font_family = win::ToU16(win::ComboItemText(fonts, font));
+  recipe.size_points = NumberIn(Control(kMakerSize), kMinSize, kMaxSize, recipe.size_points);
+  recipe.bold = win::IsChecked(Control(kMakerBold));
+  recipe.italic = win::IsChecked(Control(kMakerItalic));
+  recipe.text_colour = text_colour_;
+  recipe.outline_colour = outline_colour_;
+  recipe.outline_width = NumberIn(Control(kMakerOutlineWidth), 0, kMaxOutline, recipe.outline_width);
+  recipe.shadow = win::IsChecked(Control(kMakerShadow));
+  const int alignment = win::ComboSelection(Control(kMakerAlign));
+  if (alignment >= 0) recipe.alignment = static_cast<TextAlignment>(alignment);
+  return recipe;
+}
+
+std::wstring ThemeMakerWindow::Name() const { return ControlText(Control(kMakerName)); }
+
+void ThemeMakerWindow::UpdatePreview() {
+  const ThemeRecipe recipe = Recipe();
+  if (recipe.text.empty()) {
+    preview_.Clear();
+    return;
+  }
+  const RenderedTheme rendered = RenderRecipe(recipe, 1.0);
+  if (rendered.Empty()) {
+    preview_.Clear();
+  } else {
+    preview_.SetPicture(ToPngImage(rendered));
+  }
+}
+
+void ThemeMakerWindow::OnFieldChanged() {
+  if (filling_) return;
+  UpdatePreview();
+}
+
+void ThemeMakerWindow::ChooseColour(std::uint32_t& colour) {
+  CHOOSECOLORW choice{};
+  choice.lStructSize = sizeof(choice);
+  choice.hwndOwner = Handle();
+  choice.rgbResult = ToColorref(colour);
+  choice.lpCustColors = custom_colours_;
+  choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!ChooseColorW(&choice)) return;
+  colour = FromColorref(choice.rgbResult);
+  InvalidateRect(Control(kMakerTextSwatch), nullptr, TRUE);
+  InvalidateRect(Control(kMakerOutlineSwatch), nullptr, TRUE);
+  UpdatePreview();
+}
+
+void ThemeMakerWindow::Save() {
+  if (events_.OnSaveTheme(Recipe(), Name())) Close();
+}
+
+void ThemeMakerWindow::OnCommand(int id, int code) {
+  switch (id) {
+    case kMakerSave: Save(); break;
+    case kMakerCancel: Close(); break;
+    case kMakerTextColour: ChooseColour(text_colour_); break;
+    case kMakerOutlineColour: ChooseColour(outline_colour_); break;
+    case kMakerBold:
+    case kMakerItalic:
+    case kMakerShadow:
+      if (code == BN_CLICKED) OnFieldChanged();
+      break;
+    case kMakerFont:
+    case kMakerAlign:
+      if (code == CBN_SELCHANGE) OnFieldChanged();
+      break;
+    case kMakerSize:
+    case kMakerOutlineWidth:
+      if (code == EN_CHANGE) OnFieldChanged();
+      break;
+    case kMakerText:
+      if (code != EN_CHANGE || filling_) break;
+      if (!name_edited_) {
+        filling_ = true;
+        SetWindowTextW(Control(kMakerName), win::ToWide(ProposedThemeName(Recipe().text)).c_str());
+        filling_ = false;
+      }
+      UpdatePreview();
+      break;
+    case kMakerName:
+      if (code == EN_CHANGE && !filling_) name_edited_ = true;
+      break;
+  }
+}
+
+LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+      if (id == kMakerTextSwatch || id == kMakerOutlineSwatch) {
+        win::GdiObject& brush = id == kMakerTextSwatch ? text_brush_ : outline_brush_;
+        brush.Reset(CreateSolidBrush(ToColorref(id == kMakerTextSwatch ? text_colour_ : outline_colour_)));
+        return reinterpret_cast<LRESULT>(brush.Get());
+      }
+      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CLOSE:
+      Close();
+      return 0;
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+}  // namespace luvek

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "themes/theme_recipe.h"
+#include "win/handles.h"
+#include "win/picture_box.h"
+#include "win/window.h"
+
+namespace luvek {
+
+inline constexpr wchar_t kThemeMakerCaption[] = L"Make a Theme";
+inline constexpr wchar_t kThemeMakerClassName[] = L"LuvekThemeMaker";
+
+// Control identifiers of the theme maker, also used by tests.
+enum ThemeMakerControl : int {
+  kMakerSave = IDOK,      // Enter saves, as in a dialog box
+  kMakerCancel = IDCANCEL,
+  kMakerText = 200,
+  kMakerTextLabel,
+  kMakerFont,
+  kMakerFontLabel,
+  kMakerSize,
+  kMakerSizeLabel,
+  kMakerSizeSpin,
+  kMakerBold,
+  kMakerItalic,
+  kMakerTextColour,
+  kMakerTextSwatch,
+  kMakerOutlineColour,
+  kMakerOutlineSwatch,
+  kMakerOutlineWidth,
+  kMakerOutlineLabel,
+  kMakerOutlineSpin,
+  kMakerShadow,
+  kMakerAlign,
+  kMakerAlignLabel,
+  kMakerName,
+  kMakerNameLabel,
+  kMakerPreview,
+};
+
+// What the user asked of the theme maker.
+class ThemeMakerEvents {
+ public:
+  // Save the theme under `name`; true when it was saved and the window may close.
+  virtual bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) = 0;
+
+ protected:
+  ~ThemeMakerEvents() = default;
+};
+
+// "Make a Theme": the text and how it looks, a live preview at true size over a
+// checkerboard, and the name to save it under.
+class ThemeMakerWindow : public win::Window {
+ public:
+  explicit ThemeMakerWindow(ThemeMakerEvents& events);
+
+  // Shows the window with the recipe's fields, the text field holding the keyboard.
+  // An empty `name` is proposed from the text and follows it until the user edits it.
+  void Open(const ThemeRecipe& recipe, const std::wstring& name);
+  void Close();
+
+  // The recipe the fields describe now.
+  ThemeRecipe Recipe() const;
+  std::wstring Name() const;
+  const win::PictureBox& Preview() const { return preview_; }
+  HWND Control(int id) const { return GetDlgItem(Handle(), id); }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void CreateControls();
+  void ShowRecipe(const ThemeRecipe& recipe);
+  void OnCommand(int id, int code);
+  void ChooseColour(std::uint32_t& colour);
+  void OnFieldChanged();
+  void UpdatePreview();
+  void Save();
+
+  ThemeMakerEvents& events_;
+  win::GdiObject font_;
+  win::GdiObject text_brush_;
+  win::GdiObject outline_brush_;
+  win::PictureBox preview_;
+  std::uint32_t text_colour_ = 0xFFFFFF;
+  std::uint32_t outline_colour_ = 0x202020;
+  COLORREF custom_colours_[16] = {};
+  // Fields are being filled in by the program, not typed by the user.
+  bool filling_ = false;
+  // The user typed a name of their own, so it no longer follows the text.
+  bool name_edited_ = false;
+};
+
+}  // namespace luvek

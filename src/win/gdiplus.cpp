@@ -1,0 +1,33 @@
+#include "win/gdiplus.h"
+
+#include "win/error.h"
+
+namespace luvek::win {
+namespace {
+
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    const Gdiplus::GdiplusStartupInput input;
+    status_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+  ~GdiplusSession() {
+    if (status_ == Gdiplus::Ok) Gdiplus::GdiplusShutdown(token_);
+  }
+  bool Started() const { return status_ == Gdiplus::Ok; }
+
+ private:
+  ULONG_PTR token_ = 0;
+  Gdiplus::Status status_ = Gdiplus::GenericError;
+};
+
+}  // namespace
+
+void EnsureGdiplus() {
+  static const GdiplusSession session;
+  if (!session.Started()) throw Error(L"GDI+ cannot start, so text cannot be drawn");
+}
+
+}  // namespace luvek::win

@@ -1,0 +1,322 @@
+// Themes made from typed text: the rendering, the file it becomes, and the "Make a
+// Theme" window driven through the program's own handlers.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui_helpers.h"
+#include "image/png_check.h"
+#include "in_process_settings.h"
+#include "process_helpers.h"
+#include "themes/theme_folders.h"
+#include "themes/theme_renderer.h"
+#include "win/application.h"
+#include "win/controls.h"
+#include "win/files.h"
+#include "win/png_loading.h"
+
+namespace luvek::test {
+namespace {
+
+constexpr std::uint32_t kBlue = 0x2040E0;
+constexpr std::uint32_t kRed = 0xE02020;
+
+ThemeRecipe Plain() {
+  ThemeRecipe recipe;
+  recipe.text = u"Sit up";
+  recipe.font_family = u"DejaVu Sans";
+  recipe.size_points = 24;
+  recipe.text_colour = kBlue;
+  recipe.outline_width = 0;
+  recipe.shadow = false;
+  return recipe;
+}
+
+struct Pixel {
+  std::uint32_t rgb;
+  std::uint8_t alpha;
+};
+
+Pixel At(const RenderedTheme& r, int x, int y) {
+  const std::uint8_t* p = r.bgra.data() + (static_cast<std::size_t>(y) * r.width + x) * 4;
+  return {static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0], p[3]};
+}
+
+// How many pixels are fully covered and how many partly.
+std::pair<int, int> Coverage(const RenderedTheme& r) {
+  int full = 0;
+  int partial = 0;
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      const std::uint8_t a = At(r, x, y).alpha;
+      full += a == 255;
+      partial += a > 0 && a < 255;
+    }
+  }
+  return {full, partial};
+}
+
+bool EdgesAreClear(const RenderedTheme& r) {
+  for (int x = 0; x < r.width; ++x) {
+    if (At(r, x, 0).alpha || At(r, x, r.height - 1).alpha) return false;
+  }
+  for (int y = 0; y < r.height; ++y) {
+    if (At(r, 0, y).alpha || At(r, r.width - 1, y).alpha) return false;
+  }
+  return true;
+}
+
+TEST(ThemeMakerTest, RenderedTextIsAnAntiAliasedThemeInTheTextColour) {
+  const RenderedTheme plain = RenderRecipe(Plain(), 1.0);
+  ASSERT_FALSE(plain.Empty());
+  const auto [full, partial] = Coverage(plain);
+  EXPECT_GT(full, 50);
+  EXPECT_GT(partial, 20) << "anti-aliased edges";
+  EXPECT_TRUE(EdgesAreClear(plain)) << "the text's bounds with room around them";
+  for (int y = 0; y < plain.height; ++y) {
+    for (int x = 0; x < plain.width; ++x) {
+      const Pixel p = At(plain, x, y);
+      if (p.alpha == 255) ASSERT_EQ(p.rgb, kBlue) << x << "," << y;
+    }
+  }
+
+  const RenderedTheme twice = RenderRecipe(Plain(), 2.0);
+  EXPECT_NEAR(twice.width, 2 * plain.width, 8);
+  EXPECT_NEAR(twice.height, 2 * plain.height, 8);
+}
+
+// Seen from a fully covered pixel of the fill, transparency lies only beyond the
+// outline: no fill pixel touches a transparent one.
+TEST(ThemeMakerTest, OutlineLiesBetweenFillAndTransparency) {
+  ThemeRecipe recipe = Plain();
+  recipe.outline_colour = kRed;
+  recipe.outline_width = 3;
+  const RenderedTheme r = RenderRecipe(recipe, 1.0);
+  const RenderedTheme plain = RenderRecipe(Plain(), 1.0);
+  EXPECT_GE(r.width, plain.width + 4) << "room for the outline";
+  int outline = 0;
+  for (int y = 1; y + 1 < r.height; ++y) {
+    for (int x = 1; x + 1 < r.width; ++x) {
+      const Pixel p = At(r, x, y);
+      if (p.alpha != 255) continue;
+      outline += p.rgb == kRed;
+      if (p.rgb != kBlue) continue;
+      for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        ASSERT_GT(At(r, x + dx, y + dy).alpha, 0) << "fill beside transparency at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(outline, 50);
+  EXPECT_TRUE(EdgesAreClear(r));
+
+  recipe.shadow = true;
+  const RenderedTheme shadowed = RenderRecipe(recipe, 1.0);
+  EXPECT_GT(shadowed.width, r.width) << "room for the shadow";
+  EXPECT_TRUE(EdgesAreClear(shadowed));
+}
+
+TEST(ThemeMakerTest, TextInOtherScriptsRenders) {
+  ThemeRecipe recipe = Plain();
+  recipe.text = u"Grüße\nΚαλημέρα Привет";
+  const RenderedTheme r = RenderRecipe(recipe, 1.0);
+  ASSERT_FALSE(r.Empty());
+  EXPECT_GT(Coverage(r).first, 100);
+  recipe.text = u"   ";
+  EXPECT_TRUE(RenderRecipe(recipe, 1.0).Empty()) << "spaces draw nothing";
+}
+
+// The file is an ordinary theme: colour type 6, decoded by the program's own loader
+// to the rendering's pixels, and it carries its recipe.
+TEST(ThemeMakerTest, ThemeFileDecodesAndKeepsItsRecipe) {
+  ThemeRecipe recipe;
+  recipe.text = u"Drink\\water = 2 litres\nevery day \U0001F600";
+  recipe.font_family = u"DejaVu Serif";
+  recipe.size_points = 31;
+  recipe.bold = false;
+  recipe.italic = true;
+  recipe.text_colour = 0x123456;
+  recipe.outline_colour = 0xABCDEF;
+  recipe.outline_width = 5;
+  recipe.shadow = false;
+  recipe.alignment = TextAlignment::kRight;
+  const std::vector<std::uint8_t> file = MakeThemeFile(recipe);
+  ASSERT_FALSE(file.empty());
+  const PngCheck check = CheckPngFile(file);
+  ASSERT_TRUE(check.ok) << check.problem;
+  EXPECT_EQ(check.header.colour_type, 6);
+  EXPECT_EQ(check.header.bit_depth, 8);
+
+  const std::wstring path = ThemesDir() + L"Made.lvkt";
+  ASSERT_TRUE(CreateThemesFolder());
+  {
+    win::FileHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    WriteFile(out.Get(), file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+  }
+  const PngImage loaded = LoadPngFromFile(path);
+  const RenderedTheme rendered = RenderRecipe(recipe, 1.0);
+  ASSERT_EQ(loaded.Width(), rendered.width);
+  ASSERT_EQ(loaded.Height(), rendered.height);
+  for (int y = 0; y < rendered.height; ++y) {
+    for (int x = 0; x < rendered.width; ++x) {
+      const Pixel p = At(rendered, x, y);
+      ASSERT_EQ(loaded.AlphaScanline(y)[x], p.alpha);
+      if (p.alpha == 0) continue;  // straight alpha: no colour to keep
+      const std::uint8_t* bgr = loaded.Scanline(y) + 3 * x;
+      ASSERT_EQ(static_cast<std::uint32_t>(bgr[2]) << 16 | bgr[1] << 8 | bgr[0], p.rgb);
+    }
+  }
+  EXPECT_EQ(ReadThemeRecipe(path), std::optional(recipe));
+  EXPECT_EQ(ReadThemeRecipe(WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\basn6a08.png"),
+            std::nullopt)
+      << "a picture from elsewhere has no recipe";
+  DeleteFileW(path.c_str());
+}
+
+// Answers the next box of this process with `answer` once it is up; what it said and
+// whether No was its default button are kept.
+struct BoxAnswer {
+  std::wstring text;
+  bool no_is_default = false;
+  std::thread thread;
+
+  explicit BoxAnswer(int answer) {
+    thread = std::thread([this, answer] {
+      HWND box = WaitForWindow(GetCurrentProcessId(), L"#32770", kThemeMakerCaption, 10000);
+      if (!box) return;
+      text = WindowText(GetDlgItem(box, 0xFFFF));
+      HWND no = GetDlgItem(box, IDNO);
+      no_is_default = no && (GetWindowLongW(no, GWL_STYLE) & BS_DEFPUSHBUTTON);
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+    });
+  }
+  ~BoxAnswer() {
+    if (thread.joinable()) thread.join();
+  }
+  std::wstring Wait() {
+    thread.join();
+    return text;
+  }
+};
+
+int FilesInThemesFolder() {
+  int count = 0;
+  WIN32_FIND_DATAW found{};
+  win::FindHandle search(FindFirstFileW((ThemesDir() + L"*").c_str(), &found));
+  if (!search) return 0;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+  } while (FindNextFileW(search.Get(), &found));
+  return count;
+}
+
+class ThemeMakerWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStoredSettings();
+    RemoveTree(ThemesDir());
+    ASSERT_TRUE(CreateThemesFolder());
+  }
+  void TearDown() override {
+    RemoveTree(ThemesDir());
+    ClearStoredSettings();
+  }
+
+  // As typing does: a multi-line edit control reports no change for WM_SETTEXT.
+  static void Type(HWND edit, const std::wstring& text) {
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  static void Press(HWND window, int id) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+  }
+};
+
+TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
+  InProcessSettings program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  HWND window = maker->Handle();
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(WindowText(window), L"Make a Theme");
+  EXPECT_EQ(GetFocus(), maker->Control(kMakerText)) << "the text field has the keyboard";
+  EXPECT_EQ(WindowText(maker->Control(kMakerSave)), L"Save");
+
+  Type(maker->Control(kMakerText), L"Stretch your legs\r\nnow");
+  EXPECT_EQ(maker->Name(), L"Stretch your legs now") << "proposed from the first words";
+  ASSERT_TRUE(maker->Preview().HasPicture()) << "the preview follows the text";
+  const int preview_width = maker->Preview().Picture().Width();
+  win::SetChecked(maker->Control(kMakerBold), false);
+  Press(window, kMakerBold);
+  EXPECT_NE(maker->Preview().Picture().Width(), preview_width) << "and every other field";
+
+  Type(maker->Control(kMakerName), L"Legs");
+  Press(window, kMakerSave);
+  EXPECT_FALSE(IsWindowVisible(window)) << "saved, the window closes";
+  const std::wstring path = ThemesDir() + L"Legs.lvkt";
+  ASSERT_TRUE(win::FileExists(path));
+  const ThemeRecipe saved = maker->Recipe();
+  EXPECT_EQ(ReadThemeRecipe(path), std::optional(saved));
+  EXPECT_EQ(program.Settings().themeid, L"Legs");
+  EXPECT_EQ(program.Overlay().Width(), LoadPngFromFile(path).Width()) << "shown at once";
+  EXPECT_EQ(program.IndexOf(L"Legs"), win::ComboSelection(program.Control(kThemeList)));
+
+  // "Edit..." reopens it with its own fields.
+  EXPECT_TRUE(IsWindowEnabled(program.Control(kEditTheme)));
+  Press(GetParent(program.Control(kEditTheme)), kEditTheme);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(maker->Recipe(), saved);
+  EXPECT_EQ(maker->Name(), L"Legs");
+  Press(window, kMakerCancel);
+
+  program.Choose(0);
+  EXPECT_FALSE(IsWindowEnabled(program.Control(kEditTheme))) << "the built-in theme";
+}
+
+TEST_F(ThemeMakerWindowTest, NamesThatCannotBeThemesAreRefusedAndReplacingAsks) {
+  InProcessSettings program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  HWND window = maker->Handle();
+  Type(maker->Control(kMakerText), L"Water");
+  for (const wchar_t* name : {L"Default", L"a:b", L"Trailing.", L"CON", L""}) {
+    SCOPED_TRACE(std::string(name, name + wcslen(name)));
+    Type(maker->Control(kMakerName), name);
+    BoxAnswer box(IDOK);
+    Press(window, kMakerSave);
+    EXPECT_FALSE(box.Wait().empty()) << "a clear message";
+    EXPECT_TRUE(IsWindowVisible(window)) << "the maker stays open";
+  }
+  EXPECT_EQ(FilesInThemesFolder(), 0) << "nothing was written";
+
+  const std::wstring path = ThemesDir() + L"Water.lvkt";
+  ASSERT_TRUE(CopyFileW((WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\basn6a08.png").c_str(),
+                        path.c_str(), FALSE));
+  const std::vector<std::uint8_t> before = win::ReadWholeFile(path, 1 << 20);
+  Type(maker->Control(kMakerName), L"water");
+  {
+    BoxAnswer no(IDNO);
+    Press(window, kMakerSave);
+    EXPECT_NE(no.Wait().find(L"already exists"), std::wstring::npos);
+    EXPECT_TRUE(no.no_is_default);
+  }
+  EXPECT_EQ(win::ReadWholeFile(path, 1 << 20), before) << "No keeps the theme there";
+  {
+    BoxAnswer yes(IDYES);
+    Press(window, kMakerSave);
+    yes.Wait();
+  }
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(ReadThemeRecipe(path).has_value()) << "Yes replaces it";
+}
+
+}  // namespace
+}  // namespace luvek::test
