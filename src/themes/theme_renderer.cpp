@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "image/blur.h"
 #include "image/layers.h"
@@ -31,15 +32,6 @@ void CheckStatus(Gdiplus::Status status, const wchar_t* what) {
   }
 }
 
-Gdiplus::StringAlignment Alignment(TextAlignment alignment) {
-  switch (alignment) {
-    case TextAlignment::kLeft: return Gdiplus::StringAlignmentNear;
-    case TextAlignment::kRight: return Gdiplus::StringAlignmentFar;
-    case TextAlignment::kCentre: break;
-  }
-  return Gdiplus::StringAlignmentCenter;
-}
-
 // Sizes in pixels at the rendering's scale.
 struct Metrics {
   float em = 0;             // the font's em square
@@ -59,7 +51,30 @@ Metrics MetricsFor(const ThemeRecipe& recipe, double scale) {
   return m;
 }
 
-// The text as outlines, its first line's top-left near the origin.
+// How far a line moves right within the widest line, as a share of the difference.
+float AlignmentShare(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::kLeft: return 0.0f;
+    case TextAlignment::kRight: return 1.0f;
+    case TextAlignment::kCentre: break;
+  }
+  return 0.5f;
+}
+
+std::vector<std::wstring> Lines(const std::u16string& text) {
+  std::vector<std::wstring> lines(1);
+  for (char16_t unit : text) {
+    if (unit == u'\n') {
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(static_cast<wchar_t>(unit));
+    }
+  }
+  return lines;
+}
+
+// The text as outlines, line under line, each aligned within the widest. Lines are
+// laid out here rather than left to GDI+, which not every system breaks at newlines.
 void BuildPath(const ThemeRecipe& recipe, float em, Gdiplus::GraphicsPath& path) {
   Gdiplus::FontFamily family(win::ToWide(recipe.font_family).c_str());
   const Gdiplus::FontFamily* chosen = &family;
@@ -67,12 +82,39 @@ void BuildPath(const ThemeRecipe& recipe, float em, Gdiplus::GraphicsPath& path)
   INT style = Gdiplus::FontStyleRegular;
   if (recipe.bold) style |= Gdiplus::FontStyleBold;
   if (recipe.italic) style |= Gdiplus::FontStyleItalic;
+  const float line_height = em * static_cast<float>(chosen->GetLineSpacing(style)) /
+                            static_cast<float>(std::max<UINT16>(1, chosen->GetEmHeight(style)));
   Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
-  format.SetAlignment(Alignment(recipe.alignment));
-  const std::wstring text = win::ToWide(recipe.text);
-  CheckStatus(path.AddString(text.c_str(), static_cast<INT>(text.size()), chosen, style, em,
-                             Gdiplus::PointF(0, 0), &format),
-              L"outlines");
+
+  struct Line {
+    std::unique_ptr<Gdiplus::GraphicsPath> path;
+    Gdiplus::RectF bounds;
+  };
+  std::vector<Line> lines;
+  float widest = 0;
+  float y = 0;
+  for (const std::wstring& text : Lines(recipe.text)) {
+    Line line{std::make_unique<Gdiplus::GraphicsPath>(), {}};
+    if (!text.empty()) {
+      CheckStatus(line.path->AddString(text.c_str(), static_cast<INT>(text.size()), chosen, style,
+                                       em, Gdiplus::PointF(0, y), &format),
+                  L"outlines");
+    }
+    if (line.path->GetPointCount() > 0) {
+      line.path->GetBounds(&line.bounds);
+      widest = std::max(widest, line.bounds.Width);
+    }
+    lines.push_back(std::move(line));
+    y += line_height;
+  }
+  const float share = AlignmentShare(recipe.alignment);
+  for (Line& line : lines) {
+    if (line.path->GetPointCount() == 0) continue;
+    Gdiplus::Matrix move;
+    move.Translate(-line.bounds.X + share * (widest - line.bounds.Width), 0);
+    line.path->Transform(&move);
+    CheckStatus(path.AddPath(line.path.get(), FALSE), L"outlines");
+  }
 }
 
 // Each layer is drawn this many times larger without smoothing, then reduced: the

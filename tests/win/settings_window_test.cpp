@@ -221,7 +221,7 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   ASSERT_TRUE(luvek.settings);
   Click(luvek.settings, kDonate);
   Click(luvek.settings, kWebsite);
-  ASSERT_TRUE(ChooseFromTrayMenu(VK_DOWN, 2)) << "Download Luvek Themes";
+  ASSERT_TRUE(ChooseFromTrayMenu(VK_UP, 2)) << "Download Luvek Themes";
   PumpMessages(1000);
   const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("ShellExecuteW(00000000,"), std::string::npos) << calls;

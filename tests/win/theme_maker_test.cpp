@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -127,6 +128,49 @@ TEST(ThemeMakerTest, TextInOtherScriptsRenders) {
   EXPECT_GT(Coverage(r).first, 100);
   recipe.text = u"   ";
   EXPECT_TRUE(RenderRecipe(recipe, 1.0).Empty()) << "spaces draw nothing";
+}
+
+// Where the short second line's ink starts and ends, in the picture's lower half.
+std::pair<int, int> LowerHalfInk(const RenderedTheme& r) {
+  int first = r.width;
+  int last = -1;
+  for (int y = r.height / 2 + 2; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      if (At(r, x, y).alpha < 128) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+TEST(ThemeMakerTest, LinesStackAndAlignWithinTheWidest) {
+  ThemeRecipe recipe = Plain();
+  const RenderedTheme one = RenderRecipe(recipe, 1.0);
+  recipe.text = u"WWWWWWWW\nii";
+  const struct {
+    TextAlignment alignment;
+    double first_at_most;  // share of the width where the short line may start
+    double last_at_least;  // share of the width where it may end
+  } cases[] = {
+      {TextAlignment::kLeft, 0.1, 0.0},
+      {TextAlignment::kCentre, 0.5, 0.5},
+      {TextAlignment::kRight, 1.0, 0.9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    recipe.alignment = c.alignment;
+    const RenderedTheme r = RenderRecipe(recipe, 1.0);
+    EXPECT_GT(r.height, one.height * 3 / 2) << "the second line lies under the first";
+    const auto [first, last] = LowerHalfInk(r);
+    ASSERT_LT(first, last) << "the second line was drawn";
+    EXPECT_LT(last - first, r.width / 3) << "a short line";
+    EXPECT_LE(first, c.first_at_most * r.width);
+    EXPECT_GE(last, c.last_at_least * r.width);
+    if (c.alignment == TextAlignment::kCentre) {
+      EXPECT_NEAR((first + last) / 2.0, r.width / 2.0, 4);
+    }
+  }
 }
 
 // The file is an ordinary theme: colour type 6, decoded by the program's own loader

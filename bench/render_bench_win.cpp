@@ -1,0 +1,50 @@
+// Times drawing a theme from its recipe and making its file, at scale 1 (96 DPI) and 2
+// (192 DPI), under Windows or Wine.
+//   luvek_render_bench [repetitions, default 30]
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "themes/theme_renderer.h"
+#include "win/com.h"
+
+namespace {
+
+// The median of `repetitions` timed calls, in milliseconds.
+template <typename Call>
+double MedianMilliseconds(int repetitions, Call call) {
+  std::vector<double> times;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int repetitions = argc > 1 ? std::max(1, _wtoi(argv[1])) : 30;
+  luvek::win::ComInit com;
+  luvek::ThemeRecipe short_text;  // "Drink water", 28 points, outline and shadow
+  luvek::ThemeRecipe two_lines = short_text;
+  two_lines.text = u"Sit up straight,\nrelax your shoulders";
+  two_lines.size_points = 48;
+  for (const auto* recipe : {&short_text, &two_lines}) {
+    for (double scale : {1.0, 2.0}) {
+      luvek::RenderedTheme picture;
+      const double ms = MedianMilliseconds(repetitions, [&] { picture = luvek::RenderRecipe(*recipe, scale); });
+      std::printf("render %2d pt, %zu units, scale %.0f: %4d x %3d  %7.2f ms\n", recipe->size_points,
+                  recipe->text.size(), scale, picture.width, picture.height, ms);
+    }
+    const double file_ms = MedianMilliseconds(repetitions, [&] { luvek::MakeThemeFile(*recipe); });
+    std::printf("theme file (render at 1, encode, recipe): %7.2f ms\n", file_ms);
+  }
+  return 0;
+}
