@@ -59,7 +59,7 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/win/command_line.cpp)
   add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
-    src/image/png_text_chunk.cpp)
+    src/image/png_text_chunk.cpp src/image/png_check.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)
     target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined

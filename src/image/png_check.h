@@ -30,6 +30,11 @@ inline constexpr std::uint64_t kMaxPicturePixels = 7680ull * 4320;
 // The signature and the IHDR chunk: all a header check needs.
 inline constexpr std::size_t kPngHeaderBytes = 33;
 
+// PNG's CRC-32 of the bytes (a chunk's type and data).
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+// A big-endian 32-bit number, as PNG stores lengths and CRCs.
+std::uint32_t ReadU32(const std::uint8_t* p);
+
 // Checks only the start of a file: the signature and a sound IHDR chunk (CRC
 // included) within the size limit.
 PngCheck CheckPngHeader(std::span<const std::uint8_t> start);

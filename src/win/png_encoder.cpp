@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <cstring>
+
 #include "win/com.h"
 #include "win/error.h"
 
@@ -18,11 +20,11 @@ std::vector<std::uint8_t> StreamBytes(IStream* stream) {
   Check(GetHGlobalFromStream(stream, &memory), L"stream");
   STATSTG status{};
   Check(stream->Stat(&status, STATFLAG_NONAME), L"stream");
-  const auto size = static_cast<std::size_t>(status.cbSize.QuadPart);
+  // Allocated before the lock, so that nothing between lock and unlock can throw.
+  std::vector<std::uint8_t> result(static_cast<std::size_t>(status.cbSize.QuadPart));
   const void* data = GlobalLock(memory);
   if (!data) ThrowSystemError(L"The encoded picture cannot be read", GetLastError());
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  std::vector<std::uint8_t> result(bytes, bytes + size);
+  std::memcpy(result.data(), data, result.size());
   GlobalUnlock(memory);
   return result;
 }
