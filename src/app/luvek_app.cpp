@@ -33,7 +33,6 @@ LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current
   }
   SettingsEvents& events = *this;
   settings_window_ = std::make_unique<SettingsWindow>(events);
-  application_.SetMessageHandler(this);
   tray_ = std::make_unique<win::TrayIcon>(
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
@@ -45,6 +44,8 @@ LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current
     // The rest of the sequence is left undone; the window and the tray icon stay.
     ReportError(e);
   }
+  // Last, so that a constructor that throws leaves no handler behind.
+  application_.SetMessageHandler(this);
 }
 
 LuvekApp::~LuvekApp() {

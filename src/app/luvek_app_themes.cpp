@@ -48,8 +48,10 @@ void LuvekApp::ApplySelectedTheme() {
 
 void LuvekApp::ShowBuiltInTheme() {
   settings_window_->SetEditable(false);
-  LoadBuiltInTheme(overlay_->Picture());
-  settings_window_->SetPreview(overlay_->Picture());
+  PngImage built_in;
+  LoadBuiltInTheme(built_in);
+  overlay_->SetPicture(built_in);
+  settings_window_->SetPreview(built_in);
   settings_.themeid = DefaultThemeId();
 }
 

@@ -96,6 +96,13 @@ Overlay::Overlay() : window_(std::make_unique<OverlayWindow>()) {}
 
 Overlay::Overlay(const PngImage& picture) : Overlay() { picture_.Assign(picture); }
 
+void Overlay::SetPicture(const PngImage& picture) {
+  picture_.Assign(picture);
+  // A fresh bitmap at the next Draw; the old one's memory goes now.
+  pixels_.Reset(0, 0);
+  pixels_current_ = false;
+}
+
 Overlay::~Overlay() = default;
 
 void Overlay::Show(int alpha, bool click_through) {
@@ -107,8 +114,11 @@ void Overlay::Show(int alpha, bool click_through) {
 }
 
 void Overlay::Draw(int alpha, bool click_through) {
-  win::DibSection bitmap;
-  PngToPremultipliedBitmap(bitmap, picture_);
+  if (!pixels_current_) {
+    PngToPremultipliedBitmap(pixels_, picture_);
+    pixels_current_ = true;
+    ++conversions_;
+  }
 
   BLENDFUNCTION blend{};
   blend.BlendOp = AC_SRC_OVER;
@@ -123,7 +133,9 @@ void Overlay::Draw(int alpha, bool click_through) {
   ex_style = click_through ? (ex_style | WS_EX_TRANSPARENT) : (ex_style & ~WS_EX_TRANSPARENT);
   // The window must be layered before the update, which acts only on layered windows.
   SetWindowLongW(hwnd, GWL_EXSTYLE, ex_style);
-  UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, bitmap.Dc(), &source, 0, &blend, ULW_ALPHA);
+  // The source is handed over every time, not only the new constant alpha: Wine without
+  // a compositor changes the screen only then.
+  UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, pixels_.Dc(), &source, 0, &blend, ULW_ALPHA);
 
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,15 +62,16 @@ class Overlay {
   Overlay& operator=(const Overlay&) = delete;
   ~Overlay();
 
-  // The picture itself, so a caller can reload it in place; it reaches the screen
-  // with the next Draw.
-  PngImage& Picture() { return picture_; }
-  void SetPicture(const PngImage& picture) { picture_.Assign(picture); }
+  const PngImage& Picture() const { return picture_; }
+  // The new picture reaches the screen with the next Draw.
+  void SetPicture(const PngImage& picture);
 
   // Places the window at the bottom right, draws it and shows it topmost.
   void Show(int alpha, bool click_through);
   // Draws the picture with opacity `alpha` (only its low 8 bits count) and makes the
-  // window click-through or draggable; re-asserts the topmost position.
+  // window click-through or draggable; re-asserts the topmost position. The picture is
+  // converted to premultiplied pixels once and kept: a change of opacity or of
+  // click-through only hands the kept pixels over again.
   void Draw(int alpha, bool click_through);
   // Sizes the window to the picture with its top-left corner at (left, top).
   void Place(int left, int top);
@@ -77,10 +79,16 @@ class Overlay {
   void Hide();
 
   OverlayWindow& Window() { return *window_; }
+  // How many times a picture was converted for the screen, for tests and benchmarks.
+  std::uint64_t Conversions() const { return conversions_; }
 
  private:
   std::unique_ptr<OverlayWindow> window_;
   PngImage picture_;
+  // The picture as premultiplied pixels, made by the first Draw after a change.
+  win::DibSection pixels_;
+  bool pixels_current_ = false;
+  std::uint64_t conversions_ = 0;
 };
 
 }  // namespace luvek

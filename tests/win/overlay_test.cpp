@@ -159,6 +159,31 @@ TEST(OverlayTest, ScreenShowsThePremultipliedPixels) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Opacity and click-through steps hand the kept pixels over again: the screen follows
+// each step, and only a new picture is converted again.
+TEST(OverlayTest, OpacityStepsReuseTheConvertedPicture) {
+  const std::vector<std::array<std::uint8_t, 3>> white(4, {255, 255, 255});
+  Overlay overlay(AlphaRamp(white));
+  overlay.Show(255, true);
+  EXPECT_EQ(overlay.Conversions(), 1u);
+  const RECT rect = WindowRect(overlay.Window().Handle());
+  const auto shown_at = [&](int alpha) {
+    overlay.Draw(alpha, alpha % 2 == 0);
+    test::PumpMessages(200);
+    const std::vector<std::uint8_t> pixel = test::CaptureScreen(rect.left + 255, rect.top, 1, 1);
+    return pixel.empty() ? -1 : int{pixel[0]};
+  };
+  for (int alpha : {255, 128, 51, 200}) {
+    EXPECT_NEAR(shown_at(alpha), alpha, 1) << "opaque white at constant alpha " << alpha;
+  }
+  EXPECT_EQ(overlay.Conversions(), 1u) << "no step converted the picture again";
+
+  const std::vector<std::array<std::uint8_t, 3>> black(4, {0, 0, 0});
+  overlay.SetPicture(AlphaRamp(black));
+  EXPECT_EQ(shown_at(255), 0) << "a new picture is drawn";
+  EXPECT_EQ(overlay.Conversions(), 2u);
+}
+
 // A left-button press on a draggable overlay starts the system's move loop; the
 // window follows the mouse until the release. A right-button press does nothing.
 TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
