@@ -14,6 +14,8 @@
 #include "resource_usage.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
+#include "themes/theme_installer.h"
+#include "themes/theme_renderer.h"
 #include "win/application.h"
 #include "win/files.h"
 
@@ -100,6 +102,26 @@ TEST_F(LongRunningTest, RepeatedUseLeavesObjectsAndMemoryFlat) {
   });
   EXPECT_EQ(boxes.Count(), 0);
   EXPECT_FALSE(IsWindowVisible(window.Window()));
+}
+
+// The theme maker draws after every keystroke: thousands of renderings and saved files
+// leave objects and memory where they were.
+TEST_F(LongRunningTest, ThemeMakingLeavesObjectsAndMemoryFlat) {
+  ErrorBoxWatch boxes;
+  ThemeRecipe recipe;
+  recipe.text = u"Sit up straight";
+  ExpectFlat("renderings", 1000, [&](int i) {
+    recipe.size_points = 20 + i % 30;
+    recipe.shadow = i % 2 == 0;
+    RenderRecipe(recipe, 1.0 + (i % 3) * 0.5);
+  });
+  ExpectFlat("theme files made and read back", 300, [&](int i) {
+    recipe.outline_width = i % 5;
+    const std::vector<std::uint8_t> file = MakeThemeFile(recipe);
+    ASSERT_TRUE(WriteThemeFile(file, ThemesDir() + L"Made.lvkt", true));
+    ASSERT_TRUE(ReadThemeRecipe(ThemesDir() + L"Made.lvkt").has_value());
+  });
+  EXPECT_EQ(boxes.Count(), 0);
 }
 
 }  // namespace
