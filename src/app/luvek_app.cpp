@@ -155,7 +155,7 @@ void LuvekApp::OnTopperTick() {
     if (GetForegroundWindow() != window && IsWindowEnabled(window)) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-  } else if (overlay_ && overlay_->Window().HasHandle()) {
+  } else if (overlay_ && overlay_->Window().HasHandle() && !reminder_hidden_) {
     SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -187,6 +187,12 @@ void LuvekApp::ShowTrayMenu() {
   win::MenuHandle menu(CreatePopupMenu());
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
   AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
+  AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu.Get(), MF_STRING | (settings_window_->ClickThrough() ? MF_CHECKED : MF_UNCHECKED),
+              kMenuClickThrough, L"Click-through");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
+              reminder_hidden_ ? L"Show reminder" : L"Hide reminder");
+  AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
   POINT at{};
@@ -207,6 +213,25 @@ void LuvekApp::OnMenuCommand(UINT command) {
     case kMenuDownloadThemes: OnDownloadThemes(); break;
     case kMenuExit: OnExit(); break;
     case kMenuMakeTheme: OnMakeTheme(); break;
+    case kMenuClickThrough: OnToggleClickThrough(); break;
+    case kMenuHideOrShowReminder: OnHideOrShowReminder(); break;
+  }
+}
+
+// As a click on the settings window's box: the box shows it and the next save keeps it.
+void LuvekApp::OnToggleClickThrough() {
+  settings_window_->SetClickThrough(!settings_window_->ClickThrough());
+  OnClickThroughChanged();
+}
+
+void LuvekApp::OnHideOrShowReminder() {
+  if (!overlay_) return;
+  reminder_hidden_ = !reminder_hidden_;
+  if (reminder_hidden_) {
+    overlay_->Hide();
+  } else {
+    RedrawOverlay();
+    overlay_->Window().Show();
   }
 }
 

@@ -19,7 +19,14 @@ namespace luvek {
 inline constexpr UINT kWindowTopperMs = 750;
 
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
-enum TrayCommand : UINT { kMenuAppSettings = 1, kMenuDownloadThemes, kMenuExit, kMenuMakeTheme };
+enum TrayCommand : UINT {
+  kMenuAppSettings = 1,
+  kMenuDownloadThemes,
+  kMenuExit,
+  kMenuMakeTheme,
+  kMenuClickThrough,   // a check item: the overlay lets clicks through
+  kMenuHideOrShowReminder,
+};
 
 // The running program: owns the settings record, the overlay, the tray icon and its
 // menu, the timer that keeps windows on top, and every window, and routes what the
@@ -46,6 +53,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   SettingsWindow& Window() { return *settings_window_; }
   // Null when the start-up stopped before the overlay was made.
   Overlay* GetOverlay() { return overlay_.get(); }
+  bool ReminderHidden() const { return reminder_hidden_; }
   // Null until the theme maker was first opened.
   ThemeMakerWindow* Maker() { return maker_.get(); }
 
@@ -77,6 +85,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnDownloadThemes();
   void OnExit();
   void OnTopperTick();
+  // A click-through overlay cannot be dragged or clicked: the tray is the way out.
+  void OnToggleClickThrough();
+  void OnHideOrShowReminder();
 
   // SettingsEvents
   void OnOpacityChanged() override;
@@ -101,6 +112,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<win::TrayIcon> tray_;
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<ThemeMakerWindow> maker_;
+  // "Hide reminder" in the tray; for this run only, the next start shows it again.
+  bool reminder_hidden_ = false;
 };
 
 }  // namespace luvek

@@ -262,6 +262,41 @@ TEST_F(SettingsWindowTest, FailedSaveIsReportedAndTheActionCompletes) {
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Exit still ends";
 }
 
+// The tray is the way out of a click-through overlay: its check item changes the
+// setting as the settings window's box does, and the reminder hides and comes back
+// where it was.
+TEST_F(SettingsWindowTest, TrayTogglesClickThroughAndHidesTheReminder) {
+  StoreNumber(kClickThroughValue, 1);
+  StoreText(kShowSplashValue, L"False");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND application = win::Application::Current()->Handle();
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const auto click_through = [&] { return (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; };
+  ASSERT_TRUE(app.Window().ClickThrough());
+  ASSERT_TRUE(click_through());
+  for (bool expected : {false, true}) {
+    SendMessageW(application, WM_COMMAND, kMenuClickThrough, 0);
+    EXPECT_EQ(app.Window().ClickThrough(), expected) << "the settings window's box follows";
+    EXPECT_EQ(click_through(), expected);
+  }
+
+  RECT before{};
+  GetWindowRect(overlay, &before);
+  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
+  EXPECT_TRUE(app.ReminderHidden());
+  EXPECT_FALSE(IsWindowVisible(overlay));
+  PumpMessages(2 * kWindowTopperMs);
+  EXPECT_FALSE(IsWindowVisible(overlay)) << "the topper leaves a hidden reminder hidden";
+  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
+  EXPECT_FALSE(app.ReminderHidden());
+  EXPECT_TRUE(IsWindowVisible(overlay));
+  RECT after{};
+  GetWindowRect(overlay, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+}
+
 // A box raised while the settings window is open belongs to that window: the window
 // is disabled until the box is answered, and the window-topper never covers the box.
 TEST_F(SettingsWindowTest, BoxOfTheOpenWindowStaysInFrontUntilAnswered) {
