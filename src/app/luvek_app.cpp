@@ -23,6 +23,10 @@ void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeExcep
 
 HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
 
+Area AreaOf(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 }  // namespace
 
 LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current()) {
@@ -68,6 +72,7 @@ void LuvekApp::ShowStartScreens() {
 
 void LuvekApp::BuildOverlayAndThemes() {
   overlay_ = std::make_unique<Overlay>(LoadStartupTheme(settings_.themeid));
+  overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
   ApplySettingsToWindow();
   overlay_->Show(settings_window_->Opacity(), settings_window_->ClickThrough());
   ShowWindow(application_.Handle(), SW_HIDE);
@@ -98,6 +103,7 @@ void LuvekApp::ApplySettingsToWindow() {
     OnShowSplashChanged();
   }
   window.SetStartWithWindows(settings_.startwithwindows);
+  window.SetWhereIPutItAvailable(PlaceFromText(win::ToU16(settings_.position)).has_value());
 }
 
 void LuvekApp::ReadSettingsFromWindow() {
@@ -119,13 +125,37 @@ void LuvekApp::SaveReportingErrors() {
   }
 }
 
-// Sizes the overlay to its picture and places it by the saved alignment.
+// Sizes the overlay to its picture and places it by the saved alignment: where the
+// user put it, kept inside its monitor's work area, or at the bottom or centre right.
 void LuvekApp::PlaceOverlay() {
   if (!overlay_) return;
   const PngImage& picture = overlay_->Picture();
+  if (settings_.alignment == kAlignmentWhereIPutIt) {
+    if (const auto place = PlaceFromText(win::ToU16(settings_.position))) {
+      const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place->monitor));
+      const Point corner = PointForPlace(AreaOf(area.work), *place, picture.Width(), picture.Height());
+      overlay_->Place(corner.x, corner.y);
+      return;
+    }
+  }
   const Point corner = AlignedPlacement(win::ToU16(settings_.alignment), win::WorkAreaWidth(),
                                         win::WorkAreaHeight(), picture.Width(), picture.Height());
   overlay_->Place(corner.x, corner.y);
+}
+
+// A drag selects "Where I put it" and keeps the place against the nearest corner of
+// the monitor the overlay was left on.
+void LuvekApp::OnOverlayMoved() {
+  HWND window = overlay_->Window().Handle();
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
+  const RememberedPlace place =
+      PlaceInWorkArea(AreaOf(area.work), AreaOf(bounds), win::ToU16(area.device));
+  settings_.position = win::ToWide(PlaceToText(place));
+  settings_.alignment = kAlignmentWhereIPutIt;
+  settings_window_->SetWhereIPutItAvailable(true);
+  PlaceOverlay();  // a drag that left part of it off the work area brings it back in
 }
 
 void LuvekApp::RedrawOverlay() {
@@ -252,7 +282,13 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   }
   if (message == win::TrayIcon::TaskbarCreatedMessage()) {
     tray_->Restore();
+    PlaceOverlay();
     return true;
+  }
+  // The screen changed under the overlay: a monitor, a resolution, the taskbar.
+  if (message == WM_DISPLAYCHANGE || (message == WM_SETTINGCHANGE && wparam == SPI_SETWORKAREA)) {
+    PlaceOverlay();
+    return false;  // the window's own handling goes on
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "app/host_window.h"
 #include "app/splash_window.h"
 #include "overlay/overlay.h"
+#include "overlay/remembered_place.h"
 #include "settings/settings_store.h"
 #include "settings/settings_window.h"
 #include "settings/theme_maker_window.h"
@@ -65,6 +66,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void SaveReportingErrors();
   void PlaceOverlay();
   void RedrawOverlay();
+  void OnOverlayMoved();
   void ShowTrayMenu();
   void OnMenuCommand(UINT command);
 

@@ -76,6 +76,7 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     SendMessageW(Window::Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
     return 0;
   }
+  if (message == WM_EXITSIZEMOVE && moved_) moved_();
   if (message == WM_WINDOWPOSCHANGED) {
     // A drag or a layered update moves or sizes the window behind our back; keep
     // the bounds in step so that the next size change keeps the place.

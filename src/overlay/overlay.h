@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,11 +39,14 @@ class OverlayWindow : public win::Window {
   void Show();
   // Hides the window; it can be shown again.
   void Hide();
+  // Called when the user has dragged the window to a new place and let go.
+  void SetMovedHandler(std::function<void()> moved) { moved_ = std::move(moved); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  std::function<void()> moved_;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;

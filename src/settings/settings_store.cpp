@@ -20,6 +20,7 @@ void LoadSettings(Settings& settings) {
   settings.themeid = registry.ReadString(kThemeIdValue, L"Default");
   settings.alignment = registry.ReadString(kAlignmentValue, L"br");
   settings.showsplash = registry.ReadBool(kShowSplashValue, true);
+  settings.position = registry.ReadString(kPositionValue, L"");
 }
 
 void SaveSettings(const Settings& settings) {
@@ -32,6 +33,7 @@ void SaveSettings(const Settings& settings) {
     registry.WriteBool(kClickThroughValue, settings.clickthrough);
     registry.WriteBool(kStartWithWindowsValue, settings.startwithwindows);
     registry.WriteBool(kShowSplashValue, settings.showsplash);
+    if (!settings.position.empty()) registry.WriteString(kPositionValue, settings.position);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere

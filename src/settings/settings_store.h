@@ -17,6 +17,11 @@ inline constexpr wchar_t kStartWithWindowsValue[] = L"startwithwindows";
 inline constexpr wchar_t kThemeIdValue[] = L"themeid";
 inline constexpr wchar_t kAlignmentValue[] = L"alignment";
 inline constexpr wchar_t kShowSplashValue[] = L"showsplash";
+// Where the user put the overlay (see PlaceToText), written once there is such a place.
+inline constexpr wchar_t kPositionValue[] = L"position";
+// The alignment that puts the overlay where the user put it; any other program reads it
+// as bottom right.
+inline constexpr wchar_t kAlignmentWhereIPutIt[] = L"user";
 
 // The user's settings as stored. Texts are kept exactly as read; judging them (an
 // opacity that is no number, an unknown alignment) is left to the code that uses them.
@@ -28,6 +33,7 @@ struct Settings {
   bool showsplash = false;
   std::wstring themeid;
   std::wstring alignment;
+  std::wstring position;  // empty until the user drags the overlay
 };
 
 // Reads the settings from the registry into `settings`, creating the (empty) settings key on a first

@@ -7,6 +7,7 @@
 #include "overlay/placement.h"
 #include "settings/links.h"
 #include "settings/settings_rules.h"
+#include "settings/settings_store.h"
 #include "themes/theme_names.h"
 #include "win/application.h"
 #include "win/controls.h"
@@ -41,6 +42,8 @@ const win::ControlSpec kSettingsPage[] = {
     {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 165, 41, 13, SS_LEFT},
     {kNewTheme, WC_BUTTONW, L"New...", 192, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
     {kEditTheme, WC_BUTTONW, L"Edit...", 237, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kAlignWhereIPutIt, WC_BUTTONW, L"Where I Put It", 192, 6, 86, 25,
+     BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
 };
 
 const win::ControlSpec kAboutPage[] = {
@@ -219,6 +222,7 @@ void SettingsWindow::OnCommand(int id, int code) {
     case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(); break;
     case kAlignBottomRight: events_.OnPlacementChosen(L"br"); break;
     case kAlignCenterRight: events_.OnPlacementChosen(L"cr"); break;
+    case kAlignWhereIPutIt: events_.OnPlacementChosen(kAlignmentWhereIPutIt); break;
     case kThemeList:
       if (code == CBN_SELCHANGE) events_.OnThemeChosen();
       if (code == CBN_DROPDOWN) events_.OnThemeListOpening();

@@ -37,6 +37,7 @@ enum SettingsControl : int {
   kWebsite,
   kNewTheme,
   kEditTheme,
+  kAlignWhereIPutIt,
 };
 
 // What the user did in the settings window. The window itself changes nothing but
@@ -46,7 +47,7 @@ class SettingsEvents {
   virtual void OnOpacityChanged() = 0;
   virtual void OnClickThroughChanged() = 0;
   virtual void OnShowSplashChanged() = 0;
-  // "cr" or "br", the stored alignment texts.
+  // "cr", "br" or "user", the stored alignment texts.
   virtual void OnPlacementChosen(const std::wstring& alignment) = 0;
   virtual void OnThemeChosen() = 0;
   virtual void OnThemeListOpening() = 0;
@@ -94,6 +95,10 @@ class SettingsWindow : public win::Window {
   void SetPreview(const PngImage& picture) { preview_.SetPicture(picture); }
   // "Edit..." is offered only for a theme made from typed text.
   void SetEditable(bool editable) { EnableWindow(Control(kEditTheme), editable); }
+  // "Where I Put It" is offered once the user has dragged the overlay somewhere.
+  void SetWhereIPutItAvailable(bool available) {
+    EnableWindow(Control(kAlignWhereIPutIt), available);
+  }
 
   // A control of either page by its identifier.
   HWND Control(int id) const;

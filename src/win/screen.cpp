@@ -22,4 +22,48 @@ int WorkAreaHeight() {
 
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 
+namespace {
+
+MonitorWorkArea AreaOf(HMONITOR monitor) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  MonitorWorkArea area;
+  if (!monitor || !GetMonitorInfoW(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) {
+    area.work = WorkArea();
+    if (monitor && info.szDevice[0]) area.device = info.szDevice;
+    return area;
+  }
+  area.device = info.szDevice;
+  area.work = info.rcWork;
+  return area;
+}
+
+}  // namespace
+
+MonitorWorkArea WorkAreaOfMonitor(const std::wstring& device) {
+  struct Search {
+    const std::wstring* device;
+    HMONITOR found;
+  } search{&device, nullptr};
+  if (!device.empty()) {
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          MONITORINFOEXW info{};
+          info.cbSize = sizeof(info);
+          if (!GetMonitorInfoW(monitor, &info) || *s->device != info.szDevice) return TRUE;
+          s->found = monitor;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
+  if (!search.found) search.found = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  return AreaOf(search.found);
+}
+
+MonitorWorkArea WorkAreaOfWindow(HWND window) {
+  return AreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
+}
+
 }  // namespace luvek::win

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace luvek::win {
 
 // The primary monitor's work area, as SPI_GETWORKAREA reports it.
@@ -10,5 +12,17 @@ int WorkAreaWidth();
 int WorkAreaHeight();
 // Width of the primary screen in pixels.
 int ScreenWidth();
+
+// A monitor's device name ("\\.\DISPLAY1") and its work area. For the primary monitor
+// the work area is WorkArea()'s, which follows a taskbar that moves.
+struct MonitorWorkArea {
+  std::wstring device;
+  RECT work{};
+};
+// The monitor with this device name, or the primary monitor when none has it (it was
+// unplugged) or the name is empty.
+MonitorWorkArea WorkAreaOfMonitor(const std::wstring& device);
+// The monitor that holds most of the window.
+MonitorWorkArea WorkAreaOfWindow(HWND window);
 
 }  // namespace luvek::win

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "overlay/placement.h"
+
+namespace luvek {
+
+// A screen rectangle: the left and top edges, and the size.
+struct Area {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Area&) const = default;
+};
+
+enum class Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+// Where the user put the overlay: its distance from the nearest corner of its monitor's
+// work area (inwards, edge to edge), and that monitor's device name. Kept against the
+// corner so that a change of resolution or of the taskbar keeps the overlay as near to
+// "its" corner as it was.
+struct RememberedPlace {
+  Corner corner = Corner::kBottomRight;
+  int dx = 0;
+  int dy = 0;
+  std::u16string monitor;  // for example u"\\\\.\\DISPLAY1"; empty for the primary monitor
+  bool operator==(const RememberedPlace&) const = default;
+};
+
+// The place of `window` within `work`, against the corner nearest to the window's centre
+// (ties go to the right and the bottom, where the overlay starts).
+RememberedPlace PlaceInWorkArea(const Area& work, const Area& window, const std::u16string& monitor);
+
+// The top-left corner for a window of the given size at the remembered place, moved so
+// that the window lies wholly inside `work`; a window larger than the work area keeps its
+// top-left corner in it.
+Point PointForPlace(const Area& work, const RememberedPlace& place, int width, int height);
+
+// The same clamping for any top-left corner.
+Point InsideWorkArea(const Area& work, Point corner, int width, int height);
+
+// The stored form, "<corner>;<dx>;<dy>;<monitor>" with the corner one of tl, tr, bl, br
+// and the distances 0 to 100000. Anything else reads as no place at all.
+std::u16string PlaceToText(const RememberedPlace& place);
+std::optional<RememberedPlace> PlaceFromText(const std::u16string& text);
+
+}  // namespace luvek

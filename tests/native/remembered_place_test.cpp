@@ -1,0 +1,59 @@
+#include "overlay/remembered_place.h"
+
+#include <gtest/gtest.h>
+
+namespace luvek {
+namespace {
+
+constexpr Area kWork{0, 0, 1920, 1040};  // a 40-pixel taskbar at the bottom
+
+TEST(RememberedPlaceTest, KeptAgainstTheNearestCornerAndFoundAgain) {
+  const struct {
+    const char* what;
+    Area window;
+    RememberedPlace place;
+  } cases[] = {
+      {"bottom right", {1700, 880, 150, 150}, {Corner::kBottomRight, 70, 10, u"M"}},
+      {"top left", {30, 40, 150, 150}, {Corner::kTopLeft, 30, 40, u"M"}},
+      {"top right", {1760, 0, 150, 150}, {Corner::kTopRight, 10, 0, u"M"}},
+      {"bottom left", {0, 890, 150, 150}, {Corner::kBottomLeft, 0, 0, u"M"}},
+      {"dead centre goes right and down", {885, 445, 150, 150}, {Corner::kBottomRight, 885, 445, u"M"}},
+      {"partly outside counts as at the edge", {1850, 1000, 150, 150}, {Corner::kBottomRight, 0, 0, u"M"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RememberedPlace place = PlaceInWorkArea(kWork, c.window, u"M");
+    EXPECT_EQ(place, c.place);
+    const Point back = PointForPlace(kWork, place, c.window.width, c.window.height);
+    const Point inside = InsideWorkArea(kWork, {c.window.left, c.window.top}, 150, 150);
+    EXPECT_EQ(back, inside) << "the same place, within the work area";
+  }
+}
+
+// A smaller screen, or a taskbar that moved, keeps the overlay at its distance from
+// its corner, and always wholly inside the work area.
+TEST(RememberedPlaceTest, AnotherWorkAreaKeepsTheCornerAndStaysInside) {
+  const RememberedPlace place{Corner::kBottomRight, 70, 10, u""};
+  EXPECT_EQ(PointForPlace({0, 0, 1280, 984}, place, 150, 150), (Point{1060, 824}));
+  EXPECT_EQ(PointForPlace({60, 0, 1860, 1080}, place, 150, 150), (Point{1700, 920}));
+  const RememberedPlace far{Corner::kTopLeft, 3000, 2000, u""};
+  EXPECT_EQ(PointForPlace({0, 0, 1280, 984}, far, 150, 150), (Point{1130, 834}));
+  EXPECT_EQ(PointForPlace({0, 0, 100, 100}, far, 150, 150), (Point{0, 0})) << "too large: top-left in";
+  EXPECT_EQ(InsideWorkArea({100, 50, 800, 600}, {-500, 9000}, 150, 150), (Point{100, 500}));
+}
+
+TEST(RememberedPlaceTest, StoredFormReadsBackAndAnythingElseIsNoPlace) {
+  const RememberedPlace place{Corner::kTopRight, 12, 345, u"\\\\.\\DISPLAY2"};
+  EXPECT_EQ(PlaceToText(place), u"tr;12;345;\\\\.\\DISPLAY2");
+  EXPECT_EQ(PlaceFromText(PlaceToText(place)), place);
+  EXPECT_EQ(PlaceFromText(u"bl;0;0;"), (RememberedPlace{Corner::kBottomLeft, 0, 0, u""}));
+  EXPECT_EQ(PlaceFromText(u"br;1;2;a;b"), (RememberedPlace{Corner::kBottomRight, 1, 2, u"a;b"}));
+  for (const char16_t* bad : {u"", u"br", u"br;1;2", u"xx;1;2;", u"BR;1;2;", u"br;-1;2;",
+                              u"br;1;;", u"br; 1;2;", u"br;100001;2;", u"br;1;9999999;",
+                              u"br;1x;2;"}) {
+    EXPECT_EQ(PlaceFromText(bad), std::nullopt) << std::u16string(bad).size();
+  }
+}
+
+}  // namespace
+}  // namespace luvek
