@@ -71,11 +71,13 @@ std::uint32_t FromColorref(COLORREF colour) {
          (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
-// The edit control keeps lines as CR LF; a recipe keeps LF alone.
-std::u16string WithoutCarriageReturns(const std::wstring& text) {
+// The edit control keeps lines as CR LF; a recipe keeps LF alone, and no other control
+// character: a Tab typed into the text (the multi-line field takes it) becomes a space.
+std::u16string RecipeText(const std::wstring& text) {
   std::u16string out;
   for (wchar_t c : text) {
-    if (c != L'\r') out.push_back(static_cast<char16_t>(c));
+    if (c == L'\t') c = L' ';
+    if (c == L'\n' || c >= 0x20) out.push_back(static_cast<char16_t>(c));
   }
   return out;
 }
@@ -218,7 +220,7 @@ void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {
 
 ThemeRecipe ThemeMakerWindow::Recipe() const {
   ThemeRecipe recipe;
-  recipe.text = WithoutCarriageReturns(ControlText(Control(kMakerText)));
+  recipe.text = RecipeText(ControlText(Control(kMakerText)));
   HWND fonts = Control(kMakerFont);
   const int font = win::ComboSelection(fonts);
   if (font >= 0) recipe.font_family = win::ToU16(win::ComboItemText(fonts, font));

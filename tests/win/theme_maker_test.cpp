@@ -293,7 +293,8 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   EXPECT_EQ(GetFocus(), maker->Control(kMakerText)) << "the text field has the keyboard";
   EXPECT_EQ(WindowText(maker->Control(kMakerSave)), L"Save");
 
-  Type(maker->Control(kMakerText), L"Stretch your legs\r\nnow");
+  Type(maker->Control(kMakerText), L"Stretch\tyour legs\r\nnow");
+  EXPECT_EQ(maker->Recipe().text, u"Stretch your legs\nnow") << "a Tab is a space, lines end in LF";
   EXPECT_EQ(maker->Name(), L"Stretch your legs now") << "proposed from the first words";
   ASSERT_TRUE(maker->Preview().HasPicture()) << "the preview follows the text";
   const int preview_width = maker->Preview().Picture().Width();
