@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "image/scale.h"
 #include "themes/theme_renderer.h"
 #include "win/com.h"
 
@@ -45,6 +46,18 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double file_ms = MedianMilliseconds(repetitions, [&] { luvek::MakeThemeFile(*recipe); });
     std::printf("theme file (render at 1, encode, recipe): %7.2f ms\n", file_ms);
+  }
+  // A DPI change for a theme that is no made one: its premultiplied pixels resampled.
+  const int width = 3840, height = 2160;
+  std::vector<std::uint8_t> source(static_cast<std::size_t>(width) * height * 4, 0x80);
+  for (const double scale : {1.25, 1.5, 2.0}) {
+    const int to_width = static_cast<int>(width * scale), to_height = static_cast<int>(height * scale);
+    std::vector<std::uint8_t> target(static_cast<std::size_t>(to_width) * to_height * 4);
+    const double ms = MedianMilliseconds(std::min(repetitions, 5), [&] {
+      luvek::ScalePremultiplied(source.data(), width, height, static_cast<std::size_t>(width) * 4,
+                                target.data(), to_width, to_height, static_cast<std::size_t>(to_width) * 4);
+    });
+    std::printf("resample %d x %d to %d x %d: %7.1f ms\n", width, height, to_width, to_height, ms);
   }
   return 0;
 }

@@ -13,6 +13,7 @@ add_library(luvek_win STATIC
   src/win/command_line_win.cpp
   src/win/controls.cpp
   src/win/dib_section.cpp
+  src/win/dpi.cpp
   src/win/error.cpp
   src/win/files.cpp
   src/win/gdiplus.cpp
@@ -88,6 +89,7 @@ add_executable(luvek_win_tests
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_test.cpp
+  tests/win/dpi_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -71,8 +71,10 @@ void LuvekApp::ShowStartScreens() {
 }
 
 void LuvekApp::BuildOverlayAndThemes() {
-  overlay_ = std::make_unique<Overlay>(LoadStartupTheme(settings_.themeid));
+  overlay_ = std::make_unique<Overlay>();
   overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
+  overlay_->Window().SetDpiChangedHandler([this] { OnOverlayDpiChanged(); });
+  ShowOnOverlay(LoadStartupTheme(settings_.themeid), StartupRecipe());
   ApplySettingsToWindow();
   overlay_->Show(settings_window_->Opacity(), settings_window_->ClickThrough());
   ShowWindow(application_.Handle(), SW_HIDE);
@@ -129,17 +131,18 @@ void LuvekApp::SaveReportingErrors() {
 // user put it, kept inside its monitor's work area, or at the bottom or centre right.
 void LuvekApp::PlaceOverlay() {
   if (!overlay_) return;
-  const PngImage& picture = overlay_->Picture();
+  const int width = overlay_->ShownWidth();
+  const int height = overlay_->ShownHeight();
   if (settings_.alignment == kAlignmentWhereIPutIt) {
     if (const auto place = PlaceFromText(win::ToU16(settings_.position))) {
       const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place->monitor));
-      const Point corner = PointForPlace(AreaOf(area.work), *place, picture.Width(), picture.Height());
+      const Point corner = PointForPlace(AreaOf(area.work), *place, width, height);
       overlay_->Place(corner.x, corner.y);
       return;
     }
   }
   const Point corner = AlignedPlacement(win::ToU16(settings_.alignment), win::WorkAreaWidth(),
-                                        win::WorkAreaHeight(), picture.Width(), picture.Height());
+                                        win::WorkAreaHeight(), width, height);
   overlay_->Place(corner.x, corner.y);
 }
 

@@ -74,6 +74,10 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void RefreshThemeList();
   void ApplySelectedTheme();
   void ShowBuiltInTheme();
+  std::optional<ThemeRecipe> StartupRecipe() const;
+  void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
+  void MakeOverlayPicture();
+  void OnOverlayDpiChanged();
 
   // The theme maker; in luvek_app_maker.cpp.
   void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name);
@@ -113,6 +117,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<SettingsWindow> settings_window_;
   std::unique_ptr<win::TrayIcon> tray_;
   std::unique_ptr<Overlay> overlay_;
+  // What the overlay shows, as stored: drawn again or resampled for its monitor's DPI.
+  PngImage overlay_picture_;
+  std::optional<ThemeRecipe> overlay_recipe_;
   std::unique_ptr<ThemeMakerWindow> maker_;
   // "Hide reminder" in the tray; for this run only, the next start shows it again.
   bool reminder_hidden_ = false;

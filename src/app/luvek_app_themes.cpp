@@ -7,6 +7,7 @@
 #include "themes/theme_folders.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer.h"
+#include "win/dpi.h"
 #include "win/files.h"
 #include "win/png_loading.h"
 #include "win/text.h"
@@ -37,8 +38,9 @@ void LuvekApp::ApplySelectedTheme() {
     if (win::FileExists(path)) {
       const PngImage picture = LoadPngFromFile(path);
       settings_window_->SetPreview(picture);
-      overlay_->SetPicture(picture);
-      settings_window_->SetEditable(ReadThemeRecipe(path).has_value());
+      const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(path);
+      ShowOnOverlay(picture, recipe);
+      settings_window_->SetEditable(recipe.has_value());
     }
     settings_.themeid = id;
   } catch (const std::exception&) {
@@ -50,9 +52,45 @@ void LuvekApp::ShowBuiltInTheme() {
   settings_window_->SetEditable(false);
   PngImage built_in;
   LoadBuiltInTheme(built_in);
-  overlay_->SetPicture(built_in);
+  ShowOnOverlay(built_in, std::nullopt);
   settings_window_->SetPreview(built_in);
   settings_.themeid = DefaultThemeId();
+}
+
+std::optional<ThemeRecipe> LuvekApp::StartupRecipe() const {
+  if (settings_.themeid == DefaultThemeId()) return std::nullopt;
+  return ReadThemeRecipe(ThemeFilePath(settings_.themeid));
+}
+
+// A made theme is drawn again from its recipe at the overlay's DPI, so its text is
+// sharp; any other picture is resampled. Both happen once per picture and DPI.
+void LuvekApp::ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe) {
+  overlay_picture_.Assign(picture);
+  overlay_recipe_ = std::move(recipe);
+  MakeOverlayPicture();
+}
+
+void LuvekApp::MakeOverlayPicture() {
+  OverlayWindow& window = overlay_->Window();
+  const UINT dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
+  if (dpi != win::kBaseDpi && overlay_recipe_) {
+    try {
+      const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, win::ScaleOf(dpi));
+      if (!rendered.Empty()) {
+        overlay_->SetPicture(ToPngImage(rendered));
+        return;
+      }
+    } catch (const std::exception&) {
+      // GDI+ failed: the stored picture, resampled, still shows the text.
+    }
+  }
+  overlay_->SetPicture(overlay_picture_, win::ScaleOf(dpi));
+}
+
+void LuvekApp::OnOverlayDpiChanged() {
+  MakeOverlayPicture();
+  RedrawOverlay();
+  PlaceOverlay();
 }
 
 void LuvekApp::OnThemeChosen() {

@@ -3,6 +3,7 @@
 #include "overlay/placement.h"
 #include "win/png_loading.h"
 #include "win/application.h"
+#include "win/dpi.h"
 #include "win/screen.h"
 
 namespace luvek {
@@ -25,12 +26,17 @@ SplashWindow::SplashWindow() {
   // by the hidden application window, it gets no taskbar button.
   params.style = WS_POPUP;
   params.ex_style = 0;
-  params.width = kSplashWidth;
-  params.height = kSplashHeight;
+  // The primary monitor's DPI: the splash shows in its work area. At 96 DPI the picture
+  // shows pixel for pixel; else it is resampled to the window.
+  const UINT dpi = win::SystemDpi();
+  params.width = win::Scaled(kSplashWidth, dpi);
+  params.height = win::Scaled(kSplashHeight, dpi);
   params.owner = win::Application::Current()->Handle();
   CreateHandle(params);
 
-  picture_.Create(Handle(), 0, 0, kSplashWidth, kSplashHeight, win::PictureBox::Mode::kNatural);
+  picture_.Create(Handle(), 0, 0, params.width, params.height,
+                  dpi == win::kBaseDpi ? win::PictureBox::Mode::kNatural
+                                       : win::PictureBox::Mode::kFitCentred);
   picture_.SetPicture(LoadPngFromResource(GetModuleHandleW(nullptr), L"SPLASH"));
 
   // The time runs from creation, not from Show: the splash covers the start-up.
@@ -41,8 +47,11 @@ void SplashWindow::Show() {
   HWND hwnd = Handle();
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   const RECT area = win::WorkArea();
+  RECT bounds{};
+  GetWindowRect(hwnd, &bounds);
   const Point corner = CenteredInWorkArea(area.left, area.top, area.right - area.left,
-                                          area.bottom - area.top, kSplashWidth, kSplashHeight);
+                                          area.bottom - area.top, bounds.right - bounds.left,
+                                          bounds.bottom - bounds.top);
   SetWindowPos(hwnd, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd, SW_SHOWNORMAL);
 }
@@ -58,6 +67,18 @@ LRESULT SplashWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
       }
       break;
+    case WM_DPICHANGED: {
+      const UINT dpi = HIWORD(wparam);
+      const int width = win::Scaled(kSplashWidth, dpi);
+      const int height = win::Scaled(kSplashHeight, dpi);
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(picture_.Handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      picture_.SetMode(dpi == win::kBaseDpi ? win::PictureBox::Mode::kNatural
+                                            : win::PictureBox::Mode::kFitCentred);
+      return 0;
+    }
     case WM_CLOSE:
       // Alt+F4 while the splash has the keyboard hides it like the timer would; the
       // window itself lives as long as the object.

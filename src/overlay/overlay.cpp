@@ -1,5 +1,8 @@
 #include "overlay/overlay.h"
 
+#include <cmath>
+
+#include "image/scale.h"
 #include "overlay/placement.h"
 #include "image/premultiply.h"
 #include "win/application.h"
@@ -77,6 +80,11 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     return 0;
   }
   if (message == WM_EXITSIZEMOVE && moved_) moved_();
+  if (message == WM_DPICHANGED) {
+    // The size follows the picture, made anew for the new DPI, not the suggestion.
+    if (dpi_changed_) dpi_changed_();
+    return 0;
+  }
   if (message == WM_WINDOWPOSCHANGED) {
     // A drag or a layered update moves or sizes the window behind our back; keep
     // the bounds in step so that the next size change keeps the place.
@@ -97,8 +105,9 @@ Overlay::Overlay() : window_(std::make_unique<OverlayWindow>()) {}
 
 Overlay::Overlay(const PngImage& picture) : Overlay() { picture_.Assign(picture); }
 
-void Overlay::SetPicture(const PngImage& picture) {
+void Overlay::SetPicture(const PngImage& picture, double scale) {
   picture_.Assign(picture);
+  scale_ = scale > 0 ? scale : 1.0;
   // A fresh bitmap at the next Draw; the old one's memory goes now.
   pixels_.Reset(0, 0);
   pixels_current_ = false;
@@ -107,7 +116,7 @@ void Overlay::SetPicture(const PngImage& picture) {
 Overlay::~Overlay() = default;
 
 void Overlay::Show(int alpha, bool click_through) {
-  window_->SetSize(picture_.Width(), picture_.Height());
+  window_->SetSize(ShownWidth(), ShownHeight());
   MoveToBottomRight();
   Draw(alpha, click_through);
   window_->Show();
@@ -116,7 +125,7 @@ void Overlay::Show(int alpha, bool click_through) {
 
 void Overlay::Draw(int alpha, bool click_through) {
   if (!pixels_current_) {
-    PngToPremultipliedBitmap(pixels_, picture_);
+    ConvertForScreen();
     pixels_current_ = true;
     ++conversions_;
   }
@@ -126,7 +135,7 @@ void Overlay::Draw(int alpha, bool click_through) {
   blend.BlendFlags = 0;
   blend.SourceConstantAlpha = static_cast<BYTE>(alpha & 0xFF);
   blend.AlphaFormat = AC_SRC_ALPHA;
-  SIZE size{picture_.Width(), picture_.Height()};
+  SIZE size{ShownWidth(), ShownHeight()};
   POINT source{0, 0};
 
   HWND hwnd = window_->Handle();
@@ -142,8 +151,32 @@ void Overlay::Draw(int alpha, bool click_through) {
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
 }
 
+int Overlay::ShownWidth() const {
+  return scale_ == 1.0 ? picture_.Width() : static_cast<int>(std::lround(picture_.Width() * scale_));
+}
+
+int Overlay::ShownHeight() const {
+  return scale_ == 1.0 ? picture_.Height() : static_cast<int>(std::lround(picture_.Height() * scale_));
+}
+
+// At scale 1 the picture's own pixels; else the premultiplied picture resampled, which
+// keeps colour within alpha at every edge.
+void Overlay::ConvertForScreen() {
+  if (scale_ == 1.0) {
+    PngToPremultipliedBitmap(pixels_, picture_);
+    return;
+  }
+  win::DibSection own;
+  PngToPremultipliedBitmap(own, picture_);
+  pixels_.Reset(ShownWidth(), ShownHeight());
+  if (own.Width() == 0 || pixels_.Width() == 0) return;
+  ScalePremultiplied(own.Row(0), own.Width(), own.Height(), static_cast<std::size_t>(own.Width()) * 4,
+                     pixels_.Row(0), pixels_.Width(), pixels_.Height(),
+                     static_cast<std::size_t>(pixels_.Width()) * 4);
+}
+
 void Overlay::Place(int left, int top) {
-  window_->SetBounds(left, top, picture_.Width(), picture_.Height());
+  window_->SetBounds(left, top, ShownWidth(), ShownHeight());
 }
 
 void Overlay::MoveToBottomRight() {

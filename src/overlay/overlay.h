@@ -41,12 +41,15 @@ class OverlayWindow : public win::Window {
   void Hide();
   // Called when the user has dragged the window to a new place and let go.
   void SetMovedHandler(std::function<void()> moved) { moved_ = std::move(moved); }
+  // Called when the window has come onto a monitor of another DPI.
+  void SetDpiChangedHandler(std::function<void()> changed) { dpi_changed_ = std::move(changed); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   std::function<void()> moved_;
+  std::function<void()> dpi_changed_;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;
@@ -67,8 +70,12 @@ class Overlay {
   ~Overlay();
 
   const PngImage& Picture() const { return picture_; }
-  // The new picture reaches the screen with the next Draw.
-  void SetPicture(const PngImage& picture);
+  // The new picture reaches the screen with the next Draw, resampled by `scale` (the
+  // monitor's DPI over 96) when that is not 1.
+  void SetPicture(const PngImage& picture, double scale = 1.0);
+  // The size the picture takes on the screen.
+  int ShownWidth() const;
+  int ShownHeight() const;
 
   // Places the window at the bottom right, draws it and shows it topmost.
   void Show(int alpha, bool click_through);
@@ -87,8 +94,11 @@ class Overlay {
   std::uint64_t Conversions() const { return conversions_; }
 
  private:
+  void ConvertForScreen();
+
   std::unique_ptr<OverlayWindow> window_;
   PngImage picture_;
+  double scale_ = 1.0;
   // The picture as premultiplied pixels, made by the first Draw after a change.
   win::DibSection pixels_;
   bool pixels_current_ = false;

@@ -11,6 +11,7 @@
 #include "themes/theme_names.h"
 #include "win/application.h"
 #include "win/controls.h"
+#include "win/dpi.h"
 #include "win/error.h"
 #include "win/png_loading.h"
 #include "win/shell.h"
@@ -108,6 +109,33 @@ void SettingsWindow::CreateFrame() {
   CreateAboutPage();
   ShowPage(0);
   win::Application::Current()->AddDialogWindow(Handle());
+  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) Layout(dpi);
+}
+
+void SettingsWindow::Layout(UINT dpi) {
+  dpi_ = dpi;
+  win::GdiObject font = win::CreateFormFont(dpi);
+  const auto hfont = static_cast<HFONT>(font.Get());
+  const int width = win::Scaled(kSettingsClientWidth, dpi);
+  const int height = win::Scaled(kSettingsClientHeight, dpi);
+  const SIZE outer = win::OuterSize(width, height, kFormStyle, kFormExStyle, dpi);
+  constexpr UINT kKeep = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, kKeep | SWP_NOMOVE);
+  HWND tabs = GetDlgItem(Handle(), kPages);
+  SetWindowPos(tabs, nullptr, 0, 0, width, height, kKeep);
+  SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
+  RECT sheet{0, 0, width, height};
+  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
+  for (HWND page : {settings_page_.Handle(), about_page_.Handle()}) {
+    SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
+                 sheet.bottom - sheet.top, kKeep);
+  }
+  for (const auto& row : kSettingsPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(186, dpi), win::Scaled(121, dpi), kKeep);
+  SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
+               win::Scaled(128, dpi), kKeep);
+  font_ = std::move(font);  // the controls hold the new font now; the old one can go
 }
 
 HWND SettingsWindow::Control(int id) const {
@@ -261,6 +289,13 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wparam));
+      return 0;
+    }
     case WM_ENDSESSION:
       // Log-off or shut-down ends the process without a close.
       if (wparam) events_.OnSessionEnding();

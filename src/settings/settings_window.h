@@ -108,12 +108,15 @@ class SettingsWindow : public win::Window {
 
  private:
   void CreateFrame();
+  // Sizes and places everything for `dpi`, in a font of that DPI.
+  void Layout(UINT dpi);
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);
   void OnCommand(int id, int code);
 
   SettingsEvents& events_;
+  UINT dpi_ = 96;
   win::GdiObject font_;
   win::GdiObject background_brush_;
   win::TabSheet settings_page_;

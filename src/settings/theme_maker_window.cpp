@@ -10,6 +10,7 @@
 #include "themes/theme_renderer.h"
 #include "win/application.h"
 #include "win/controls.h"
+#include "win/dpi.h"
 #include "win/error.h"
 #include "win/text.h"
 
@@ -132,6 +133,25 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   CreateHandle(params);
   CreateControls();
   win::Application::Current()->AddDialogWindow(Handle());
+  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) Layout(dpi);
+}
+
+void ThemeMakerWindow::Layout(UINT dpi) {
+  dpi_ = dpi;
+  win::GdiObject font = win::CreateFormFont(dpi);
+  const auto hfont = static_cast<HFONT>(font.Get());
+  const SIZE outer = win::OuterSize(win::Scaled(kClientWidth, dpi), win::Scaled(kClientHeight, dpi),
+                                    kStyle, 0, dpi);
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& row : kControls) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  // A spin box places itself beside its field when told the field again.
+  SendMessageW(Control(kMakerSizeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kMakerSize)), 0);
+  SendMessageW(Control(kMakerOutlineSpin), UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(Control(kMakerOutlineWidth)), 0);
+  SetWindowPos(preview_.Handle(), nullptr, win::Scaled(9, dpi), win::Scaled(186, dpi),
+               win::Scaled(442, dpi), win::Scaled(116, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  font_ = std::move(font);
+  if (IsWindowVisible(Handle())) UpdatePreview();
 }
 
 void ThemeMakerWindow::CreateControls() {
@@ -244,7 +264,8 @@ void ThemeMakerWindow::UpdatePreview() {
     preview_.Clear();
     return;
   }
-  const RenderedTheme rendered = RenderRecipe(recipe, 1.0);
+  // True size: as the overlay shows it on a monitor of this window's DPI.
+  const RenderedTheme rendered = RenderRecipe(recipe, win::ScaleOf(dpi_));
   if (rendered.Empty()) {
     preview_.Clear();
   } else {
@@ -327,6 +348,13 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wparam));
+      return 0;
+    }
   }
   return Window::HandleMessage(message, wparam, lparam);
 }

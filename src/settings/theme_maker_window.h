@@ -74,6 +74,8 @@ class ThemeMakerWindow : public win::Window {
 
  private:
   void CreateControls();
+  // Sizes and places everything for `dpi`, in a font of that DPI.
+  void Layout(UINT dpi);
   void ShowRecipe(const ThemeRecipe& recipe);
   void OnCommand(int id, int code);
   void ChooseColour(std::uint32_t& colour);
@@ -82,6 +84,7 @@ class ThemeMakerWindow : public win::Window {
   void Save();
 
   ThemeMakerEvents& events_;
+  UINT dpi_ = 96;
   win::GdiObject font_;
   win::GdiObject text_brush_;
   win::GdiObject outline_brush_;

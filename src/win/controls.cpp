@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "win/dpi.h"
 #include "win/error.h"
 
 namespace luvek::win {
@@ -14,11 +15,11 @@ namespace {
 // Width the control needs to show its text in one line: labels size themselves to
 // their text, and a check box needs room for its box besides. Fonts differ a little
 // between systems, and a clipped word helps nobody.
-int WidthForText(const ControlSpec& row, HFONT font) {
+int WidthForText(const ControlSpec& row, HFONT font, int width) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
   const bool check_box = (row.style & 0xF) == BS_AUTOCHECKBOX &&
                          std::wstring_view(row.window_class) == WC_BUTTONW;
-  if (!label && !check_box) return row.width;
+  if (!label && !check_box) return width;
   WindowDc screen(nullptr);
   SelectGuard select(screen.Get(), font);
   int widest = 0;
@@ -31,14 +32,16 @@ int WidthForText(const ControlSpec& row, HFONT font) {
     text.remove_prefix(std::min(end + 2, text.size()));
   }
   const int needed = check_box ? widest + GetSystemMetrics(SM_CXMENUCHECK) + 8 : widest;
-  return std::max(row.width, needed);
+  return std::max(width, needed);
 }
 
 }  // namespace
 
-HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy) {
+HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy, UINT dpi) {
   HWND control = CreateWindowExW(0, row.window_class, row.text, WS_CHILD | WS_VISIBLE | row.style,
-                                 row.x + dx, row.y + dy, WidthForText(row, font), row.height, parent,
+                                 Scaled(row.x + dx, dpi), Scaled(row.y + dy, dpi),
+                                 WidthForText(row, font, Scaled(row.width, dpi)),
+                                 Scaled(row.height, dpi), parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  GetModuleHandleW(nullptr), nullptr);
   if (!control) ThrowSystemError(L"Cannot create a control", GetLastError());
@@ -46,8 +49,15 @@ HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int 
   return control;
 }
 
-GdiObject CreateFormFont() {
-  return GdiObject(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi) {
+  SetWindowPos(control, nullptr, Scaled(row.x, dpi), Scaled(row.y, dpi),
+               WidthForText(row, font, Scaled(row.width, dpi)), Scaled(row.height, dpi),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+GdiObject CreateFormFont(UINT dpi) {
+  return GdiObject(CreateFontW(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
 }

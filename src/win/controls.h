@@ -18,11 +18,15 @@ struct ControlSpec {
 };
 
 // Creates a child control of `parent` at the row's place, moved by (dx, dy), in the
-// given font. Controls take their tab order from the order of creation.
-HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx = 0, int dy = 0);
+// given font; places and sizes are in 96-DPI units, scaled to `dpi`. Controls take
+// their tab order from the order of creation.
+HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx = 0, int dy = 0,
+                   UINT dpi = 96);
+// Moves and sizes an existing control to its row at `dpi`, in the given font.
+void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi);
 
 // The forms' font: Tahoma at 8 points (height -11 at 96 dots per inch).
-GdiObject CreateFormFont();
+GdiObject CreateFormFont(UINT dpi = 96);
 
 bool IsChecked(HWND check_box);
 void SetChecked(HWND check_box, bool checked);

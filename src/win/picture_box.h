@@ -36,6 +36,10 @@ class PictureBox : public Window {
   bool HasPicture() const { return !picture_.Empty(); }
   const PngImage& Picture() const { return picture_; }
   Mode GetMode() const { return mode_; }
+  void SetMode(Mode mode) {
+    mode_ = mode;
+    PictureChanged();
+  }
 
   // Where the picture lands in a client area of this size, in client coordinates
   // (before the control's edges cut it off); empty without a picture.

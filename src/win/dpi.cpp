@@ -1,0 +1,41 @@
+#include "win/dpi.h"
+
+namespace luvek::win {
+namespace {
+
+template <typename Function>
+Function UserFunction(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
+
+UINT SystemDpi() {
+  static const auto for_system = UserFunction<UINT(WINAPI*)()>("GetDpiForSystem");
+  if (for_system) return for_system();
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
+}
+
+UINT WindowDpi(HWND window) {
+  static const auto for_window = UserFunction<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  const UINT dpi = for_window && window ? for_window(window) : 0;
+  return dpi ? dpi : SystemDpi();
+}
+
+int Scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kBaseDpi); }
+
+SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style, UINT dpi) {
+  static const auto adjust =
+      UserFunction<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  RECT outer{0, 0, client_width, client_height};
+  if (!adjust || !adjust(&outer, style, FALSE, ex_style, dpi)) {
+    AdjustWindowRectEx(&outer, style, FALSE, ex_style);
+  }
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+}  // namespace luvek::win

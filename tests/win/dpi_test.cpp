@@ -1,0 +1,122 @@
+// Windows and the overlay at the display's DPI. scripts/test runs these at 96 DPI with
+// every other test and again at 144 DPI on a display of their own.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/luvek_app.h"
+#include "gui_helpers.h"
+#include "image/premultiply.h"
+#include "process_helpers.h"
+#include "themes/theme_folders.h"
+#include "themes/theme_installer.h"
+#include "themes/theme_renderer.h"
+#include "win/dpi.h"
+
+namespace luvek::test {
+namespace {
+
+class DpiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStoredSettings();
+    StoreText(kShowSplashValue, L"False");
+    StoreText(kOpacityValue, L"255");
+    RemoveTree(ThemesDir());
+    ASSERT_TRUE(CreateThemesFolder());
+  }
+  void TearDown() override {
+    RemoveTree(ThemesDir());
+    ClearStoredSettings();
+  }
+};
+
+RECT RectInParent(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND window = app.Window().Handle();
+  const UINT dpi = win::WindowDpi(window);
+  std::printf("DPI %u\n", dpi);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, win::Scaled(kSettingsClientWidth, dpi));
+  EXPECT_EQ(client.bottom, win::Scaled(kSettingsClientHeight, dpi));
+  const struct {
+    int id;
+    RECT at96;  // left, top, right, bottom within its page
+  } controls[] = {
+      {kOpacityTracker, {58, 160, 58 + 217, 160 + 45}},
+      {kAlignBottomRight, {192, 68, 192 + 86, 68 + 25}},
+      {kThemeList, {88, 127, 88 + 190, 0}},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.id);
+    const RECT rect = RectInParent(app.Window().Control(c.id));
+    EXPECT_EQ(rect.left, win::Scaled(c.at96.left, dpi));
+    EXPECT_EQ(rect.top, win::Scaled(c.at96.top, dpi));
+    EXPECT_EQ(rect.right - rect.left, win::Scaled(c.at96.right - c.at96.left, dpi));
+    if (c.at96.bottom) EXPECT_EQ(rect.bottom - rect.top, win::Scaled(c.at96.bottom - c.at96.top, dpi));
+  }
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(app.Window().Control(kClickThrough), WM_GETFONT, 0, 0)),
+             sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72)) << "8 points at this DPI";
+
+  SplashWindow splash;
+  RECT bounds{};
+  GetWindowRect(splash.Handle(), &bounds);
+  EXPECT_EQ(bounds.right - bounds.left, win::Scaled(kSplashWidth, dpi));
+  EXPECT_EQ(bounds.bottom - bounds.top, win::Scaled(kSplashHeight, dpi));
+}
+
+// A made theme is drawn again from its recipe at the DPI: what the screen shows is the
+// rendering at that scale, pixel for pixel, not the stored picture stretched.
+TEST_F(DpiTest, MadeThemeIsDrawnAgainAtTheDpi) {
+  ThemeRecipe recipe;
+  recipe.text = u"Rest your eyes";
+  ASSERT_TRUE(WriteThemeFile(MakeThemeFile(recipe), ThemesDir() + L"Eyes.lvkt", false));
+  StoreText(kThemeIdValue, L"Eyes");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const RenderedTheme expected = RenderRecipe(recipe, win::ScaleOf(win::WindowDpi(overlay)));
+  PumpMessages(500);
+  RECT bounds{};
+  GetWindowRect(overlay, &bounds);
+  ASSERT_EQ(bounds.right - bounds.left, expected.width);
+  ASSERT_EQ(bounds.bottom - bounds.top, expected.height);
+  const std::vector<std::uint8_t> shown =
+      CaptureScreen(bounds.left, bounds.top, expected.width, expected.height);
+  ASSERT_EQ(shown.size(), expected.bgra.size());
+  int wrong = 0;
+  for (std::size_t i = 0; i < shown.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) {
+      wrong += shown[i + k] != PremultiplyChannel(expected.bgra[i + k], expected.bgra[i + 3]);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DpiTest, OtherThemesAreResampled) {
+  ASSERT_TRUE(CopyFileW((WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\basn6a08.png").c_str(),
+                        (ThemesDir() + L"Plain.lvkt").c_str(), FALSE));
+  StoreText(kThemeIdValue, L"Plain");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const double scale = win::ScaleOf(win::WindowDpi(overlay));
+  RECT bounds{};
+  GetWindowRect(overlay, &bounds);
+  EXPECT_EQ(bounds.right - bounds.left, std::lround(32 * scale));
+  EXPECT_EQ(bounds.bottom - bounds.top, std::lround(32 * scale));
+}
+
+}  // namespace
+}  // namespace luvek::test
