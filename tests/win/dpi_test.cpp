@@ -14,6 +14,7 @@
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
+#include "win/application.h"
 #include "win/dpi.h"
 
 namespace luvek::test {
@@ -76,6 +77,42 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
   GetWindowRect(splash.Handle(), &bounds);
   EXPECT_EQ(bounds.right - bounds.left, win::Scaled(kSplashWidth, dpi));
   EXPECT_EQ(bounds.bottom - bounds.top, win::Scaled(kSplashHeight, dpi));
+}
+
+// Moved onto a monitor of another DPI, a window lays itself out again at the place the
+// system suggests. Wine has one monitor, so the message the system would send stands in.
+TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ASSERT_TRUE(app.Maker());
+  const struct {
+    HWND window;
+    HWND control;
+    int client_width;  // at 96 DPI
+    int control_left;
+  } windows[] = {
+      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 192},
+      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295},
+  };
+  for (const UINT dpi : {192u, 120u, 96u}) {
+    for (const auto& w : windows) {
+      SCOPED_TRACE(testing::Message() << "DPI " << dpi << ", " << WindowText(w.window));
+      RECT suggested{100, 80, 700, 600};
+      SendMessageW(w.window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      RECT outer{};
+      GetWindowRect(w.window, &outer);
+      EXPECT_EQ(outer.left, 100);
+      EXPECT_EQ(outer.top, 80);
+      RECT client{};
+      GetClientRect(w.window, &client);
+      EXPECT_EQ(client.right, win::Scaled(w.client_width, dpi));
+      EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi));
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+      EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));
+    }
+  }
+  EXPECT_TRUE(app.Maker()->Preview().HasPicture()) << "the preview drawn again";
 }
 
 // A made theme is drawn again from its recipe at the DPI: what the screen shows is the
