@@ -27,31 +27,31 @@ std::optional<int> Distance(std::u16string_view text) {
 
 }  // namespace
 
-RememberedPlace PlaceInWorkArea(const Area& work, const Area& window, const std::u16string& monitor) {
+RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const std::u16string& monitor) {
   // Twice the centres, so that halves compare exactly.
-  const bool right = 2 * window.left + window.width >= 2 * work.left + work.width;
-  const bool bottom = 2 * window.top + window.height >= 2 * work.top + work.height;
+  const bool right = 2 * window.x + window.width >= 2 * work.x + work.width;
+  const bool bottom = 2 * window.y + window.height >= 2 * work.y + work.height;
   RememberedPlace place;
   place.corner = bottom ? (right ? Corner::kBottomRight : Corner::kBottomLeft)
                         : (right ? Corner::kTopRight : Corner::kTopLeft);
-  place.dx = right ? work.left + work.width - (window.left + window.width) : window.left - work.left;
-  place.dy = bottom ? work.top + work.height - (window.top + window.height) : window.top - work.top;
+  place.dx = right ? work.x + work.width - (window.x + window.width) : window.x - work.x;
+  place.dy = bottom ? work.y + work.height - (window.y + window.height) : window.y - work.y;
   place.dx = std::clamp(place.dx, 0, kMaxDistance);
   place.dy = std::clamp(place.dy, 0, kMaxDistance);
   place.monitor = monitor;
   return place;
 }
 
-Point InsideWorkArea(const Area& work, Point corner, int width, int height) {
-  corner.x = std::max(work.left, std::min(corner.x, work.left + work.width - width));
-  corner.y = std::max(work.top, std::min(corner.y, work.top + work.height - height));
+Point InsideWorkArea(const Rect& work, Point corner, int width, int height) {
+  corner.x = std::max(work.x, std::min(corner.x, work.x + work.width - width));
+  corner.y = std::max(work.y, std::min(corner.y, work.y + work.height - height));
   return corner;
 }
 
-Point PointForPlace(const Area& work, const RememberedPlace& place, int width, int height) {
+Point PointForPlace(const Rect& work, const RememberedPlace& place, int width, int height) {
   Point corner;
-  corner.x = IsRight(place.corner) ? work.left + work.width - place.dx - width : work.left + place.dx;
-  corner.y = IsBottom(place.corner) ? work.top + work.height - place.dy - height : work.top + place.dy;
+  corner.x = IsRight(place.corner) ? work.x + work.width - place.dx - width : work.x + place.dx;
+  corner.y = IsBottom(place.corner) ? work.y + work.height - place.dy - height : work.y + place.dy;
   return InsideWorkArea(work, corner, width, height);
 }
 

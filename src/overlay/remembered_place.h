@@ -3,18 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "image/scale.h"
 #include "overlay/placement.h"
 
 namespace luvek {
-
-// A screen rectangle: the left and top edges, and the size.
-struct Area {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Area&) const = default;
-};
 
 enum class Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
@@ -32,15 +24,15 @@ struct RememberedPlace {
 
 // The place of `window` within `work`, against the corner nearest to the window's centre
 // (ties go to the right and the bottom, where the overlay starts).
-RememberedPlace PlaceInWorkArea(const Area& work, const Area& window, const std::u16string& monitor);
+RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const std::u16string& monitor);
 
 // The top-left corner for a window of the given size at the remembered place, moved so
 // that the window lies wholly inside `work`; a window larger than the work area keeps its
 // top-left corner in it.
-Point PointForPlace(const Area& work, const RememberedPlace& place, int width, int height);
+Point PointForPlace(const Rect& work, const RememberedPlace& place, int width, int height);
 
 // The same clamping for any top-left corner.
-Point InsideWorkArea(const Area& work, Point corner, int width, int height);
+Point InsideWorkArea(const Rect& work, Point corner, int width, int height);
 
 // The stored form, "<corner>;<dx>;<dy>;<monitor>" with the corner one of tl, tr, bl, br
 // and the distances 0 to 100000. Anything else reads as no place at all.

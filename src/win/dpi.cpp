@@ -1,5 +1,7 @@
 #include "win/dpi.h"
 
+#include "win/handles.h"
+
 namespace luvek::win {
 namespace {
 
@@ -14,9 +16,8 @@ Function UserFunction(const char* name) {
 UINT SystemDpi() {
   static const auto for_system = UserFunction<UINT(WINAPI*)()>("GetDpiForSystem");
   if (for_system) return for_system();
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
 }
 

@@ -5,12 +5,12 @@
 namespace luvek {
 namespace {
 
-constexpr Area kWork{0, 0, 1920, 1040};  // a 40-pixel taskbar at the bottom
+constexpr Rect kWork{0, 0, 1920, 1040};  // a 40-pixel taskbar at the bottom
 
 TEST(RememberedPlaceTest, KeptAgainstTheNearestCornerAndFoundAgain) {
   const struct {
     const char* what;
-    Area window;
+    Rect window;
     RememberedPlace place;
   } cases[] = {
       {"bottom right", {1700, 880, 150, 150}, {Corner::kBottomRight, 70, 10, u"M"}},
@@ -25,7 +25,7 @@ TEST(RememberedPlaceTest, KeptAgainstTheNearestCornerAndFoundAgain) {
     const RememberedPlace place = PlaceInWorkArea(kWork, c.window, u"M");
     EXPECT_EQ(place, c.place);
     const Point back = PointForPlace(kWork, place, c.window.width, c.window.height);
-    const Point inside = InsideWorkArea(kWork, {c.window.left, c.window.top}, 150, 150);
+    const Point inside = InsideWorkArea(kWork, {c.window.x, c.window.y}, 150, 150);
     EXPECT_EQ(back, inside) << "the same place, within the work area";
   }
 }
