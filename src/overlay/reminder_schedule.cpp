@@ -1,0 +1,92 @@
+#include "overlay/reminder_schedule.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace luvek {
+namespace {
+
+constexpr std::u16string_view kAlwaysText = u"always";
+constexpr std::u16string_view kEveryText = u"every;";
+
+// A plain decimal number within [low, high], without sign, spaces or leading zeros.
+std::optional<int> NumberWithin(std::u16string_view text, int low, int high) {
+  if (text.empty() || text.size() > 4 || (text.size() > 1 && text[0] == u'0')) return std::nullopt;
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::u16string Decimal(int value) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value > 0);
+  return digits;
+}
+
+std::int64_t ShowingMs(int seconds) { return 2 * kScheduleFadeMs + std::int64_t{seconds} * 1000; }
+std::int64_t PeriodMs(const ReminderSchedule& schedule) {
+  return std::int64_t{schedule.every_minutes} * 60 * 1000;
+}
+bool NeverEnds(const ReminderSchedule& schedule) {
+  return schedule.always || ShowingMs(schedule.for_seconds) >= PeriodMs(schedule);
+}
+
+}  // namespace
+
+std::u16string ScheduleToText(const ReminderSchedule& schedule) {
+  if (schedule.always) return std::u16string(kAlwaysText);
+  return std::u16string(kEveryText) + Decimal(schedule.every_minutes) + u';' +
+         Decimal(schedule.for_seconds);
+}
+
+std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
+  if (text == kAlwaysText) return ReminderSchedule{};
+  std::u16string_view rest(text);
+  if (!rest.starts_with(kEveryText)) return std::nullopt;
+  rest.remove_prefix(kEveryText.size());
+  const std::size_t split = rest.find(u';');
+  if (split == std::u16string_view::npos) return std::nullopt;
+  const auto minutes = NumberWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
+  const auto seconds = NumberWithin(rest.substr(split + 1), kMinForSeconds, kMaxForSeconds);
+  if (!minutes || !seconds) return std::nullopt;
+  return ReminderSchedule{false, *minutes, *seconds};
+}
+
+double ShowingLevel(std::int64_t elapsed_ms, int seconds) {
+  const std::int64_t end = ShowingMs(seconds);
+  if (elapsed_ms < 0 || elapsed_ms >= end) return 0.0;
+  if (elapsed_ms < kScheduleFadeMs) return static_cast<double>(elapsed_ms) / kScheduleFadeMs;
+  if (elapsed_ms < end - kScheduleFadeMs) return 1.0;
+  return static_cast<double>(end - elapsed_ms) / kScheduleFadeMs;
+}
+
+double ScheduledLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms) {
+  if (schedule.always) return 1.0;
+  if (NeverEnds(schedule)) {
+    return std::clamp(static_cast<double>(elapsed_ms) / kScheduleFadeMs, 0.0, 1.0);
+  }
+  return ShowingLevel(elapsed_ms % PeriodMs(schedule), schedule.for_seconds);
+}
+
+std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedule,
+                                                  std::int64_t elapsed_ms) {
+  if (schedule.always) return std::nullopt;
+  if (NeverEnds(schedule)) {
+    if (elapsed_ms >= kScheduleFadeMs) return std::nullopt;
+    return 0;
+  }
+  const std::int64_t at = elapsed_ms % PeriodMs(schedule);
+  const std::int64_t shown_end = ShowingMs(schedule.for_seconds);
+  if (at < kScheduleFadeMs || (at >= shown_end - kScheduleFadeMs && at < shown_end)) return 0;
+  if (at < shown_end) return shown_end - kScheduleFadeMs - at;
+  return PeriodMs(schedule) - at;
+}
+
+}  // namespace luvek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace luvek {
+
+inline constexpr int kMinEveryMinutes = 1;
+inline constexpr int kMaxEveryMinutes = 240;
+inline constexpr int kMinForSeconds = 5;
+inline constexpr int kMaxForSeconds = 600;
+// How long a scheduled showing takes to fade in, and again to fade out.
+inline constexpr std::int64_t kScheduleFadeMs = 400;
+
+// When the reminder is on the screen: always, or every `every_minutes` for
+// `for_seconds`, counted from when the program started or the schedule changed.
+struct ReminderSchedule {
+  bool always = true;
+  int every_minutes = 20;
+  int for_seconds = 30;
+  bool operator==(const ReminderSchedule&) const = default;
+};
+
+// The stored form: "always", or "every;<minutes>;<seconds>" within the limits above.
+// Anything else reads as no schedule; the caller then keeps "always".
+std::u16string ScheduleToText(const ReminderSchedule& schedule);
+std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text);
+
+// How much of the reminder shows `elapsed_ms` into one showing of `seconds`: rising
+// from 0 to 1 over the fade, 1 for the seconds, falling to 0 over the fade, then 0.
+double ShowingLevel(std::int64_t elapsed_ms, int seconds);
+
+// The reminder's level `elapsed_ms` after the schedule started. A showing starts at
+// once and again every period; one longer than the period keeps it shown.
+double ScheduledLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms);
+
+// Milliseconds from `elapsed_ms` until the scheduled level next changes: 0 while it is
+// changing, and none when it never changes again.
+std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedule,
+                                                  std::int64_t elapsed_ms);
+
+}  // namespace luvek
