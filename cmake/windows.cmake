@@ -28,16 +28,20 @@ add_library(luvek_win STATIC
   src/win/wic_decoder.cpp
   src/win/window.cpp
   src/overlay/overlay.cpp
+  src/overlay/step_aside.cpp
+  src/win/foreground_watch.cpp
   src/themes/builtin_theme.cpp
   src/themes/theme_catalogue.cpp
   src/themes/theme_folders.cpp
   src/themes/theme_installer.cpp
   src/themes/theme_renderer.cpp
   src/settings/settings_store.cpp
+  src/settings/behaviour_page.cpp
   src/settings/settings_window.cpp
   src/settings/theme_maker_window.cpp
   src/app/host_window.cpp
   src/app/luvek_app.cpp
+  src/app/luvek_app_behaviour.cpp
   src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
   src/app/splash_window.cpp

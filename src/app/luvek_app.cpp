@@ -17,7 +17,6 @@ namespace {
 
 constexpr UINT kTrayCallback = WM_APP + 1;
 constexpr UINT kTrayIconId = 1;
-constexpr UINT_PTR kWindowTopperTimer = 1;
 
 void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
 
@@ -41,19 +40,20 @@ LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
   tray_->Show();
-  SetTimer(application_.Handle(), kWindowTopperTimer, kWindowTopperMs, nullptr);
   try {
     BuildOverlayAndThemes();
   } catch (const std::exception& e) {
     // The rest of the sequence is left undone; the window and the tray icon stay.
     ReportError(e);
   }
+  foreground_watch_ = std::make_unique<win::ForegroundWatch>([this] { OnWatchTick(); });
+  UpdateOverlay();
   // Last, so that a constructor that throws leaves no handler behind.
   application_.SetMessageHandler(this);
 }
 
 LuvekApp::~LuvekApp() {
-  KillTimer(application_.Handle(), kWindowTopperTimer);
+  KillTimer(application_.Handle(), kWatchTimer);
   application_.SetMessageHandler(nullptr);
 }
 
@@ -76,7 +76,13 @@ void LuvekApp::BuildOverlayAndThemes() {
   overlay_->Window().SetDpiChangedHandler([this] { OnOverlayDpiChanged(); });
   ShowOnOverlay(LoadStartupTheme(settings_.themeid), StartupRecipe());
   ApplySettingsToWindow();
-  overlay_->Show(settings_window_->Opacity(), settings_window_->ClickThrough());
+  // A schedule that fades the reminder in starts from nothing.
+  drawn_alpha_ = FadedAlpha(settings_window_->Opacity(), ScheduleLevel(Now()));
+  drawn_click_through_ = settings_window_->ClickThrough();
+  overlay_->Show(drawn_alpha_, drawn_click_through_);
+  overlay_shown_ = true;
+  overlay_ready_ = true;
+  ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
   RefreshThemeList();
   settings_window_->SelectTheme(settings_.themeid);
@@ -105,6 +111,14 @@ void LuvekApp::ApplySettingsToWindow() {
     OnShowSplashChanged();
   }
   window.SetStartWithWindows(settings_.startwithwindows);
+  BehaviourChoices choices;
+  choices.fade_under_cursor = settings_.fadeundercursor;
+  choices.out_of_the_way = settings_.outoftheway;
+  choices.hidden_from_capture = settings_.hiddenfromcapture;
+  // A stored schedule that cannot be read is "always", until the user sets another.
+  choices.schedule = ScheduleFromText(win::ToU16(settings_.schedule)).value_or(ReminderSchedule{});
+  window.SetBehaviour(choices);
+  behaviour_ = choices;
   window.SetWhereIPutItAvailable(PlaceFromText(win::ToU16(settings_.position)).has_value());
 }
 
@@ -161,13 +175,10 @@ void LuvekApp::OnOverlayMoved() {
   PlaceOverlay();  // a drag that left part of it off the work area brings it back in
 }
 
-void LuvekApp::RedrawOverlay() {
-  if (overlay_) overlay_->Draw(settings_window_->Opacity(), settings_window_->ClickThrough());
-}
-
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
   settings_window_->Open();
+  ScheduleNextWatch();  // the open window is kept in front
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
@@ -178,25 +189,9 @@ void LuvekApp::OnExit() {
   application_.Terminate();
 }
 
-// Topmost windows still fall behind other topmost windows that come later; the timer
-// brings the open settings window, or else the overlay, back to the front. It never
-// takes the keyboard, and leaves the window alone while a box it owns is open (the
-// box disables it), so that the box stays in front.
-void LuvekApp::OnTopperTick() {
-  HWND window = settings_window_->Handle();
-  if (settings_window_->IsOpen()) {
-    if (GetForegroundWindow() != window && IsWindowEnabled(window)) {
-      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  } else if (overlay_ && overlay_->Window().HasHandle() && !reminder_hidden_) {
-    SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-}
+void LuvekApp::OnOpacityChanged() { UpdateOverlay(); }
 
-void LuvekApp::OnOpacityChanged() { RedrawOverlay(); }
-
-void LuvekApp::OnClickThroughChanged() { RedrawOverlay(); }
+void LuvekApp::OnClickThroughChanged() { UpdateOverlay(); }
 
 void LuvekApp::OnShowSplashChanged() { settings_.showsplash = settings_window_->ShowSplash(); }
 
@@ -209,6 +204,7 @@ void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
+  ScheduleNextWatch();
 }
 
 void LuvekApp::OnCloseRequested() { OnExit(); }
@@ -225,6 +221,10 @@ void LuvekApp::ShowTrayMenu() {
               kMenuClickThrough, L"Click-through");
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
               reminder_hidden_ ? L"Show reminder" : L"Hide reminder");
+  // Offered where the reminder is not always on the screen.
+  const bool sometimes_hidden = reminder_hidden_ || !behaviour_.schedule.always;
+  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED),
+              kMenuShowReminderNow, L"Show reminder now");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
@@ -248,6 +248,7 @@ void LuvekApp::OnMenuCommand(UINT command) {
     case kMenuMakeTheme: OnMakeTheme(); break;
     case kMenuClickThrough: OnToggleClickThrough(); break;
     case kMenuHideOrShowReminder: OnHideOrShowReminder(); break;
+    case kMenuShowReminderNow: OnShowReminderNow(); break;
   }
 }
 
@@ -260,12 +261,8 @@ void LuvekApp::OnToggleClickThrough() {
 void LuvekApp::OnHideOrShowReminder() {
   if (!overlay_) return;
   reminder_hidden_ = !reminder_hidden_;
-  if (reminder_hidden_) {
-    overlay_->Hide();
-  } else {
-    RedrawOverlay();
-    overlay_->Window().Show();
-  }
+  shown_now_at_.reset();
+  UpdateOverlay(true);
 }
 
 bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -276,8 +273,8 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       OnMenuCommand(LOWORD(wparam));
       return true;
     case WM_TIMER:
-      if (wparam != kWindowTopperTimer) return false;
-      OnTopperTick();
+      if (wparam != kWatchTimer) return false;
+      OnWatchTick();
       return true;
     case kTrayCallback:
       if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();

@@ -2,22 +2,36 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/host_window.h"
 #include "app/splash_window.h"
+#include "overlay/fade.h"
 #include "overlay/overlay.h"
 #include "overlay/remembered_place.h"
 #include "settings/settings_store.h"
 #include "settings/settings_window.h"
 #include "settings/theme_maker_window.h"
 #include "win/application.h"
+#include "win/foreground_watch.h"
 #include "win/tray_icon.h"
 
 namespace luvek {
 
+// The application window's one timer: it keeps windows on top and watches what the
+// overlay has to follow (see luvek_app_behaviour.cpp).
+inline constexpr UINT_PTR kWatchTimer = 1;
+// How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
+// How often a shown overlay is brought back on top when nothing else wakes the program;
+// a window of another program coming to the foreground does it at once.
+inline constexpr UINT kOverlayTopperMs = 2000;
+// The overlay under the cursor fades to this part of its opacity, in about 150 ms.
+inline constexpr double kUnderCursorLevel = 0.2;
+inline constexpr double kCursorFadeMsPerUnit = 150 / (1 - kUnderCursorLevel);
 
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
 enum TrayCommand : UINT {
@@ -27,6 +41,7 @@ enum TrayCommand : UINT {
   kMenuMakeTheme,
   kMenuClickThrough,   // a check item: the overlay lets clicks through
   kMenuHideOrShowReminder,
+  kMenuShowReminderNow,  // one showing of a scheduled or hidden reminder
 };
 
 // The running program: owns the settings record, the overlay, the tray icon and its
@@ -55,6 +70,13 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // Null when the start-up stopped before the overlay was made.
   Overlay* GetOverlay() { return overlay_.get(); }
   bool ReminderHidden() const { return reminder_hidden_; }
+  // Whether the overlay is on the screen now, and the opacity it was last drawn with.
+  bool OverlayShown() const { return overlay_shown_; }
+  int OverlayAlpha() const { return drawn_alpha_; }
+  bool SteppedAside() const { return stepped_aside_; }
+  // Runs the program's clock `speed` times faster from now on, restarting the schedule,
+  // so that tests see minutes of a schedule in seconds.
+  void SetClockSpeedForTesting(double speed);
   // Null until the theme maker was first opened.
   ThemeMakerWindow* Maker() { return maker_.get(); }
 
@@ -65,7 +87,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void ReadSettingsFromWindow();
   void SaveReportingErrors();
   void PlaceOverlay();
-  void RedrawOverlay();
   void OnOverlayMoved();
   void ShowTrayMenu();
   void OnMenuCommand(UINT command);
@@ -86,11 +107,29 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnEditThemeRequested() override;
   bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) override;
 
+  // How the overlay keeps out of the way: fade, full screen, capture, schedule; in
+  // luvek_app_behaviour.cpp.
+  void ApplyBehaviour(const BehaviourChoices& choices);
+  void ApplyCaptureHiding();
+  void OnBehaviourChanged() override;
+  void OnShowReminderNow();
+  // Brings the overlay to what it should show now: hidden or shown, at its opacity
+  // times the schedule's and the cursor's levels; draws only when that changed, or
+  // always when `redraw`. Then sets the watch timer for the next change.
+  void UpdateOverlay(bool redraw = false);
+  void OnWatchTick();
+  void ScheduleNextWatch();
+  std::optional<UINT> NextWatchMs();
+  bool CursorNearOverlay(int margin) const;
+  double ScheduleLevel(std::int64_t now) const;
+  bool OneOffShowing(std::int64_t now) const;
+  std::int64_t Now() const;
+
   // Tray menu.
   void OnOpenSettings();
   void OnDownloadThemes();
   void OnExit();
-  void OnTopperTick();
+  void RestackOnTop(std::int64_t now);
   // A click-through overlay cannot be dragged or clicked: the tray is the way out.
   void OnToggleClickThrough();
   void OnHideOrShowReminder();
@@ -123,6 +162,24 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<ThemeMakerWindow> maker_;
   // "Hide reminder" in the tray; for this run only, the next start shows it again.
   bool reminder_hidden_ = false;
+
+  BehaviourChoices behaviour_;
+  bool capture_hiding_failed_ = false;
+  std::unique_ptr<win::ForegroundWatch> foreground_watch_;
+  // The program's clock, in milliseconds since it started; faster only in tests.
+  ULONGLONG clock_origin_ = GetTickCount64();
+  double clock_speed_ = 1.0;
+  std::int64_t schedule_started_ = 0;
+  std::optional<std::int64_t> shown_now_at_;  // "Show reminder now"
+  Fade cursor_fade_{1.0, kCursorFadeMsPerUnit};
+  bool stepped_aside_ = false;
+  // What the overlay shows now.
+  bool overlay_ready_ = false;  // built, placed and shown once
+  bool overlay_shown_ = false;
+  int drawn_alpha_ = -1;
+  bool drawn_click_through_ = false;
+  std::int64_t last_restack_ = 0;
+  UINT watch_period_ = 0;  // 0: the timer is stopped
 };
 
 }  // namespace luvek

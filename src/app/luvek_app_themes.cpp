@@ -89,14 +89,14 @@ void LuvekApp::MakeOverlayPicture() {
 
 void LuvekApp::OnOverlayDpiChanged() {
   MakeOverlayPicture();
-  RedrawOverlay();
+  UpdateOverlay(true);
   PlaceOverlay();
 }
 
 void LuvekApp::OnThemeChosen() {
   if (!overlay_) return;
   ApplySelectedTheme();
-  RedrawOverlay();
+  UpdateOverlay(true);
   PlaceOverlay();
 }
 

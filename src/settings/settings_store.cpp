@@ -21,6 +21,10 @@ void LoadSettings(Settings& settings) {
   settings.alignment = registry.ReadString(kAlignmentValue, L"br");
   settings.showsplash = registry.ReadBool(kShowSplashValue, true);
   settings.position = registry.ReadString(kPositionValue, L"");
+  settings.fadeundercursor = registry.ReadBool(kFadeUnderCursorValue, true);
+  settings.outoftheway = registry.ReadBool(kOutOfTheWayValue, true);
+  settings.hiddenfromcapture = registry.ReadBool(kPrivateValue, false);
+  settings.schedule = registry.ReadString(kScheduleValue, L"always");
 }
 
 void SaveSettings(const Settings& settings) {
@@ -34,6 +38,10 @@ void SaveSettings(const Settings& settings) {
     registry.WriteBool(kStartWithWindowsValue, settings.startwithwindows);
     registry.WriteBool(kShowSplashValue, settings.showsplash);
     if (!settings.position.empty()) registry.WriteString(kPositionValue, settings.position);
+    registry.WriteBool(kFadeUnderCursorValue, settings.fadeundercursor);
+    registry.WriteBool(kOutOfTheWayValue, settings.outoftheway);
+    registry.WriteBool(kPrivateValue, settings.hiddenfromcapture);
+    registry.WriteString(kScheduleValue, settings.schedule);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere

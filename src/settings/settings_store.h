@@ -19,6 +19,11 @@ inline constexpr wchar_t kAlignmentValue[] = L"alignment";
 inline constexpr wchar_t kShowSplashValue[] = L"showsplash";
 // Where the user put the overlay (see PlaceToText), written once there is such a place.
 inline constexpr wchar_t kPositionValue[] = L"position";
+// How the overlay keeps out of the way (flags), and when it shows (see ScheduleToText).
+inline constexpr wchar_t kFadeUnderCursorValue[] = L"fadeundercursor";
+inline constexpr wchar_t kOutOfTheWayValue[] = L"outoftheway";
+inline constexpr wchar_t kPrivateValue[] = L"private";
+inline constexpr wchar_t kScheduleValue[] = L"schedule";
 // The alignment that puts the overlay where the user put it; any other program reads it
 // as bottom right.
 inline constexpr wchar_t kAlignmentWhereIPutIt[] = L"user";
@@ -34,6 +39,10 @@ struct Settings {
   std::wstring themeid;
   std::wstring alignment;
   std::wstring position;  // empty until the user drags the overlay
+  bool fadeundercursor = true;
+  bool outoftheway = true;
+  bool hiddenfromcapture = false;  // stored as "private"
+  std::wstring schedule = L"always";
 };
 
 // Reads the settings from the registry into `settings`, creating the (empty) settings key on a first
@@ -45,7 +54,7 @@ void LoadSettings(Settings& settings);
 // non-zero number into true, and bool holds nothing else.
 
 // Writes the settings (texts as REG_SZ, flags as REG_DWORD 0/1, replacing whatever type
-// was there) and adds or removes the Run entry for startwithwindows. A write that
+// was there): the first seven, then the way the overlay behaves; then it adds or removes the Run entry for startwithwindows. A write that
 // fails throws win::Error "Failed to set data for '<name>'" and ends the save there:
 // what was written before stays, nothing after it is written.
 void SaveSettings(const Settings& settings);

@@ -98,12 +98,15 @@ void SettingsWindow::CreateFrame() {
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<wchar_t*>(L"Settings");
   SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  item.pszText = const_cast<wchar_t*>(L"About");
+  item.pszText = const_cast<wchar_t*>(L"Behaviour");
   SendMessageW(tabs, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+  item.pszText = const_cast<wchar_t*>(L"About");
+  SendMessageW(tabs, TCM_INSERTITEMW, 2, reinterpret_cast<LPARAM>(&item));
   RECT sheet{0, 0, kSettingsClientWidth, kSettingsClientHeight};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
 
   settings_page_.Create(tabs, sheet);
+  behaviour_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   about_page_.Create(tabs, sheet);
   CreateSettingsPage();
   CreateAboutPage();
@@ -126,12 +129,13 @@ void SettingsWindow::Layout(UINT dpi) {
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   RECT sheet{0, 0, width, height};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
-  for (HWND page : {settings_page_.Handle(), about_page_.Handle()}) {
+  for (HWND page : {settings_page_.Handle(), behaviour_page_.Handle(), about_page_.Handle()}) {
     SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
                  sheet.bottom - sheet.top, kKeep);
   }
   for (const auto& row : kSettingsPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
   for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  behaviour_page_.Layout(hfont, dpi);
   SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(186, dpi), win::Scaled(121, dpi), kKeep);
   SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
                win::Scaled(128, dpi), kKeep);
@@ -139,7 +143,9 @@ void SettingsWindow::Layout(UINT dpi) {
 }
 
 HWND SettingsWindow::Control(int id) const {
-  if (HWND control = GetDlgItem(settings_page_.Handle(), id)) return control;
+  for (HWND page : {settings_page_.Handle(), behaviour_page_.Handle()}) {
+    if (HWND control = GetDlgItem(page, id)) return control;
+  }
   return GetDlgItem(about_page_.Handle(), id);
 }
 
@@ -179,7 +185,8 @@ void SettingsWindow::CreateAboutPage() {
 
 void SettingsWindow::ShowPage(int page) {
   ShowWindow(settings_page_.Handle(), page == 0 ? SW_SHOW : SW_HIDE);
-  ShowWindow(about_page_.Handle(), page == 1 ? SW_SHOW : SW_HIDE);
+  ShowWindow(behaviour_page_.Handle(), page == 1 ? SW_SHOW : SW_HIDE);
+  ShowWindow(about_page_.Handle(), page == 2 ? SW_SHOW : SW_HIDE);
 }
 
 int SettingsWindow::Opacity() const {
@@ -245,6 +252,10 @@ void SettingsWindow::Open() {
 }
 
 void SettingsWindow::OnCommand(int id, int code) {
+  if (behaviour_page_.OnCommand(id, code)) {
+    events_.OnBehaviourChanged();
+    return;
+  }
   switch (id) {
     case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(); break;
     case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(); break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/png_image.h"
+#include "settings/behaviour_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/tab_sheet.h"
@@ -50,6 +51,8 @@ class SettingsEvents {
   // "cr", "br" or "user", the stored alignment texts.
   virtual void OnPlacementChosen(const std::wstring& alignment) = 0;
   virtual void OnThemeChosen() = 0;
+  // Anything on the Behaviour page.
+  virtual void OnBehaviourChanged() = 0;
   virtual void OnThemeListOpening() = 0;
   // "New..." and "Edit..." beside the theme list.
   virtual void OnNewThemeRequested() = 0;
@@ -65,7 +68,8 @@ class SettingsEvents {
 };
 
 // The settings window: a Settings page (theme list and preview, opacity, click-through,
-// placement, start with Windows, splash) and an About page. It shows values and
+// placement, start with Windows, splash), a Behaviour page (see BehaviourPage) and an
+// About page. It shows values and
 // reports changes; the links of the About page it opens itself.
 class SettingsWindow : public win::Window {
  public:
@@ -86,6 +90,12 @@ class SettingsWindow : public win::Window {
   bool ShowSplash() const;
   void SetShowSplash(bool checked);
 
+  BehaviourChoices Behaviour() const { return behaviour_page_.Choices(); }
+  void SetBehaviour(const BehaviourChoices& choices) { behaviour_page_.SetChoices(choices); }
+  void SetCaptureHidingAvailable(bool available) {
+    behaviour_page_.SetCaptureHidingAvailable(available);
+  }
+
   // Replaces the theme list with "Default" and `ids`, leaving nothing selected.
   void SetThemeIds(const std::vector<std::wstring>& ids);
   // Selects the entry equal to `id` in any letter case, or nothing when none is.
@@ -100,7 +110,7 @@ class SettingsWindow : public win::Window {
     EnableWindow(Control(kAlignWhereIPutIt), available);
   }
 
-  // A control of either page by its identifier.
+  // A control of any page by its identifier.
   HWND Control(int id) const;
 
  protected:
@@ -120,6 +130,7 @@ class SettingsWindow : public win::Window {
   win::GdiObject font_;
   win::GdiObject background_brush_;
   win::TabSheet settings_page_;
+  BehaviourPage behaviour_page_;
   win::TabSheet about_page_;
   win::PictureBox preview_;
   win::PictureBox about_header_;

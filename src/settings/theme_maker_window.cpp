@@ -98,23 +98,6 @@ std::wstring ControlText(HWND control) {
   return text;
 }
 
-HWND AttachSpin(HWND parent, HWND buddy, int low, int high) {
-  HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
-                                  UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
-  SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
-  return spin;
-}
-
-int NumberIn(HWND control, int low, int high, int fallback) {
-  BOOL ok = FALSE;
-  const UINT value = GetDlgItemInt(GetParent(control), GetDlgCtrlID(control), &ok, FALSE);
-  if (!ok) return fallback;
-  return std::clamp(static_cast<int>(std::min<UINT>(value, 100000)), low, high);
-}
-
 }  // namespace
 
 ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
@@ -157,9 +140,9 @@ void ThemeMakerWindow::Layout(UINT dpi) {
 void ThemeMakerWindow::CreateControls() {
   const auto font = static_cast<HFONT>(font_.Get());
   for (const auto& row : kControls) win::CreateControl(Handle(), row, font);
-  SetWindowLongPtrW(AttachSpin(Handle(), Control(kMakerSize), kMinSize, kMaxSize), GWLP_ID,
+  SetWindowLongPtrW(win::AttachSpin(Handle(), Control(kMakerSize), kMinSize, kMaxSize), GWLP_ID,
                     kMakerSizeSpin);
-  SetWindowLongPtrW(AttachSpin(Handle(), Control(kMakerOutlineWidth), 0, kMaxOutline), GWLP_ID,
+  SetWindowLongPtrW(win::AttachSpin(Handle(), Control(kMakerOutlineWidth), 0, kMaxOutline), GWLP_ID,
                     kMakerOutlineSpin);
   SendMessageW(Control(kMakerText), EM_SETLIMITTEXT, kMaxRecipeTextUnits, 0);
   for (const wchar_t* alignment : kAlignments) win::AddComboItem(Control(kMakerAlign), alignment);
@@ -244,12 +227,12 @@ ThemeRecipe ThemeMakerWindow::Recipe() const {
   HWND fonts = Control(kMakerFont);
   const int font = win::ComboSelection(fonts);
   if (font >= 0) recipe.font_family = win::ToU16(win::ComboItemText(fonts, font));
-  recipe.size_points = NumberIn(Control(kMakerSize), kMinSize, kMaxSize, recipe.size_points);
+  recipe.size_points = win::NumberIn(Control(kMakerSize), kMinSize, kMaxSize, recipe.size_points);
   recipe.bold = win::IsChecked(Control(kMakerBold));
   recipe.italic = win::IsChecked(Control(kMakerItalic));
   recipe.text_colour = text_colour_;
   recipe.outline_colour = outline_colour_;
-  recipe.outline_width = NumberIn(Control(kMakerOutlineWidth), 0, kMaxOutline, recipe.outline_width);
+  recipe.outline_width = win::NumberIn(Control(kMakerOutlineWidth), 0, kMaxOutline, recipe.outline_width);
   recipe.shadow = win::IsChecked(Control(kMakerShadow));
   const int alignment = win::ComboSelection(Control(kMakerAlign));
   if (alignment >= 0) recipe.alignment = static_cast<TextAlignment>(alignment);

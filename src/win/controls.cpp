@@ -92,4 +92,21 @@ int ComboSelection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_
 
 void SetComboSelection(HWND combo, int index) { SendMessageW(combo, CB_SETCURSEL, index, 0); }
 
+HWND AttachSpin(HWND parent, HWND buddy, int low, int high) {
+  HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
+                                  UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+  return spin;
+}
+
+int NumberIn(HWND control, int low, int high, int fallback) {
+  BOOL ok = FALSE;
+  const UINT value = GetDlgItemInt(GetParent(control), GetDlgCtrlID(control), &ok, FALSE);
+  if (!ok) return fallback;
+  return std::clamp(static_cast<int>(std::min<UINT>(value, 100000)), low, high);
+}
+
 }  // namespace luvek::win

@@ -32,6 +32,12 @@ bool IsChecked(HWND check_box);
 void SetChecked(HWND check_box, bool checked);
 
 // Drop-down list helpers. Index -1 stands for "no entry".
+// A spin box beside `buddy` (an edit field of numbers) that steps it within [low, high].
+HWND AttachSpin(HWND parent, HWND buddy, int low, int high);
+// The whole number in an edit field, brought within [low, high]; `fallback` when the
+// field holds no number.
+int NumberIn(HWND control, int low, int high, int fallback);
+
 void ClearComboBox(HWND combo);
 void AddComboItem(HWND combo, const std::wstring& text);
 int ComboItemCount(HWND combo);

@@ -131,7 +131,14 @@ std::wstring ModulePath() {
 }
 
 // Distinct from every default, so a value left alone by a load shows.
-const Settings kUntouched{L"untouched", L"77", false, false, false, L"Untouched", L"xx"};
+const Settings kUntouched = [] {
+  Settings s{L"untouched", L"77", false, false, false, L"Untouched", L"xx"};
+  s.fadeundercursor = false;
+  s.outoftheway = false;
+  s.hiddenfromcapture = true;
+  s.schedule = L"untouched";
+  return s;
+}();
 const Settings kDefaults{L"0", L"255", true, true, true, L"Default", L"br"};
 
 // What a save of `s` must leave in the settings key.
@@ -142,13 +149,17 @@ Values SavedForm(const Settings& s) {
           {kAlignmentValue, Text(s.alignment)},
           {kClickThroughValue, Dword(s.clickthrough)},
           {kStartWithWindowsValue, Dword(s.startwithwindows)},
-          {kShowSplashValue, Dword(s.showsplash)}};
+          {kShowSplashValue, Dword(s.showsplash)},
+          {kFadeUnderCursorValue, Dword(s.fadeundercursor)},
+          {kOutOfTheWayValue, Dword(s.outoftheway)},
+          {kPrivateValue, Dword(s.hiddenfromcapture)},
+          {kScheduleValue, Text(s.schedule)}};
 }
 
 void ExpectSettings(const Settings& actual, const Settings& expected) {
   // A megabyte of text would drown the report, so compare texts first and print sizes.
-  for (auto field :
-       {&Settings::status, &Settings::opacity, &Settings::themeid, &Settings::alignment}) {
+  for (auto field : {&Settings::status, &Settings::opacity, &Settings::themeid,
+                     &Settings::alignment, &Settings::schedule}) {
     EXPECT_TRUE(actual.*field == expected.*field)
         << "text of " << (actual.*field).size() << " units is not the expected "
         << (expected.*field).size() << " units: "
@@ -158,6 +169,9 @@ void ExpectSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.clickthrough, expected.clickthrough);
   EXPECT_EQ(actual.startwithwindows, expected.startwithwindows);
   EXPECT_EQ(actual.showsplash, expected.showsplash);
+  EXPECT_EQ(actual.fadeundercursor, expected.fadeundercursor);
+  EXPECT_EQ(actual.outoftheway, expected.outoftheway);
+  EXPECT_EQ(actual.hiddenfromcapture, expected.hiddenfromcapture);
 }
 
 Settings With(Settings s, auto change) {
@@ -191,6 +205,19 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kAlignmentValue, Text(L"cr")},
               {kShowSplashValue, Dword(0)}},
        true, Settings{L"1", L"120", false, false, false, L"Ink", L"cr"}},
+      {"how the overlay behaves, stored",
+       Values{{kFadeUnderCursorValue, Dword(0)},
+              {kOutOfTheWayValue, Dword(0)},
+              {kPrivateValue, Dword(1)},
+              {kScheduleValue, Text(L"every;20;30")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.fadeundercursor = false;
+              s.outoftheway = false;
+              s.hiddenfromcapture = true;
+              s.schedule = L"every;20;30";
+            })},
       {"some values missing, Run value already gone",
        Values{{kStatusValue, Text(L"1")},
               {kStartWithWindowsValue, Dword(0)},
@@ -247,7 +274,10 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kStartWithWindowsValue, Bytes(REG_BINARY, {0, 0, 0, 0})},
               {kThemeIdValue, Bytes(REG_MULTI_SZ, {'I', 0, 0, 0, 0, 0})},
               {kAlignmentValue, Bytes(REG_NONE, {})},
-              {kShowSplashValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}},
+              {kShowSplashValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
+              {kFadeUnderCursorValue, Text(L"0")},
+              {kPrivateValue, Bytes(REG_BINARY, {1, 0, 0, 0})},
+              {kScheduleValue, Dword(1)}},
        false, kDefaults},
   };
   const Raw run_entry = Text(L"\"" + ModulePath() + L"\"");
@@ -295,13 +325,14 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // A key opened for all access takes every write, and a key that refuses writes
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
-  // The order of the writes: the seven settings, then the Run entry.
-  const std::wstring order[] = {kStatusValue,     kThemeIdValue,      kAlignmentValue,
-                                kOpacityValue,    kClickThroughValue, kStartWithWindowsValue,
-                                kShowSplashValue, kRunValueName};
+  // The order of the writes: the seven settings, the overlay's behaviour, then the Run entry.
+  const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
+                                kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
+                                kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
+                                kPrivateValue,    kScheduleValue,        kRunValueName};
   const Settings saved{L"1", L"90", false, true, false, L"Ink", L"cr"};
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;

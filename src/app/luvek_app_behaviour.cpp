@@ -1,0 +1,206 @@
+// How the overlay keeps out of the user's way: it fades under the cursor, steps aside
+// for full-screen programs, hides from screen capture, and follows its schedule. One
+// timer on the application window does all the watching, and runs only as often as
+// what it watches needs: fast while something fades, slower while the cursor is near,
+// and otherwise only to keep the overlay on top.
+#include <algorithm>
+#include <cmath>
+
+#include "app/luvek_app.h"
+#include "overlay/step_aside.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+constexpr UINT kFadeStepMs = 30;
+// The cursor is looked at this often while it is near the overlay...
+constexpr UINT kCursorNearMs = 100;
+constexpr int kNearMargin = 96;
+// ...this often while the user is busy elsewhere...
+constexpr UINT kCursorAwayMs = 400;
+// ...and only as often as the topper runs once the user has left the input alone.
+constexpr DWORD kUserAwayAfterMs = 10000;
+// While a full-screen program is in front, how often to look whether it has gone.
+constexpr UINT kSteppedAsideMs = 1000;
+
+DWORD MsSinceLastInput() {
+  LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
+  if (!GetLastInputInfo(&info)) return 0;
+  return GetTickCount() - info.dwTime;
+}
+
+}  // namespace
+
+std::int64_t LuvekApp::Now() const {
+  return static_cast<std::int64_t>(static_cast<double>(GetTickCount64() - clock_origin_) * clock_speed_);
+}
+
+void LuvekApp::SetClockSpeedForTesting(double speed) {
+  clock_origin_ = GetTickCount64();
+  clock_speed_ = speed;
+  schedule_started_ = 0;
+  shown_now_at_.reset();
+  UpdateOverlay();
+}
+
+// A change of schedule starts its time again; any other choice keeps it running.
+void LuvekApp::ApplyBehaviour(const BehaviourChoices& choices) {
+  const bool schedule_changed = choices.schedule != behaviour_.schedule;
+  const bool capture_changed = choices.hidden_from_capture != behaviour_.hidden_from_capture;
+  behaviour_ = choices;
+  if (schedule_changed) {
+    schedule_started_ = Now();
+    shown_now_at_.reset();
+  }
+  if (capture_changed) ApplyCaptureHiding();
+  UpdateOverlay();
+}
+
+// A system that cannot hide the overlay leaves it visible and says so on the page;
+// the stored choice stays as the user made it, for a system that can.
+void LuvekApp::ApplyCaptureHiding() {
+  if (!overlay_ || capture_hiding_failed_) return;
+  HWND window = overlay_->Window().Handle();
+  if (HideFromCapture(window, behaviour_.hidden_from_capture) || !behaviour_.hidden_from_capture) return;
+  capture_hiding_failed_ = true;
+  settings_window_->SetCaptureHidingAvailable(false);
+}
+
+void LuvekApp::OnBehaviourChanged() {
+  const BehaviourChoices choices = settings_window_->Behaviour();
+  settings_.fadeundercursor = choices.fade_under_cursor;
+  settings_.outoftheway = choices.out_of_the_way;
+  settings_.schedule = win::ToWide(ScheduleToText(choices.schedule));
+  if (!capture_hiding_failed_) settings_.hiddenfromcapture = choices.hidden_from_capture;
+  ApplyBehaviour(choices);
+}
+
+void LuvekApp::OnShowReminderNow() {
+  shown_now_at_ = Now();
+  UpdateOverlay();
+}
+
+double LuvekApp::ScheduleLevel(std::int64_t now) const {
+  double level = reminder_hidden_ ? 0.0 : ScheduledLevel(behaviour_.schedule, now - schedule_started_);
+  if (shown_now_at_) {
+    level = std::max(level, ShowingLevel(now - *shown_now_at_, behaviour_.schedule.for_seconds));
+  }
+  return level;
+}
+
+bool LuvekApp::OneOffShowing(std::int64_t now) const {
+  return shown_now_at_ && ShowingLevel(now - *shown_now_at_, behaviour_.schedule.for_seconds) > 0;
+}
+
+bool LuvekApp::CursorNearOverlay(int margin) const {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor)) return false;
+  RECT bounds{};
+  GetWindowRect(overlay_->Window().Handle(), &bounds);
+  InflateRect(&bounds, margin, margin);
+  return PtInRect(&bounds, cursor) != FALSE;
+}
+
+void LuvekApp::UpdateOverlay(bool redraw) {
+  if (!overlay_ready_) return;
+  const std::int64_t now = Now();
+  const bool click_through = settings_window_->ClickThrough();
+  const bool watch_cursor = behaviour_.fade_under_cursor && click_through && overlay_shown_;
+  cursor_fade_.SetTarget(watch_cursor && CursorNearOverlay(0) ? kUnderCursorLevel : 1.0, now);
+  const double level = ScheduleLevel(now);
+  if (level <= 0.0 || stepped_aside_) {
+    if (overlay_shown_) overlay_->Hide();
+    overlay_shown_ = false;
+    ScheduleNextWatch();
+    return;
+  }
+  const int alpha = FadedAlpha(settings_window_->Opacity(), level * cursor_fade_.LevelAt(now));
+  if (redraw || !overlay_shown_ || alpha != drawn_alpha_ || click_through != drawn_click_through_) {
+    overlay_->Draw(alpha, click_through);
+    drawn_alpha_ = alpha;
+    drawn_click_through_ = click_through;
+    last_restack_ = now;
+  }
+  if (!overlay_shown_) {
+    overlay_->Window().Show();
+    overlay_shown_ = true;
+  }
+  ScheduleNextWatch();
+}
+
+// Topmost windows still fall behind other topmost windows that come later: the open
+// settings window, or else the overlay, is brought back to the front. It never takes
+// the keyboard, and leaves the window alone while a box it owns is open (the box
+// disables it), so that the box stays in front.
+void LuvekApp::RestackOnTop(std::int64_t now) {
+  HWND window = settings_window_->Handle();
+  if (settings_window_->IsOpen()) {
+    if (GetForegroundWindow() != window && IsWindowEnabled(window)) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  } else if (overlay_shown_) {
+    SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  last_restack_ = now;
+}
+
+void LuvekApp::OnWatchTick() {
+  if (!overlay_ready_) return;
+  const std::int64_t now = Now();
+  stepped_aside_ = behaviour_.out_of_the_way && FullScreenProgramInFrontOf(overlay_->Window().Handle());
+  if (shown_now_at_ && !OneOffShowing(now)) shown_now_at_.reset();
+  UpdateOverlay();
+  if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs * clock_speed_) {
+    RestackOnTop(now);
+  }
+}
+
+// The longest wait that still notices every change in time; none when nothing can
+// change without the user, who then wakes the program through the tray or a window.
+std::optional<UINT> LuvekApp::NextWatchMs() {
+  if (settings_window_->IsOpen()) return kWindowTopperMs;
+  const std::int64_t now = Now();
+  const auto real_ms = [&](std::int64_t clock_ms) {
+    return static_cast<UINT>(std::clamp<double>(std::ceil(clock_ms / clock_speed_), 1, 0x7FFFFFFF));
+  };
+  std::optional<UINT> wait;
+  const auto at_most = [&](UINT ms) { wait = std::min(wait.value_or(ms), ms); };
+  if (cursor_fade_.MovingAt(now)) at_most(kFadeStepMs);
+  if (shown_now_at_) {
+    const std::int64_t since = now - *shown_now_at_;
+    const std::int64_t ends = 2 * kScheduleFadeMs + std::int64_t{behaviour_.schedule.for_seconds} * 1000;
+    const bool fading = since < kScheduleFadeMs || since >= ends - kScheduleFadeMs;
+    at_most(fading ? kFadeStepMs : real_ms(ends - kScheduleFadeMs - since));
+  }
+  if (!reminder_hidden_) {
+    if (const auto change = MsUntilScheduleChange(behaviour_.schedule, now - schedule_started_)) {
+      at_most(*change == 0 ? kFadeStepMs : real_ms(*change));
+    }
+  }
+  if (stepped_aside_) at_most(kSteppedAsideMs);
+  if (overlay_shown_) {
+    at_most(kOverlayTopperMs);
+    if (behaviour_.fade_under_cursor && drawn_click_through_) {
+      if (CursorNearOverlay(kNearMargin)) at_most(kCursorNearMs);
+      else if (MsSinceLastInput() < kUserAwayAfterMs) at_most(kCursorAwayMs);
+    }
+  }
+  return wait;
+}
+
+void LuvekApp::ScheduleNextWatch() {
+  HWND window = application_.Handle();
+  const std::optional<UINT> next = NextWatchMs();
+  const UINT period = next.value_or(0);
+  if (period == watch_period_) return;  // a running timer keeps its rhythm
+  if (period == 0) {
+    KillTimer(window, kWatchTimer);
+  } else {
+    SetTimer(window, kWatchTimer, period, nullptr);
+  }
+  watch_period_ = period;
+}
+
+}  // namespace luvek

@@ -1,0 +1,68 @@
+#include "overlay/step_aside.h"
+
+#include <shellapi.h>
+
+#include <string_view>
+
+#include "overlay/full_screen.h"
+
+namespace luvek {
+namespace {
+
+Rect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+UserActivity ShellActivity() {
+  QUERY_USER_NOTIFICATION_STATE state{};
+  if (FAILED(SHQueryUserNotificationState(&state))) return UserActivity::kOther;
+  switch (state) {
+    case QUNS_BUSY: return UserActivity::kBusy;
+    case QUNS_RUNNING_D3D_FULL_SCREEN: return UserActivity::kDirect3dFullScreen;
+    case QUNS_PRESENTATION_MODE: return UserActivity::kPresentation;
+    default: return UserActivity::kOther;
+  }
+}
+
+// The desktop's and the taskbars' windows fill a monitor too, but are no program.
+bool IsShellWindow(HWND window) {
+  if (window == GetShellWindow() || window == GetDesktopWindow()) return true;
+  wchar_t name[64] = {};
+  const int length = GetClassNameW(window, name, 64);
+  const std::wstring_view class_name(name, length > 0 ? static_cast<std::size_t>(length) : 0);
+  for (std::wstring_view shell : {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"}) {
+    if (class_name == shell) return true;
+  }
+  return false;
+}
+
+ForegroundWindow DescribeForeground(HWND overlay) {
+  ForegroundWindow facts;
+  HWND window = GetForegroundWindow();
+  if (!window || !IsWindowVisible(window)) return facts;
+  facts.exists = true;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  facts.is_shell_or_ours = process == GetCurrentProcessId() || IsShellWindow(window);
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  facts.bounds = RectOf(bounds);
+  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) facts.monitor = RectOf(info.rcMonitor);
+  facts.on_overlays_monitor = monitor == MonitorFromWindow(overlay, MONITOR_DEFAULTTONEAREST);
+  return facts;
+}
+
+}  // namespace
+
+bool FullScreenProgramInFrontOf(HWND overlay) {
+  return FullScreenProgramInFront(ShellActivity(), DescribeForeground(overlay));
+}
+
+bool HideFromCapture(HWND overlay, bool hide) {
+  if (!hide) return SetWindowDisplayAffinity(overlay, WDA_NONE) != FALSE;
+  return SetWindowDisplayAffinity(overlay, WDA_EXCLUDEFROMCAPTURE) ||
+         SetWindowDisplayAffinity(overlay, WDA_MONITOR);
+}
+
+}  // namespace luvek

@@ -1,0 +1,122 @@
+#include "settings/behaviour_page.h"
+
+#include <commctrl.h>
+
+#include "win/controls.h"
+
+namespace luvek {
+namespace {
+
+// Places relative to the page, in tab order.
+const win::ControlSpec kRows[] = {
+    {kFadeUnderCursor, WC_BUTTONW, L"Fade when the mouse is over a click-through reminder", 9, 10, 268, 22,
+     BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP},
+    {kOutOfTheWay, WC_BUTTONW, L"Step aside while a full-screen program is in front", 9, 40, 268, 22,
+     BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP},
+    {kHideFromCapture, WC_BUTTONW, L"Hide from screen sharing and screenshots", 9, 70, 268, 22,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kHideFromCaptureUnavailable, WC_STATICW, L"Not available on this system", 27, 92, 250, 14, SS_LEFT},
+    {kScheduleLabel, WC_STATICW, L"Show the reminder:", 9, 122, 200, 14, SS_LEFT},
+    {kScheduleAlways, WC_BUTTONW, L"Always", 17, 140, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {kScheduleEvery, WC_BUTTONW, L"Every", 17, 166, 48, 20, BS_AUTORADIOBUTTON},
+    {kEveryMinutes, WC_EDITW, L"20", 67, 166, 42, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {kMinutesFor, WC_STATICW, L"minutes for", 113, 169, 58, 14, SS_LEFT},
+    {kForSeconds, WC_EDITW, L"30", 173, 166, 42, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kSecondsLabel, WC_STATICW, L"seconds", 219, 169, 50, 14, SS_LEFT},
+};
+
+}  // namespace
+
+void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
+  sheet_.Create(tab_control, area);
+  for (const auto& row : kRows) win::CreateControl(sheet_.Handle(), row, font);
+  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kEveryMinutes), kMinEveryMinutes,
+                                    kMaxEveryMinutes),
+                    GWLP_ID, kEveryMinutesSpin);
+  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kForSeconds), kMinForSeconds,
+                                    kMaxForSeconds),
+                    GWLP_ID, kForSecondsSpin);
+  ShowWindow(Control(kHideFromCaptureUnavailable), SW_HIDE);
+  SetChoices(BehaviourChoices{});
+}
+
+void BehaviourPage::Layout(HFONT font, UINT dpi) {
+  for (const auto& row : kRows) win::PlaceControl(Control(row.id), row, font, dpi);
+  // A spin box places itself beside its field when told the field again.
+  SendMessageW(Control(kEveryMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kEveryMinutes)), 0);
+  SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
+}
+
+bool BehaviourPage::OnCommand(int id, int code) {
+  if (filling_) return false;
+  switch (id) {
+    case kScheduleAlways:
+    case kScheduleEvery:
+      EnableScheduleNumbers();
+      [[fallthrough]];
+    case kFadeUnderCursor:
+    case kOutOfTheWay:
+    case kHideFromCapture:
+      return code == BN_CLICKED;
+    case kEveryMinutes:
+    case kForSeconds:
+      if (code == EN_KILLFOCUS) TidyNumbers();
+      return code == EN_CHANGE;
+  }
+  return false;
+}
+
+BehaviourChoices BehaviourPage::Choices() const {
+  BehaviourChoices choices;
+  choices.fade_under_cursor = win::IsChecked(Control(kFadeUnderCursor));
+  choices.out_of_the_way = win::IsChecked(Control(kOutOfTheWay));
+  choices.hidden_from_capture = win::IsChecked(Control(kHideFromCapture));
+  ReminderSchedule& schedule = choices.schedule;
+  schedule.always = !win::IsChecked(Control(kScheduleEvery));
+  schedule.every_minutes = win::NumberIn(Control(kEveryMinutes), kMinEveryMinutes, kMaxEveryMinutes,
+                                         ReminderSchedule{}.every_minutes);
+  schedule.for_seconds = win::NumberIn(Control(kForSeconds), kMinForSeconds, kMaxForSeconds,
+                                       ReminderSchedule{}.for_seconds);
+  return choices;
+}
+
+void BehaviourPage::SetChoices(const BehaviourChoices& choices) {
+  filling_ = true;
+  win::SetChecked(Control(kFadeUnderCursor), choices.fade_under_cursor);
+  win::SetChecked(Control(kOutOfTheWay), choices.out_of_the_way);
+  if (IsWindowEnabled(Control(kHideFromCapture))) {
+    win::SetChecked(Control(kHideFromCapture), choices.hidden_from_capture);
+  }
+  win::SetChecked(Control(kScheduleAlways), choices.schedule.always);
+  win::SetChecked(Control(kScheduleEvery), !choices.schedule.always);
+  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, choices.schedule.every_minutes);
+  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, choices.schedule.for_seconds);
+  EnableScheduleNumbers();
+  filling_ = false;
+}
+
+void BehaviourPage::SetCaptureHidingAvailable(bool available) {
+  HWND box = Control(kHideFromCapture);
+  if (!available) win::SetChecked(box, false);
+  EnableWindow(box, available);
+  ShowWindow(Control(kHideFromCaptureUnavailable), available ? SW_HIDE : SW_SHOW);
+}
+
+// The text becomes the number the schedule uses; as that number has not changed,
+// nothing is reported.
+void BehaviourPage::TidyNumbers() {
+  const ReminderSchedule schedule = Choices().schedule;
+  filling_ = true;
+  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
+  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
+  filling_ = false;
+}
+
+void BehaviourPage::EnableScheduleNumbers() {
+  const bool every = win::IsChecked(Control(kScheduleEvery));
+  for (int id : {kEveryMinutes, kEveryMinutesSpin, kForSeconds, kForSecondsSpin}) {
+    EnableWindow(Control(id), every);
+  }
+}
+
+}  // namespace luvek

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace luvek::win {
+
+// Calls `changed` on this thread, from its message loop, whenever another process's
+// window comes to the foreground; nothing wakes the thread in between. One at a time.
+class ForegroundWatch {
+ public:
+  explicit ForegroundWatch(std::function<void()> changed);
+  ~ForegroundWatch();
+  ForegroundWatch(const ForegroundWatch&) = delete;
+  ForegroundWatch& operator=(const ForegroundWatch&) = delete;
+
+  // False where the system gave no hook; the owner's own timer then has to notice.
+  bool Active() const { return hook_ != nullptr; }
+
+ private:
+  static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                               LONG child, DWORD thread, DWORD time);
+
+  std::function<void()> changed_;
+  HWINEVENTHOOK hook_ = nullptr;
+};
+
+}  // namespace luvek::win
