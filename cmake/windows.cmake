@@ -94,6 +94,7 @@ add_executable(luvek_win_tests
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_test.cpp
   tests/win/dpi_test.cpp
+  tests/win/considerate_overlay_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -47,7 +47,7 @@ LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current
     ReportError(e);
   }
   foreground_watch_ = std::make_unique<win::ForegroundWatch>([this] { OnWatchTick(); });
-  UpdateOverlay();
+  UpdateOverlay(true);  // the theme chosen last is on the screen from the start
   // Last, so that a constructor that throws leaves no handler behind.
   application_.SetMessageHandler(this);
 }

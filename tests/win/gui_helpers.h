@@ -48,6 +48,10 @@ HWND TrayWindow();
 // Down from the top for the first items, Up from the bottom for the last.
 bool ChooseFromTrayMenu(WORD direction, int steps);
 
+// Moves the X pointer through the XTEST extension (xdotool), as a real mouse would:
+// Wine sees the move as input from the X server. False when xdotool did not run.
+bool MovePointerWithXTest(int x, int y);
+
 // Screen pixel, as 0x00BBGGRR.
 COLORREF ScreenPixel(int x, int y);
 

@@ -1,0 +1,273 @@
+// The overlay keeps out of the user's way: it fades under the cursor, steps aside for
+// full-screen programs, asks to be hidden from capture, and follows its schedule.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/luvek_app.h"
+#include "gui_helpers.h"
+#include "process_helpers.h"
+#include "settings/behaviour_page.h"
+#include "settings/settings_store.h"
+#include "win/application.h"
+#include "win/controls.h"
+#include "win/window.h"
+
+namespace luvek {
+namespace {
+
+using test::CaptureScreen;
+using test::PumpMessages;
+
+class ConsiderateOverlayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ClearStoredSettings();
+    test::StoreNumber(kShowSplashValue, 0);
+    ASSERT_TRUE(test::MovePointerWithXTest(20, 20)) << "xdotool is needed";
+  }
+  void TearDown() override { test::ClearStoredSettings(); }
+};
+
+RECT BoundsOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+std::vector<std::uint8_t> Shown(const RECT& rect) {
+  return CaptureScreen(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Pumps this thread's messages until `done` holds, for at most `timeout_ms`.
+template <typename Done>
+bool PumpUntil(Done done, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    PumpMessages(20);
+  }
+  return true;
+}
+
+TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ASSERT_TRUE(app.Window().ClickThrough());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  PumpMessages(300);
+  const RECT rect = BoundsOf(overlay);
+  const std::vector<std::uint8_t> full = Shown(rect);
+  ASSERT_FALSE(full.empty());
+  const std::uint64_t conversions = app.GetOverlay()->Conversions();
+
+  ASSERT_TRUE(test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return app.OverlayAlpha() == 51; }, 3000)) << app.OverlayAlpha();
+  PumpMessages(200);
+  const std::vector<std::uint8_t> faded = Shown(rect);
+  ASSERT_EQ(faded.size(), full.size());
+  int brightest = 0;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    if (i % 4 == 3) continue;
+    brightest = std::max<int>(brightest, full[i]);
+    ASSERT_NEAR(faded[i], full[i] / 5.0, 1.0) << "byte " << i;
+  }
+  EXPECT_GT(brightest, 200) << "the picture shows something to fade";
+
+  ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
+  ASSERT_TRUE(PumpUntil([&] { return app.OverlayAlpha() == 255; }, 3000)) << app.OverlayAlpha();
+  PumpMessages(200);
+  EXPECT_EQ(Shown(rect), full) << "back exactly as before";
+  EXPECT_EQ(app.GetOverlay()->Conversions(), conversions) << "no fade step converted the picture";
+
+  // A draggable overlay stays as it is under the cursor: the user is about to grab it.
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuClickThrough, 0);
+  ASSERT_TRUE(test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  PumpMessages(600);
+  EXPECT_EQ(app.OverlayAlpha(), 255);
+  ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
+}
+
+// Any topmost window shown later covers the overlay at first; the overlay is back on
+// top within the topper's period, with nothing else happening.
+TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const RECT rect = BoundsOf(overlay);
+  static const win::WindowClass window_class(L"LuvekTestTopmost", &DefWindowProcW);
+  HWND later = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(),
+                               L"Later", WS_POPUP | WS_VISIBLE, rect.left - 10, rect.top - 10,
+                               rect.right - rect.left + 20, rect.bottom - rect.top + 20, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(later);
+  const auto overlay_above = [&] {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == overlay) return true;
+      if (w == later) return false;
+    }
+    return false;
+  };
+  ASSERT_FALSE(overlay_above()) << "the later window starts in front";
+  EXPECT_TRUE(PumpUntil(overlay_above, kOverlayTopperMs + 1000));
+  DestroyWindow(later);
+}
+
+// A minute runs in five seconds: the reminder fades in at once, stays five seconds,
+// goes, and comes back a minute after it first came; "Show reminder now" shows it
+// once in between.
+TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
+  test::StoreText(kScheduleValue, L"every;1;5");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  const BehaviourChoices shown = app.Window().Behaviour();
+  EXPECT_FALSE(shown.schedule.always);
+  EXPECT_EQ(shown.schedule.every_minutes, 1);
+  EXPECT_EQ(shown.schedule.for_seconds, 5);
+  HWND overlay = app.GetOverlay()->Window().Handle();
+
+  constexpr double kSpeed = 12;
+  app.SetClockSpeedForTesting(kSpeed);
+  const ULONGLONG start = GetTickCount64();
+  const auto clock_ms = [&] { return static_cast<double>(GetTickCount64() - start) * kSpeed; };
+  struct Change {
+    double at_ms;
+    bool shown;
+  };
+  std::vector<Change> changes;
+  std::vector<int> alphas_between;
+  bool was_shown = false;
+  bool asked = false;
+  while (clock_ms() < 122000) {
+    if (!asked && clock_ms() >= 80000) {
+      SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuShowReminderNow, 0);
+      asked = true;
+    }
+    PumpMessages(5);
+    const bool now_shown = IsWindowVisible(overlay) != FALSE;
+    ASSERT_EQ(now_shown, app.OverlayShown());
+    if (now_shown != was_shown) changes.push_back({clock_ms(), now_shown});
+    was_shown = now_shown;
+    if (now_shown && app.OverlayAlpha() > 0 && app.OverlayAlpha() < 255) {
+      alphas_between.push_back(app.OverlayAlpha());
+    }
+  }
+  const Change expected[] = {{0, true},     {5800, false}, {60000, true}, {65800, false},
+                             {80000, true}, {85800, false}, {120000, true}};
+  ASSERT_EQ(changes.size(), std::size(expected));
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].shown, expected[i].shown) << i;
+    EXPECT_NEAR(changes[i].at_ms, expected[i].at_ms, 1200) << "change " << i;
+  }
+  EXPECT_GE(alphas_between.size(), 4u) << "it fades in and out, it does not pop";
+
+  // "Always" on the page shows it at once and for good.
+  SendMessageW(app.Window().Control(kScheduleAlways), BM_CLICK, 0, 0);
+  EXPECT_TRUE(app.Window().Behaviour().schedule.always);
+  PumpMessages(100);
+  EXPECT_TRUE(IsWindowVisible(overlay));
+  EXPECT_EQ(app.OverlayAlpha(), 255);
+}
+
+// What the Behaviour page shows is what the next save stores; numbers outside their
+// limits are brought within them, and a field without a number keeps the default.
+TEST_F(ConsiderateOverlayTest, BehaviourPageIsSavedWithinItsLimits) {
+  const struct {
+    const wchar_t* minutes;
+    const wchar_t* seconds;
+    const wchar_t* stored;
+  } cases[] = {
+      {L"30", L"45", L"every;30;45"},
+      {L"0", L"3", L"every;1;5"},
+      {L"999", L"9999", L"every;240;600"},
+      {L"", L"x", L"every;20;30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored);
+    test::ClearStoredSettings();
+    LuvekApp app(LuvekApp::StartScreens::kSkipped);
+    SettingsWindow& window = app.Window();
+    SendMessageW(window.Control(kFadeUnderCursor), BM_CLICK, 0, 0);
+    SendMessageW(window.Control(kOutOfTheWay), BM_CLICK, 0, 0);
+    SendMessageW(window.Control(kScheduleEvery), BM_CLICK, 0, 0);
+    SetWindowTextW(window.Control(kEveryMinutes), c.minutes);
+    SetWindowTextW(window.Control(kForSeconds), c.seconds);
+    SendMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // back to the tray, saving
+    EXPECT_EQ(test::Stored(kScheduleValue), c.stored);
+    EXPECT_EQ(test::Stored(kFadeUnderCursorValue), L"REG_DWORD 0");
+    EXPECT_EQ(test::Stored(kOutOfTheWayValue), L"REG_DWORD 0");
+    EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 0");
+  }
+}
+
+// A program of another process that fills the overlay's monitor in the foreground
+// sends the overlay away; a window that leaves the taskbar showing does not.
+TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  ASSERT_TRUE(luvek.overlay);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
+
+  static const win::WindowClass window_class(L"LuvekTestFullScreen", &DefWindowProcW);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  HWND program = CreateWindowExW(0, window_class.Name(), L"A game", WS_POPUP | WS_VISIBLE, work.left,
+                                 work.top, work.right - work.left, work.bottom - work.top, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(program);
+  SetForegroundWindow(program);
+  PumpMessages(kOverlayTopperMs + 500);
+  EXPECT_TRUE(IsWindowVisible(luvek.overlay)) << "the taskbar still shows";
+
+  SetWindowPos(program, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+               SWP_NOZORDER);
+  SetForegroundWindow(program);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
+      << "the overlay stayed over a full-screen program";
+
+  DestroyWindow(program);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000))
+      << "the overlay did not come back";
+}
+
+// Wine cannot hide a window from capture: the program asks for exclusion from capture,
+// then for the older monitor-only form, and then shows the option as unavailable; the
+// overlay stays visible and the user's stored choice is kept.
+TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot) {
+  test::StoreNumber(kPrivateValue, 1);
+  const std::size_t trace_start = test::StderrLogSize();
+  test::TraceCalls relay(L"user32.SetWindowDisplayAffinity");
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  relay.Stop();
+  ASSERT_TRUE(luvek.overlay);
+  ASSERT_TRUE(luvek.settings);
+  wchar_t handle[16];
+  swprintf(handle, 16, L"%08x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(luvek.overlay)));
+  const std::string overlay_handle(handle, handle + wcslen(handle));
+  const std::string calls = test::StderrLogSince(trace_start);
+  const std::size_t exclude = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)");
+  const std::size_t monitor = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)");
+  EXPECT_NE(exclude, std::string::npos) << calls;
+  EXPECT_NE(monitor, std::string::npos) << calls;
+  EXPECT_LT(exclude, monitor) << "the newer form first";
+
+  HWND box = test::FindControl(luvek.settings, kHideFromCapture);
+  EXPECT_FALSE(IsWindowEnabled(box));
+  EXPECT_FALSE(test::Ticked(luvek.settings, kHideFromCapture));
+  EXPECT_TRUE(GetWindowLongW(test::FindControl(luvek.settings, kHideFromCaptureUnavailable), GWL_STYLE) &
+              WS_VISIBLE)
+      << "the note says why";
+  EXPECT_TRUE(IsWindowVisible(luvek.overlay));
+
+  SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit saves
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+  EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 1") << "kept for a system that can";
+}
+
+}  // namespace
+}  // namespace luvek
