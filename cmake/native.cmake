@@ -56,13 +56,15 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The tokenizer and the theme recipe's readers under libFuzzer; only a clang build has
+# The tokenizer, the theme recipe's readers and the stored values' readers under libFuzzer; only a clang build has
 # them (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/win/command_line.cpp)
   add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
     src/image/png_text_chunk.cpp src/image/png_check.cpp)
-  foreach(fuzz_target command_line_fuzz theme_recipe_fuzz)
+  add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp
+    src/overlay/remembered_place.cpp src/overlay/reminder_schedule.cpp)
+  foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)
     target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined
       -fno-sanitize-recover=all)

@@ -22,10 +22,6 @@ void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeExcep
 
 HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
 
-Rect RectOf(const RECT& rect) {
-  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
 }  // namespace
 
 LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current()) {
@@ -150,7 +146,7 @@ void LuvekApp::PlaceOverlay() {
   if (settings_.alignment == kAlignmentWhereIPutIt) {
     if (const auto place = PlaceFromText(win::ToU16(settings_.position))) {
       const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place->monitor));
-      const Point corner = PointForPlace(RectOf(area.work), *place, width, height);
+      const Point corner = PointForPlace(win::RectOf(area.work), *place, width, height);
       overlay_->Place(corner.x, corner.y);
       return;
     }
@@ -168,7 +164,7 @@ void LuvekApp::OnOverlayMoved() {
   GetWindowRect(window, &bounds);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
   const RememberedPlace place =
-      PlaceInWorkArea(RectOf(area.work), RectOf(bounds), win::ToU16(area.device));
+      PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
   settings_.position = win::ToWide(PlaceToText(place));
   settings_.alignment = kAlignmentWhereIPutIt;
   settings_window_->SetWhereIPutItAvailable(true);

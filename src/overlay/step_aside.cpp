@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "overlay/full_screen.h"
+#include "win/screen.h"
 
 namespace luvek {
 namespace {
-
-Rect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 UserActivity ShellActivity() {
   QUERY_USER_NOTIFICATION_STATE state{};
@@ -44,11 +43,11 @@ ForegroundWindow DescribeForeground(HWND overlay) {
   facts.is_shell_or_ours = process == GetCurrentProcessId() || IsShellWindow(window);
   RECT bounds{};
   GetWindowRect(window, &bounds);
-  facts.bounds = RectOf(bounds);
+  facts.bounds = win::RectOf(bounds);
   HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (GetMonitorInfoW(monitor, &info)) facts.monitor = RectOf(info.rcMonitor);
+  if (GetMonitorInfoW(monitor, &info)) facts.monitor = win::RectOf(info.rcMonitor);
   facts.on_overlays_monitor = monitor == MonitorFromWindow(overlay, MONITOR_DEFAULTTONEAREST);
   return facts;
 }

@@ -4,7 +4,14 @@
 
 #include <string>
 
+#include "image/scale.h"
+
 namespace luvek::win {
+
+// A Win32 rectangle as corner and size.
+inline Rect RectOf(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
 
 // The primary monitor's work area, as SPI_GETWORKAREA reports it.
 RECT WorkArea();

@@ -273,9 +273,10 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
               Describe(after).c_str(), static_cast<unsigned long long>(peak_kib));
   const std::wstring box_text = boxes.LastText();
   EXPECT_EQ(boxes.Count(), 0) << std::string(box_text.begin(), box_text.end());
-  // Next-slot figures wobble by a few as the order of the free list changes; a leak
-  // in any of thousands of steps moves them by far more.
-  const std::uint32_t slack = before.counted ? 0 : 8;
+  // Next-slot figures wobble as the order of the free list changes: read every 500
+  // steps, the GDI figure moves between two values 12 apart and back, never further. A
+  // leak in any of thousands of steps moves it by far more.
+  const std::uint32_t slack = before.counted ? 0 : 16;
   EXPECT_LE(after.gdi, before.gdi + slack);
   EXPECT_LE(after.user, before.user + slack);
   EXPECT_LT(after.private_kib, before.private_kib + 2048);
