@@ -9,20 +9,20 @@ namespace {
 
 // Places relative to the page, in tab order.
 const win::ControlSpec kRows[] = {
-    {kFadeUnderCursor, WC_BUTTONW, L"Fade when the mouse is over a click-through reminder", 9, 10, 268, 22,
-     BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP},
-    {kOutOfTheWay, WC_BUTTONW, L"Step aside while a full-screen program is in front", 9, 40, 268, 22,
-     BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP},
-    {kHideFromCapture, WC_BUTTONW, L"Hide from screen sharing and screenshots", 9, 70, 268, 22,
+    {kFadeUnderCursor, WC_BUTTONW, L"Fade while the mouse is over it", 9, 10, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kHideFromCaptureUnavailable, WC_STATICW, L"Not available on this system", 27, 92, 250, 14, SS_LEFT},
-    {kScheduleLabel, WC_STATICW, L"Show the reminder:", 9, 122, 200, 14, SS_LEFT},
-    {kScheduleAlways, WC_BUTTONW, L"Always", 17, 140, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {kScheduleEvery, WC_BUTTONW, L"Every", 17, 166, 48, 20, BS_AUTORADIOBUTTON},
-    {kEveryMinutes, WC_EDITW, L"20", 67, 166, 42, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
-    {kMinutesFor, WC_STATICW, L"minutes for", 113, 169, 58, 14, SS_LEFT},
-    {kForSeconds, WC_EDITW, L"30", 173, 166, 42, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kSecondsLabel, WC_STATICW, L"seconds", 219, 169, 50, 14, SS_LEFT},
+    {kOutOfTheWay, WC_BUTTONW, L"Step aside for full-screen programs", 9, 36, 268, 22,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kHideFromCapture, WC_BUTTONW, L"Hide from screen sharing and screenshots", 9, 62, 268, 22,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kHideFromCaptureUnavailable, WC_STATICW, L"Not available on this system", 27, 84, 250, 14, SS_LEFT},
+    {kScheduleLabel, WC_STATICW, L"Show the reminder:", 9, 112, 200, 14, SS_LEFT},
+    {kScheduleAlways, WC_BUTTONW, L"Always", 17, 130, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {kScheduleEvery, WC_BUTTONW, L"Every", 17, 156, 50, 20, BS_AUTORADIOBUTTON},
+    {kEveryMinutes, WC_EDITW, L"20", 69, 156, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {kMinutesFor, WC_STATICW, L"minutes, for", 117, 159, 80, 14, SS_LEFT},
+    {kForSeconds, WC_EDITW, L"30", 69, 182, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kSecondsLabel, WC_STATICW, L"seconds", 117, 185, 80, 14, SS_LEFT},
 };
 
 }  // namespace
