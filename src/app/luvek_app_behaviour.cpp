@@ -147,11 +147,14 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
 }
 
 void LuvekApp::OnWatchTick() {
-  if (!overlay_ready_) return;
   const std::int64_t now = Now();
-  stepped_aside_ = behaviour_.out_of_the_way && FullScreenProgramInFrontOf(overlay_->Window().Handle());
-  if (shown_now_at_ && !OneOffShowing(now)) shown_now_at_.reset();
-  UpdateOverlay();
+  if (overlay_ready_) {
+    stepped_aside_ = behaviour_.out_of_the_way && FullScreenProgramInFrontOf(overlay_->Window().Handle());
+    if (shown_now_at_ && !OneOffShowing(now)) shown_now_at_.reset();
+    UpdateOverlay();
+  } else {
+    ScheduleNextWatch();  // no overlay: only the open settings window to keep in front
+  }
   if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs * clock_speed_) {
     RestackOnTop(now);
   }
@@ -161,6 +164,7 @@ void LuvekApp::OnWatchTick() {
 // change without the user, who then wakes the program through the tray or a window.
 std::optional<UINT> LuvekApp::NextWatchMs() {
   if (settings_window_->IsOpen()) return kWindowTopperMs;
+  if (!overlay_ready_) return std::nullopt;
   const std::int64_t now = Now();
   const auto real_ms = [&](std::int64_t clock_ms) {
     return static_cast<UINT>(std::clamp<double>(std::ceil(clock_ms / clock_speed_), 1, 0x7FFFFFFF));
