@@ -78,7 +78,7 @@ void LuvekApp::BuildOverlayAndThemes() {
   overlay_->Show(drawn_alpha_, drawn_click_through_);
   overlay_shown_ = true;
   overlay_ready_ = true;
-  ApplyCaptureHiding();
+  if (behaviour_.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
   RefreshThemeList();
   settings_window_->SelectTheme(settings_.themeid);

@@ -27,7 +27,8 @@ inline constexpr UINT_PTR kWatchTimer = 1;
 // How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
 // How often a shown overlay is brought back on top when nothing else wakes the program;
-// a window of another program coming to the foreground does it at once.
+// where the system reports it, a window of another program coming to the foreground
+// does it at once.
 inline constexpr UINT kOverlayTopperMs = 2000;
 // The overlay under the cursor fades to this part of its opacity, in about 150 ms.
 inline constexpr double kUnderCursorLevel = 0.2;
@@ -73,7 +74,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // Whether the overlay is on the screen now, and the opacity it was last drawn with.
   bool OverlayShown() const { return overlay_shown_; }
   int OverlayAlpha() const { return drawn_alpha_; }
-  bool SteppedAside() const { return stepped_aside_; }
   // Runs the program's clock `speed` times faster from now on, restarting the schedule,
   // so that tests see minutes of a schedule in seconds.
   void SetClockSpeedForTesting(double speed);
