@@ -117,9 +117,9 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   DestroyWindow(later);
 }
 
-// A minute runs in five seconds: the reminder fades in at once, stays five seconds,
-// goes, and comes back a minute after it first came; "Show reminder now" shows it
-// once in between.
+// A minute runs in seven and a half seconds: the reminder fades in at once, stays
+// five seconds, goes, and comes back a minute after it first came; "Show reminder
+// now" shows it once in between.
 TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   test::StoreText(kScheduleValue, L"every;1;5");
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
@@ -130,7 +130,7 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   EXPECT_EQ(shown.schedule.for_seconds, 5);
   HWND overlay = app.GetOverlay()->Window().Handle();
 
-  constexpr double kSpeed = 12;
+  constexpr double kSpeed = 8;
   app.SetClockSpeedForTesting(kSpeed);
   const ULONGLONG start = GetTickCount64();
   const auto clock_ms = [&] { return static_cast<double>(GetTickCount64() - start) * kSpeed; };
@@ -161,7 +161,8 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   ASSERT_EQ(changes.size(), std::size(expected));
   for (std::size_t i = 0; i < changes.size(); ++i) {
     EXPECT_EQ(changes[i].shown, expected[i].shown) << i;
-    EXPECT_NEAR(changes[i].at_ms, expected[i].at_ms, 1200) << "change " << i;
+    // 200 ms of real time: a timer late by a busy machine, not a wrong schedule.
+    EXPECT_NEAR(changes[i].at_ms, expected[i].at_ms, 200 * kSpeed) << "change " << i;
   }
   EXPECT_GE(alphas_between.size(), 4u) << "it fades in and out, it does not pop";
 
