@@ -171,17 +171,16 @@ std::optional<UINT> LuvekApp::NextWatchMs() {
   };
   std::optional<UINT> wait;
   const auto at_most = [&](UINT ms) { wait = std::min(wait.value_or(ms), ms); };
+  // A level that is fading is stepped; one that holds is woken when it next changes.
+  const auto until_change = [&](std::optional<std::int64_t> change) {
+    if (change) at_most(*change == 0 ? kFadeStepMs : real_ms(*change));
+  };
   if (cursor_fade_.MovingAt(now)) at_most(kFadeStepMs);
   if (shown_now_at_) {
-    const std::int64_t since = now - *shown_now_at_;
-    const std::int64_t ends = 2 * kScheduleFadeMs + std::int64_t{behaviour_.schedule.for_seconds} * 1000;
-    const bool fading = since < kScheduleFadeMs || since >= ends - kScheduleFadeMs;
-    at_most(fading ? kFadeStepMs : real_ms(ends - kScheduleFadeMs - since));
+    until_change(MsUntilShowingChange(now - *shown_now_at_, behaviour_.schedule.for_seconds));
   }
   if (!reminder_hidden_) {
-    if (const auto change = MsUntilScheduleChange(behaviour_.schedule, now - schedule_started_)) {
-      at_most(*change == 0 ? kFadeStepMs : real_ms(*change));
-    }
+    until_change(MsUntilScheduleChange(behaviour_.schedule, now - schedule_started_));
   }
   if (stepped_aside_) at_most(kSteppedAsideMs);
   if (overlay_shown_) {

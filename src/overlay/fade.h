@@ -13,7 +13,6 @@ class Fade {
 
   // Starts moving toward `target` from wherever the level is at `now_ms`.
   void SetTarget(double target, std::int64_t now_ms);
-  double Target() const { return to_; }
   double LevelAt(std::int64_t now_ms) const;
   bool MovingAt(std::int64_t now_ms) const { return LevelAt(now_ms) != to_; }
 

@@ -67,6 +67,14 @@ double ShowingLevel(std::int64_t elapsed_ms, int seconds) {
   return static_cast<double>(end - elapsed_ms) / kScheduleFadeMs;
 }
 
+std::optional<std::int64_t> MsUntilShowingChange(std::int64_t elapsed_ms, int seconds) {
+  const std::int64_t end = ShowingMs(seconds);
+  if (elapsed_ms < 0) return -elapsed_ms;
+  if (elapsed_ms >= end) return std::nullopt;
+  if (elapsed_ms < kScheduleFadeMs || elapsed_ms >= end - kScheduleFadeMs) return 0;
+  return end - kScheduleFadeMs - elapsed_ms;
+}
+
 double ScheduledLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms) {
   if (schedule.always) return 1.0;
   if (NeverEnds(schedule)) {
@@ -83,10 +91,7 @@ std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedu
     return 0;
   }
   const std::int64_t at = elapsed_ms % PeriodMs(schedule);
-  const std::int64_t shown_end = ShowingMs(schedule.for_seconds);
-  if (at < kScheduleFadeMs || (at >= shown_end - kScheduleFadeMs && at < shown_end)) return 0;
-  if (at < shown_end) return shown_end - kScheduleFadeMs - at;
-  return PeriodMs(schedule) - at;
+  return MsUntilShowingChange(at, schedule.for_seconds).value_or(PeriodMs(schedule) - at);
 }
 
 }  // namespace luvek

@@ -30,6 +30,9 @@ std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text);
 // How much of the reminder shows `elapsed_ms` into one showing of `seconds`: rising
 // from 0 to 1 over the fade, 1 for the seconds, falling to 0 over the fade, then 0.
 double ShowingLevel(std::int64_t elapsed_ms, int seconds);
+// Milliseconds from `elapsed_ms` until that level next changes: 0 while it is fading,
+// and none once the showing is over.
+std::optional<std::int64_t> MsUntilShowingChange(std::int64_t elapsed_ms, int seconds);
 
 // The reminder's level `elapsed_ms` after the schedule started. A showing starts at
 // once and again every period; one longer than the period keeps it shown.

@@ -300,13 +300,10 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+      win::MoveToSuggestedPlace(Handle(), lparam);
       Layout(HIWORD(wparam));
       return 0;
-    }
     case WM_ENDSESSION:
       // Log-off or shut-down ends the process without a close.
       if (wparam) events_.OnSessionEnding();

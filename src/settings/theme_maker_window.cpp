@@ -331,13 +331,10 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+      win::MoveToSuggestedPlace(Handle(), lparam);
       Layout(HIWORD(wparam));
       return 0;
-    }
   }
   return Window::HandleMessage(message, wparam, lparam);
 }

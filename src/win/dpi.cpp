@@ -39,4 +39,10 @@ SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style,
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
+void MoveToSuggestedPlace(HWND window, LPARAM lparam) {
+  const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace luvek::win

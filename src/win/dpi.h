@@ -17,4 +17,8 @@ inline double ScaleOf(UINT dpi) { return static_cast<double>(dpi) / kBaseDpi; }
 // The outer size of a window of this style whose client area is width x height at `dpi`.
 SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style, UINT dpi);
 
+// Moves `window` to the top-left corner the system suggests with WM_DPICHANGED
+// (`lparam`); the size is left to the window's own layout for the new DPI.
+void MoveToSuggestedPlace(HWND window, LPARAM lparam);
+
 }  // namespace luvek::win

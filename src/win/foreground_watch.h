@@ -8,15 +8,14 @@ namespace luvek::win {
 
 // Calls `changed` on this thread, from its message loop, whenever another process's
 // window comes to the foreground; nothing wakes the thread in between. One at a time.
+// Where the system sends no such event (Wine 8), nothing is called: the owner's own
+// timer has to notice.
 class ForegroundWatch {
  public:
   explicit ForegroundWatch(std::function<void()> changed);
   ~ForegroundWatch();
   ForegroundWatch(const ForegroundWatch&) = delete;
   ForegroundWatch& operator=(const ForegroundWatch&) = delete;
-
-  // False where the system gave no hook; the owner's own timer then has to notice.
-  bool Active() const { return hook_ != nullptr; }
 
  private:
   static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
