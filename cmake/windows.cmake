@@ -108,8 +108,11 @@ set(LUVEK_STDERR_LOG ${CMAKE_BINARY_DIR}/luvek_win_tests.stderr)
 # can reach the sources or the build.
 set(LUVEK_TEST_FOLDER ${CMAKE_BINARY_DIR}/test-scratch)
 file(MAKE_DIRECTORY ${LUVEK_TEST_FOLDER})
+# What Wine traced is shown after the tests' own output, so the failures (shortened) and
+# the names of the failed tests are repeated at the very end, where a log cut to its
+# last lines still has them.
 add_test(NAME luvek_win_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
-  COMMAND sh -c "\"$0\" \"$1\" 2>\"$2\"; status=$?; cat \"$2\" >&2; exit $status"
+  COMMAND sh -c "{ \"$0\" \"$1\" 2>\"$2\"; echo $? >\"$2.status\"; } | tee \"$2.out\"; cat \"$2\" >&2; grep -h -A4 ': Failure' \"$2.out\" | cut -c1-300 | head -n 80; grep -h '^\\[  FAILED  \\]' \"$2.out\"; exit $(cat \"$2.status\")"
           ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${LUVEK_STDERR_LOG})
 set_tests_properties(luvek_win_tests PROPERTIES
   ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/tests/data/pngsuite"

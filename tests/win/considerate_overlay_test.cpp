@@ -22,6 +22,7 @@ namespace {
 
 using test::CaptureScreen;
 using test::PumpMessages;
+using test::PumpMessagesUntil;
 
 class ConsiderateOverlayTest : public testing::Test {
  protected:
@@ -43,17 +44,6 @@ std::vector<std::uint8_t> Shown(const RECT& rect) {
   return CaptureScreen(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-// Pumps this thread's messages until `done` holds, for at most `timeout_ms`.
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeout_ms) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeout_ms) return false;
-    PumpMessages(20);
-  }
-  return true;
-}
-
 TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
@@ -66,7 +56,7 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   const std::uint64_t conversions = app.GetOverlay()->Conversions();
 
   ASSERT_TRUE(test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-  ASSERT_TRUE(PumpUntil([&] { return app.OverlayAlpha() == 51; }, 3000)) << app.OverlayAlpha();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 51; }, 3000)) << app.OverlayAlpha();
   PumpMessages(200);
   const std::vector<std::uint8_t> faded = Shown(rect);
   ASSERT_EQ(faded.size(), full.size());
@@ -79,7 +69,7 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   EXPECT_GT(brightest, 200) << "the picture shows something to fade";
 
   ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
-  ASSERT_TRUE(PumpUntil([&] { return app.OverlayAlpha() == 255; }, 3000)) << app.OverlayAlpha();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 255; }, 3000)) << app.OverlayAlpha();
   PumpMessages(200);
   EXPECT_EQ(Shown(rect), full) << "back exactly as before";
   EXPECT_EQ(app.GetOverlay()->Conversions(), conversions) << "no fade step converted the picture";
@@ -113,7 +103,7 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
     return false;
   };
   ASSERT_FALSE(overlay_above()) << "the later window starts in front";
-  EXPECT_TRUE(PumpUntil(overlay_above, kOverlayTopperMs + 1000));
+  EXPECT_TRUE(PumpMessagesUntil(overlay_above, kOverlayTopperMs + 1000));
   DestroyWindow(later);
 }
 
@@ -211,7 +201,7 @@ TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
   test::RunningLuvek luvek;
   test::Start(luvek);
   ASSERT_TRUE(luvek.overlay);
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
 
   static const win::WindowClass window_class(L"LuvekTestFullScreen", &DefWindowProcW);
   RECT work{};
@@ -227,11 +217,11 @@ TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
   SetWindowPos(program, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                SWP_NOZORDER);
   SetForegroundWindow(program);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
       << "the overlay stayed over a full-screen program";
 
   DestroyWindow(program);
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000))
       << "the overlay did not come back";
 }
 

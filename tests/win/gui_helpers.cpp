@@ -117,12 +117,15 @@ bool TabTo(HWND form, HWND target, bool backwards) {
     PumpMessages(100);
   }
   for (int i = 0; i < 12 && FocusOf(form) != target; ++i) {
+    const HWND before = FocusOf(form);
     if (backwards) {
       Send({Key(VK_SHIFT), Key(VK_TAB), Key(VK_TAB, true), Key(VK_SHIFT, true)});
     } else {
       Press(VK_TAB);
     }
-    PumpMessages(100);
+    // The next Tab only once this one has moved the focus: a busy program handles
+    // keys late, and a Tab still queued when the target is reached would pass it by.
+    for (int wait = 0; wait < 40 && FocusOf(form) == before; ++wait) PumpMessages(50);
   }
   return FocusOf(form) == target;
 }

@@ -49,6 +49,17 @@ std::vector<std::uint8_t> CaptureScreen(int left, int top, int width, int height
 
 // Handles this thread's messages for a while, so its windows paint and its timers run.
 void PumpMessages(DWORD duration_ms);
+// Handles this thread's messages until `done` holds, for at most `timeout_ms`; whether
+// it came to hold.
+template <typename Done>
+bool PumpMessagesUntil(Done done, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    PumpMessages(20);
+  }
+  return true;
+}
 
 // Presses OK on the first message box captioned "Luvek" that the process shows within
 // ten seconds, and returns its text ("(no box)" when none came).

@@ -57,16 +57,22 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   const COLORREF before = ScreenPixel(overlay.left + 75, overlay.top + 75);
   ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kOpacityTracker)));
   Press(VK_LEFT, 10);
-  PumpMessages(300);
-  EXPECT_EQ(OpacityShown(luvek.settings), 245);
-  const COLORREF after = ScreenPixel(overlay.left + 75, overlay.top + 75);
-  EXPECT_LT(GetGValue(after), GetGValue(before)) << "the overlay dims";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return OpacityShown(luvek.settings) == 245; }, 3000))
+      << OpacityShown(luvek.settings);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] { return GetGValue(ScreenPixel(overlay.left + 75, overlay.top + 75)) < GetGValue(before); },
+      3000))
+      << "the overlay dims";
   // Space on the click-through box makes the overlay take the mouse.
   ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kClickThrough), true));
   Press(VK_SPACE);
-  PumpMessages(300);
-  EXPECT_FALSE(Ticked(luvek.settings, kClickThrough));
-  EXPECT_FALSE(GetWindowLongW(luvek.overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] {
+        return !Ticked(luvek.settings, kClickThrough) &&
+               !(GetWindowLongW(luvek.overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+      },
+      3000))
+      << "the box is unticked and the overlay takes the mouse";
 
   // The placement buttons.
   RECT work{};
