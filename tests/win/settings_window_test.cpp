@@ -91,9 +91,9 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
 
   // The close button closes to the tray and saves what the window shows.
   SendMessageW(luvek.settings, WM_SYSCOMMAND, SC_CLOSE, 0);
-  PumpMessages(300);
   EXPECT_FALSE(IsWindowVisible(luvek.settings));
-  EXPECT_TRUE(TrayWindow() && IsWindowVisible(TrayWindow())) << "the tray icon is back";
+  EXPECT_TRUE(PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000))
+      << "the tray icon is back";
   EXPECT_EQ(Stored(kOpacityValue), L"245");
   EXPECT_EQ(Stored(kClickThroughValue), L"REG_DWORD 0");
   EXPECT_EQ(Stored(kAlignmentValue), L"br");
@@ -228,7 +228,10 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   Click(luvek.settings, kDonate);
   Click(luvek.settings, kWebsite);
   ASSERT_TRUE(ChooseFromTrayMenu(VK_UP, 2)) << "Download Luvek Themes";
-  PumpMessages(1000);
+  const std::string theme_page =
+      "L\"https://marlowind.example/luvek-theme/\",00000000,00000000,00000001)";
+  PumpMessagesUntil(
+      [&] { return StderrLogSince(trace_start).find(theme_page) != std::string::npos; }, 5000);
   const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("ShellExecuteW(00000000,"), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"open\",") , std::string::npos) << calls;
@@ -240,9 +243,7 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   EXPECT_NE(calls.find("L\"https://marlowind.example/\",00000000,00000000,00000001)"),
             std::string::npos)
       << calls;
-  EXPECT_NE(calls.find("L\"https://marlowind.example/luvek-theme/\",00000000,00000000,00000001)"),
-            std::string::npos)
-      << calls;
+  EXPECT_NE(calls.find(theme_page), std::string::npos) << calls;
   EXPECT_FALSE(IsWindowVisible(luvek.settings)) << "the theme page leaves the window in the tray";
 }
 
