@@ -1,5 +1,7 @@
 #include "win/foreground_watch.h"
 
+#include <utility>
+
 namespace luvek::win {
 namespace {
 

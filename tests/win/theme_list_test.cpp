@@ -93,19 +93,9 @@ void DropDownAndClose(HWND list) {
   SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
-template <typename Condition>
-bool Eventually(Condition condition, DWORD timeout_ms = 5000) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeout_ms) {
-    if (condition()) return true;
-    Sleep(50);
-  }
-  return condition();
-}
-
 bool OpenSettings(const RunningLuvek& luvek) {
   if (!ChooseFromTrayMenu(VK_DOWN, 1)) return false;  // "App Settings"
-  return Eventually([&] { return IsWindowVisible(luvek.settings) != FALSE; });
+  return PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000);
 }
 
 // What the preview shows once its painting has come to rest.
@@ -278,8 +268,9 @@ TEST_F(ThemeListTest, ChoosingAThemeShowsItAndSavesIt) {
 
   ASSERT_TRUE(TabTo(luvek.settings, list));
   Press(VK_DOWN);
-  EXPECT_TRUE(Eventually([&] { return SelectedEntry(list) == L"Sunrise"; }));
-  EXPECT_TRUE(Eventually([&] { return Shown(SizeOf(luvek.overlay)) == Shown(kRgba32); }))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return SelectedEntry(list) == L"Sunrise"; }, 5000));
+  EXPECT_TRUE(
+      PumpMessagesUntil([&] { return Shown(SizeOf(luvek.overlay)) == Shown(kRgba32); }, 5000))
       << Shown(SizeOf(luvek.overlay));
   const std::vector<std::uint8_t> chosen = PreviewPixels(luvek.settings);
   EXPECT_FALSE(ShowsNothing(chosen));
