@@ -30,6 +30,15 @@ DWORD MsSinceLastInput() {
   return GetTickCount() - info.dwTime;
 }
 
+// Whether a window or box of this process has the keyboard: the theme maker, a box
+// it raised, the settings window. The user is working with it, so it must not be
+// covered by another of ours.
+bool OwnWindowInFront() {
+  HWND front = GetForegroundWindow();
+  DWORD process = 0;
+  return front && GetWindowThreadProcessId(front, &process) && process == GetCurrentProcessId();
+}
+
 }  // namespace
 
 std::int64_t LuvekApp::Now() const {
@@ -131,19 +140,21 @@ void LuvekApp::UpdateOverlay(bool redraw) {
 
 // Topmost windows still fall behind other topmost windows that come later: the open
 // settings window, or else the overlay, is brought back to the front. It never takes
-// the keyboard, and leaves the window alone while a box it owns is open (the box
-// disables it), so that the box stays in front.
+// the keyboard, and leaves the z-order alone while one of our own windows or boxes is
+// in front (the maker, its boxes, a box of the settings window), so that it stays
+// uncovered.
 void LuvekApp::RestackOnTop(std::int64_t now) {
+  last_restack_ = now;
+  if (OwnWindowInFront()) return;
   HWND window = settings_window_->Handle();
   if (settings_window_->IsOpen()) {
-    if (GetForegroundWindow() != window && IsWindowEnabled(window)) {
+    if (IsWindowEnabled(window)) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   } else if (overlay_shown_) {
     SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  last_restack_ = now;
 }
 
 void LuvekApp::OnWatchTick() {

@@ -13,6 +13,7 @@
 #include "process_helpers.h"
 #include "refused_write.h"
 #include "app/luvek_app.h"
+#include "settings/theme_maker_window.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
 #include "win/application.h"
@@ -405,6 +406,49 @@ TEST_F(SettingsWindowTest, BoxOfTheOpenWindowStaysInFrontUntilAnswered) {
   EXPECT_FALSE(settings_enabled) << "the window took input while its box was open";
   EXPECT_TRUE(IsWindowEnabled(settings)) << "answered, the window takes input again";
   EXPECT_FALSE(IsWindowVisible(settings));
+}
+
+
+// The theme maker opened from the open settings window stays in front of it, and so
+// does a box the maker raises: the topper keeps the settings window above other
+// programs' windows, never above a window of its own program that the user works in.
+TEST_F(SettingsWindowTest, MakerAndItsBoxStayAboveTheOpenSettingsWindow) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND settings = app.Window().Handle();
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuAppSettings, 0);
+  ASSERT_TRUE(IsWindowVisible(settings));
+  HWND new_button = app.Window().Control(kNewTheme);
+  SendMessageW(GetParent(new_button), WM_COMMAND, MAKEWPARAM(kNewTheme, BN_CLICKED),
+               reinterpret_cast<LPARAM>(new_button));
+  ASSERT_TRUE(app.Maker());
+  HWND maker = app.Maker()->Handle();
+  ASSERT_TRUE(IsWindowVisible(maker));
+  const auto root_at_centre = [](HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return GetAncestor(WindowFromPoint({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}),
+                       GA_ROOT);
+  };
+  PumpMessages(2 * kWindowTopperMs);
+  EXPECT_EQ(root_at_centre(maker), maker) << "the settings window climbed over the maker";
+
+  // A refused name: the box disables only the maker, and stays uncovered.
+  SetWindowTextW(app.Maker()->Control(kMakerName), L"CON");
+  HWND box = nullptr;
+  HWND under_box = nullptr;
+  std::thread answer([&] {
+    box = WaitForWindow(GetCurrentProcessId(), L"#32770", kThemeMakerCaption, 10000);
+    if (!box) return;
+    Sleep(2 * kWindowTopperMs);
+    under_box = root_at_centre(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  SendMessageW(maker, WM_COMMAND, MAKEWPARAM(kMakerSave, BN_CLICKED),
+               reinterpret_cast<LPARAM>(app.Maker()->Control(kMakerSave)));
+  answer.join();
+  ASSERT_TRUE(box) << "no box";
+  EXPECT_EQ(under_box, box) << "the box was covered";
+  SendMessageW(maker, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
