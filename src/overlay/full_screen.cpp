@@ -15,6 +15,7 @@ bool FullScreenProgramInFront(UserActivity activity, const ForegroundWindow& for
   if (activity == UserActivity::kPresentation) return true;
   if (!foreground.exists || foreground.is_shell_or_ours || !foreground.on_overlays_monitor) return false;
   if (activity == UserActivity::kBusy || activity == UserActivity::kDirect3dFullScreen) return true;
+  if (foreground.has_frame) return false;
   return foreground.monitor.width > 0 && foreground.monitor.height > 0 &&
          Covers(foreground.bounds, foreground.monitor);
 }

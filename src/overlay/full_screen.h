@@ -20,11 +20,14 @@ struct ForegroundWindow {
   Rect bounds;
   Rect monitor;              // the whole monitor it is mostly on
   bool on_overlays_monitor = false;
+  // A caption or a sizing frame: an ordinary window, whose frame hangs past the work
+  // area when maximised, and covers the whole monitor where no taskbar shows.
+  bool has_frame = false;
 };
 
-// Whether the overlay should step aside for a full-screen program on its monitor: one
-// that covers the whole monitor, or that the shell reports as full screen, busy or
-// presenting.
+// Whether the overlay should step aside for a full-screen program on its monitor: a
+// borderless one that covers the whole monitor, or one that the shell reports as full
+// screen, busy or presenting. An ordinary framed window is left to the shell's report.
 bool FullScreenProgramInFront(UserActivity activity, const ForegroundWindow& foreground);
 
 }  // namespace luvek

@@ -44,6 +44,8 @@ ForegroundWindow DescribeForeground(HWND overlay) {
   RECT bounds{};
   GetWindowRect(window, &bounds);
   facts.bounds = win::RectOf(bounds);
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  facts.has_frame = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME) != 0;
   HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(info);

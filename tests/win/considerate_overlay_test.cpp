@@ -225,6 +225,45 @@ TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
       << "the overlay did not come back";
 }
 
+// Where no taskbar shows (one that hides itself, a second monitor) the work area is the
+// whole monitor, and an ordinary maximised window's frame hangs past every edge of it:
+// that is everyday work, not a full-screen program. scripts/test runs this on a display
+// whose work area is the whole screen; elsewhere there is nothing to show.
+TEST_F(ConsiderateOverlayTest, StaysOverAMaximisedWindowWhereNoTaskbarShows) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  if (work.right - work.left != GetSystemMetrics(SM_CXSCREEN) ||
+      work.bottom - work.top != GetSystemMetrics(SM_CYSCREEN)) {
+    GTEST_SKIP() << "needs a work area that is the whole screen";
+  }
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  ASSERT_TRUE(luvek.overlay);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
+
+  static const win::WindowClass window_class(L"LuvekTestMaximised", &DefWindowProcW);
+  HWND program = CreateWindowExW(0, window_class.Name(), L"A document", WS_OVERLAPPEDWINDOW, 100, 100,
+                                 800, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(program);
+  ShowWindow(program, SW_MAXIMIZE);
+  SetForegroundWindow(program);
+  const RECT bounds = BoundsOf(program);
+  ASSERT_TRUE(bounds.left <= 0 && bounds.top <= 0 && bounds.right >= GetSystemMetrics(SM_CXSCREEN) &&
+              bounds.bottom >= GetSystemMetrics(SM_CYSCREEN))
+      << "the frame covers the screen, as on Windows";
+  PumpMessages(kOverlayTopperMs + 500);
+  EXPECT_TRUE(IsWindowVisible(luvek.overlay)) << "the overlay stepped aside for an ordinary window";
+
+  // The same bounds without a frame are a full-screen program.
+  SetWindowLongW(program, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+  SetWindowPos(program, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetForegroundWindow(program);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
+      << "a borderless window over the whole monitor still counts";
+  DestroyWindow(program);
+}
+
 // Wine cannot hide a window from capture: the program asks for exclusion from capture,
 // then for the older monitor-only form, and then shows the option as unavailable; the
 // overlay stays visible and the user's stored choice is kept.
