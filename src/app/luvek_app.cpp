@@ -69,7 +69,8 @@ void LuvekApp::ShowStartScreens() {
 void LuvekApp::BuildOverlayAndThemes() {
   overlay_ = std::make_unique<Overlay>();
   overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
-  overlay_->Window().SetDpiChangedHandler([this] { OnOverlayDpiChanged(); });
+  overlay_->Window().SetDpiChangedHandler(
+      [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
   ShowOnOverlay(LoadStartupTheme(settings_.themeid), StartupRecipe());
   ApplySettingsToWindow();
   // A schedule that fades the reminder in starts from nothing.

@@ -98,7 +98,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::optional<ThemeRecipe> StartupRecipe() const;
   void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
   void MakeOverlayPicture();
-  void OnOverlayDpiChanged();
+  void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
 
   // The theme maker; in luvek_app_maker.cpp.
   void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name);
@@ -159,6 +159,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // What the overlay shows, as stored: drawn again or resampled for its monitor's DPI.
   PngImage overlay_picture_;
   std::optional<ThemeRecipe> overlay_recipe_;
+  // The DPI the overlay's window was last told of; 0 until the first change.
+  UINT overlay_dpi_ = 0;
   std::unique_ptr<ThemeMakerWindow> maker_;
   // "Hide reminder" in the tray; for this run only, the next start shows it again.
   bool reminder_hidden_ = false;

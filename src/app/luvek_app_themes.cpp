@@ -72,7 +72,8 @@ void LuvekApp::ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe>
 
 void LuvekApp::MakeOverlayPicture() {
   OverlayWindow& window = overlay_->Window();
-  const UINT dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
+  UINT dpi = overlay_dpi_;
+  if (dpi == 0) dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
   if (dpi != win::kBaseDpi && overlay_recipe_) {
     try {
       const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, win::ScaleOf(dpi));
@@ -87,10 +88,15 @@ void LuvekApp::MakeOverlayPicture() {
   overlay_->SetPicture(overlay_picture_, win::ScaleOf(dpi));
 }
 
-void LuvekApp::OnOverlayDpiChanged() {
+// Dragged onto a monitor of another DPI, the overlay takes the place the system
+// suggests, which keeps it under the cursor, and stays in the user's hands: putting it
+// back at its stored place would move it off that monitor, and back, and again.
+void LuvekApp::OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging) {
+  overlay_dpi_ = dpi;
   MakeOverlayPicture();
+  if (dragging) overlay_->Place(suggested.left, suggested.top);
   UpdateOverlay(true);
-  PlaceOverlay();
+  if (!dragging) PlaceOverlay();
 }
 
 void LuvekApp::OnThemeChosen() {

@@ -79,10 +79,14 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     SendMessageW(Window::Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
     return 0;
   }
-  if (message == WM_EXITSIZEMOVE && moved_) moved_();
+  if (message == WM_ENTERSIZEMOVE) dragging_ = true;
+  if (message == WM_EXITSIZEMOVE) {
+    dragging_ = false;
+    if (moved_) moved_();
+  }
   if (message == WM_DPICHANGED) {
     // The size follows the picture, made anew for the new DPI, not the suggestion.
-    if (dpi_changed_) dpi_changed_();
+    if (dpi_changed_) dpi_changed_(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam), dragging_);
     return 0;
   }
   if (message == WM_WINDOWPOSCHANGED) {

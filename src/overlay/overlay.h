@@ -41,15 +41,19 @@ class OverlayWindow : public win::Window {
   void Hide();
   // Called when the user has dragged the window to a new place and let go.
   void SetMovedHandler(std::function<void()> moved) { moved_ = std::move(moved); }
-  // Called when the window has come onto a monitor of another DPI.
-  void SetDpiChangedHandler(std::function<void()> changed) { dpi_changed_ = std::move(changed); }
+  // Called when the window has come onto a monitor of another DPI, with that DPI, the
+  // place the system suggests for it, and whether the user is dragging it there.
+  using DpiChangedHandler = std::function<void(UINT dpi, const RECT& suggested, bool dragging)>;
+  void SetDpiChangedHandler(DpiChangedHandler changed) { dpi_changed_ = std::move(changed); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   std::function<void()> moved_;
-  std::function<void()> dpi_changed_;
+  DpiChangedHandler dpi_changed_;
+  // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's move loop runs.
+  bool dragging_ = false;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;

@@ -112,7 +112,16 @@ void SettingsWindow::CreateFrame() {
   CreateAboutPage();
   ShowPage(0);
   win::Application::Current()->AddDialogWindow(Handle());
-  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) Layout(dpi);
+  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) {
+    Layout(dpi);
+    const SIZE outer = OuterSizeFor(dpi);
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+SIZE SettingsWindow::OuterSizeFor(UINT dpi) const {
+  return win::OuterSize(win::Scaled(kSettingsClientWidth, dpi), win::Scaled(kSettingsClientHeight, dpi),
+                        kFormStyle, kFormExStyle, dpi);
 }
 
 void SettingsWindow::Layout(UINT dpi) {
@@ -121,9 +130,7 @@ void SettingsWindow::Layout(UINT dpi) {
   const auto hfont = static_cast<HFONT>(font.Get());
   const int width = win::Scaled(kSettingsClientWidth, dpi);
   const int height = win::Scaled(kSettingsClientHeight, dpi);
-  const SIZE outer = win::OuterSize(width, height, kFormStyle, kFormExStyle, dpi);
   constexpr UINT kKeep = SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, kKeep | SWP_NOMOVE);
   HWND tabs = GetDlgItem(Handle(), kPages);
   SetWindowPos(tabs, nullptr, 0, 0, width, height, kKeep);
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
@@ -300,9 +307,13 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
+    case win::kGetDpiScaledSizeMessage:
+      return win::AnswerDpiScaledSize(OuterSizeFor(static_cast<UINT>(wparam)), lparam);
     case WM_DPICHANGED:
-      win::MoveToSuggestedPlace(Handle(), lparam);
+      // Laid out first, then moved and sized in one step: a window left at its old
+      // size at the new place could sit mostly on the old monitor and change again.
       Layout(HIWORD(wparam));
+      win::MoveToSuggestedPlace(Handle(), lparam, OuterSizeFor(HIWORD(wparam)));
       return 0;
     case WM_ENDSESSION:
       // Log-off or shut-down ends the process without a close.

@@ -118,8 +118,10 @@ class SettingsWindow : public win::Window {
 
  private:
   void CreateFrame();
-  // Sizes and places everything for `dpi`, in a font of that DPI.
+  // Sizes and places the controls for `dpi`, in a font of that DPI; the window's own
+  // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
+  SIZE OuterSizeFor(UINT dpi) const;
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);

@@ -116,16 +116,21 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   CreateHandle(params);
   CreateControls();
   win::Application::Current()->AddDialogWindow(Handle());
-  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) Layout(dpi);
+  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) {
+    Layout(dpi);
+    const SIZE outer = OuterSizeFor(dpi);
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+SIZE ThemeMakerWindow::OuterSizeFor(UINT dpi) const {
+  return win::OuterSize(win::Scaled(kClientWidth, dpi), win::Scaled(kClientHeight, dpi), kStyle, 0, dpi);
 }
 
 void ThemeMakerWindow::Layout(UINT dpi) {
   dpi_ = dpi;
   win::GdiObject font = win::CreateFormFont(dpi);
   const auto hfont = static_cast<HFONT>(font.Get());
-  const SIZE outer = win::OuterSize(win::Scaled(kClientWidth, dpi), win::Scaled(kClientHeight, dpi),
-                                    kStyle, 0, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& row : kControls) win::PlaceControl(Control(row.id), row, hfont, dpi);
   // A spin box places itself beside its field when told the field again.
   SendMessageW(Control(kMakerSizeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kMakerSize)), 0);
@@ -331,9 +336,12 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_CLOSE:
       Close();
       return 0;
+    case win::kGetDpiScaledSizeMessage:
+      return win::AnswerDpiScaledSize(OuterSizeFor(static_cast<UINT>(wparam)), lparam);
     case WM_DPICHANGED:
-      win::MoveToSuggestedPlace(Handle(), lparam);
+      // As the settings window: laid out first, then moved and sized in one step.
       Layout(HIWORD(wparam));
+      win::MoveToSuggestedPlace(Handle(), lparam, OuterSizeFor(HIWORD(wparam)));
       return 0;
   }
   return Window::HandleMessage(message, wparam, lparam);

@@ -74,8 +74,10 @@ class ThemeMakerWindow : public win::Window {
 
  private:
   void CreateControls();
-  // Sizes and places everything for `dpi`, in a font of that DPI.
+  // Sizes and places the controls for `dpi`, in a font of that DPI; the window's own
+  // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
+  SIZE OuterSizeFor(UINT dpi) const;
   void ShowRecipe(const ThemeRecipe& recipe);
   void OnCommand(int id, int code);
   void ChooseColour(std::uint32_t& colour);

@@ -39,10 +39,15 @@ SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style,
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
-void MoveToSuggestedPlace(HWND window, LPARAM lparam) {
+void MoveToSuggestedPlace(HWND window, LPARAM lparam, SIZE size) {
   const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-  SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT AnswerDpiScaledSize(SIZE size, LPARAM lparam) {
+  *reinterpret_cast<SIZE*>(lparam) = size;
+  return TRUE;
 }
 
 }  // namespace luvek::win

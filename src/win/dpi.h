@@ -8,6 +8,9 @@ namespace luvek::win {
 // they are on. The functions that give per-monitor DPI exist from Windows 10 1607 on;
 // before, every window has the system's DPI.
 inline constexpr UINT kBaseDpi = 96;
+// WM_GETDPISCALEDSIZE, sent from Windows 10 1703 on; the headers name it only when built
+// for that version, and the program still starts on Windows 7.
+inline constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
 
 UINT SystemDpi();
 UINT WindowDpi(HWND window);
@@ -18,7 +21,12 @@ inline double ScaleOf(UINT dpi) { return static_cast<double>(dpi) / kBaseDpi; }
 SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style, UINT dpi);
 
 // Moves `window` to the top-left corner the system suggests with WM_DPICHANGED
-// (`lparam`); the size is left to the window's own layout for the new DPI.
-void MoveToSuggestedPlace(HWND window, LPARAM lparam);
+// (`lparam`) and gives it `size`, its own size for the new DPI, in one step. Where the
+// window answered kGetDpiScaledSizeMessage (AnswerDpiScaledSize) the system's suggestion
+// has that size already.
+void MoveToSuggestedPlace(HWND window, LPARAM lparam, SIZE size);
+// Answers kGetDpiScaledSizeMessage with the window's outer size at the new DPI, so that the
+// system suggests exactly that size and not a linear scaling of the frame.
+LRESULT AnswerDpiScaledSize(SIZE size, LPARAM lparam);
 
 }  // namespace luvek::win

@@ -5,17 +5,24 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
 #include "gui_helpers.h"
+#include "import_override.h"
 #include "image/premultiply.h"
+#include "overlay/remembered_place.h"
 #include "process_helpers.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"
 #include "win/dpi.h"
+#include "win/screen.h"
+#include "win/text.h"
+
+extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 
 namespace luvek::test {
 namespace {
@@ -79,6 +86,48 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
   EXPECT_EQ(bounds.bottom - bounds.top, win::Scaled(kSplashHeight, dpi));
 }
 
+// Dragged onto a monitor of another DPI, the overlay is drawn for that DPI where the
+// system puts it and stays where the user lets go. Wine has one monitor and sends no
+// WM_DPICHANGED, so the messages of a real drag across the seam stand in.
+TEST_F(DpiTest, OverlayDraggedOntoAMonitorOfAnotherDpiStaysWhereItIsLetGo) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const UINT old_dpi = win::WindowDpi(overlay);
+  const UINT new_dpi = old_dpi == 144 ? 96 : 144;
+  const int stored_width = app.GetOverlay()->Picture().Width();
+  const int new_width = static_cast<int>(std::lround(stored_width * win::ScaleOf(new_dpi)));
+  RECT before{};
+  GetWindowRect(overlay, &before);
+
+  SendMessageW(overlay, WM_ENTERSIZEMOVE, 0, 0);
+  SetWindowPos(overlay, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT suggested{300, 200, 300 + new_width, 200 + (before.bottom - before.top)};
+  SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi), reinterpret_cast<LPARAM>(&suggested));
+  RECT during{};
+  GetWindowRect(overlay, &during);
+  EXPECT_EQ(during.left, 300) << "put back at its old place in the middle of the drag";
+  EXPECT_EQ(during.top, 200);
+  EXPECT_EQ(during.right - during.left, new_width) << "drawn for the new DPI";
+  SetWindowPos(overlay, nullptr, 320, 210, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(overlay, WM_EXITSIZEMOVE, 0, 0);
+
+  RECT after{};
+  GetWindowRect(overlay, &after);
+  EXPECT_EQ(after.left, 320);
+  EXPECT_EQ(after.top, 210);
+  EXPECT_EQ(after.right - after.left, new_width);
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // back to the tray, saving
+  EXPECT_EQ(Stored(kAlignmentValue), L"user");
+  const std::optional<RememberedPlace> place = PlaceFromText(win::ToU16(Stored(kPositionValue)));
+  ASSERT_TRUE(place) << Stored(kPositionValue);
+  const win::MonitorWorkArea area = win::WorkAreaOfWindow(overlay);
+  EXPECT_EQ(place->monitor, win::ToU16(area.device));
+  const Point corner = PointForPlace(win::RectOf(area.work), *place, after.right - after.left,
+                                     after.bottom - after.top);
+  EXPECT_EQ(corner.x, 320) << "the place stored is where the user let go";
+  EXPECT_EQ(corner.y, 210);
+}
+
 // Moved onto a monitor of another DPI, a window lays itself out again at the place the
 // system suggests. Wine has one monitor, so the message the system would send stands in.
 TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
@@ -113,6 +162,61 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
     }
   }
   EXPECT_TRUE(app.Maker()->Preview().HasPicture()) << "the preview drawn again";
+}
+
+// Moving a window to the suggested place can land it mostly on a third monitor, and
+// the system then sends a second WM_DPICHANGED while the first is handled. Wine sends
+// none, so the window's own move sends it here: the window must end laid out for the
+// last DPI, not the first.
+HWND g_nesting_window = nullptr;
+UINT g_nested_dpi = 0;
+RECT g_nested_suggestion{};
+decltype(&SetWindowPos) g_real_set_window_pos = nullptr;
+
+BOOL WINAPI SetWindowPosLandingOnAnotherDpi(HWND window, HWND after, int x, int y, int cx, int cy,
+                                            UINT flags) {
+  const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
+  if (window == g_nesting_window && g_nested_dpi != 0) {
+    const UINT dpi = std::exchange(g_nested_dpi, 0);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&g_nested_suggestion));
+  }
+  return moved;
+}
+
+TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ASSERT_TRUE(app.Maker());
+  const struct {
+    HWND window;
+    HWND control;
+    int client_width;  // at 96 DPI
+  } windows[] = {
+      {app.Window().Handle(), app.Window().Control(kClickThrough), kSettingsClientWidth},
+      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(WindowText(w.window));
+    test::ImportOverride<decltype(&SetWindowPos)> nest(__imp_SetWindowPos, &SetWindowPosLandingOnAnotherDpi);
+    g_real_set_window_pos = nest.Real();
+    g_nesting_window = w.window;
+    g_nested_dpi = 120;
+    g_nested_suggestion = {400, 300, 900, 800};
+    RECT first{100, 80, 700, 600};
+    SendMessageW(w.window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&first));
+    g_nesting_window = nullptr;
+    ASSERT_EQ(g_nested_dpi, 0u) << "the window was not moved";
+    RECT outer{};
+    GetWindowRect(w.window, &outer);
+    EXPECT_EQ(outer.left, 400) << "at the last suggested place";
+    EXPECT_EQ(outer.top, 300);
+    RECT client{};
+    GetClientRect(w.window, &client);
+    EXPECT_EQ(client.right, win::Scaled(w.client_width, 120));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(8, 120, 72)) << "the controls in the last DPI's font";
+  }
 }
 
 // A made theme is drawn again from its recipe at the DPI: what the screen shows is the
