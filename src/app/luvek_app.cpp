@@ -175,7 +175,7 @@ void LuvekApp::OnOverlayMoved() {
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
   settings_window_->Open();
-  ScheduleNextWatch();  // the open window is kept in front
+  ScheduleNextWatch(Now());  // the open window is kept in front
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
@@ -201,7 +201,7 @@ void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
-  ScheduleNextWatch();
+  ScheduleNextWatch(Now());
 }
 
 void LuvekApp::OnCloseRequested() { OnExit(); }

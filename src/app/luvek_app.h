@@ -118,8 +118,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);
   void OnWatchTick();
-  void ScheduleNextWatch();
-  std::optional<UINT> NextWatchMs();
+  void ScheduleNextWatch(std::int64_t now);
+  std::optional<UINT> NextWatchMs(std::int64_t now);
   bool CursorNearOverlay(int margin) const;
   double ScheduleLevel(std::int64_t now) const;
   bool OneOffShowing(std::int64_t now) const;

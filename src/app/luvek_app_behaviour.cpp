@@ -121,7 +121,7 @@ void LuvekApp::UpdateOverlay(bool redraw) {
   if (level <= 0.0 || stepped_aside_) {
     if (overlay_shown_) overlay_->Hide();
     overlay_shown_ = false;
-    ScheduleNextWatch();
+    ScheduleNextWatch(now);
     return;
   }
   const int alpha = FadedAlpha(settings_window_->Opacity(), level * cursor_fade_.LevelAt(now));
@@ -135,7 +135,7 @@ void LuvekApp::UpdateOverlay(bool redraw) {
     overlay_->Window().Show();
     overlay_shown_ = true;
   }
-  ScheduleNextWatch();
+  ScheduleNextWatch(now);
 }
 
 // Topmost windows still fall behind other topmost windows that come later: the open
@@ -164,7 +164,7 @@ void LuvekApp::OnWatchTick() {
     if (shown_now_at_ && !OneOffShowing(now)) shown_now_at_.reset();
     UpdateOverlay();
   } else {
-    ScheduleNextWatch();  // no overlay: only the open settings window to keep in front
+    ScheduleNextWatch(now);  // no overlay: only the open settings window to keep in front
   }
   if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs * clock_speed_) {
     RestackOnTop(now);
@@ -173,10 +173,11 @@ void LuvekApp::OnWatchTick() {
 
 // The longest wait that still notices every change in time; none when nothing can
 // change without the user, who then wakes the program through the tray or a window.
-std::optional<UINT> LuvekApp::NextWatchMs() {
+// `now` is the moment the overlay was last brought up to date: a wait worked out for a
+// later moment could step past the end of a fade that the drawing has not reached.
+std::optional<UINT> LuvekApp::NextWatchMs(std::int64_t now) {
   if (settings_window_->IsOpen()) return kWindowTopperMs;
   if (!overlay_ready_) return std::nullopt;
-  const std::int64_t now = Now();
   const auto real_ms = [&](std::int64_t clock_ms) {
     return static_cast<UINT>(std::clamp<double>(std::ceil(clock_ms / clock_speed_), 1, 0x7FFFFFFF));
   };
@@ -204,9 +205,9 @@ std::optional<UINT> LuvekApp::NextWatchMs() {
   return wait;
 }
 
-void LuvekApp::ScheduleNextWatch() {
+void LuvekApp::ScheduleNextWatch(std::int64_t now) {
   HWND window = application_.Handle();
-  const std::optional<UINT> next = NextWatchMs();
+  const std::optional<UINT> next = NextWatchMs(now);
   const UINT period = next.value_or(0);
   if (period == watch_period_) return;  // a running timer keeps its rhythm
   if (period == 0) {
