@@ -98,6 +98,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::optional<ThemeRecipe> StartupRecipe() const;
   void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
   void MakeOverlayPicture();
+  void MakeOverlayPictureAt(double scale);
+  void ReportPictureProblem(const std::wstring& text);
   void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
 
   // The theme maker; in luvek_app_maker.cpp.
@@ -118,6 +120,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);
   void OnWatchTick();
+  void WatchTick();
   void ScheduleNextWatch(std::int64_t now);
   std::optional<UINT> NextWatchMs(std::int64_t now);
   bool CursorNearOverlay(int margin) const;
@@ -161,6 +164,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::optional<ThemeRecipe> overlay_recipe_;
   // The DPI the overlay's window was last told of; 0 until the first change.
   UINT overlay_dpi_ = 0;
+  bool picture_problem_reported_ = false;
+  bool watch_failure_reported_ = false;
   std::unique_ptr<ThemeMakerWindow> maker_;
   // "Hide reminder" in the tray; for this run only, the next start shows it again.
   bool reminder_hidden_ = false;

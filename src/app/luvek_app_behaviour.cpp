@@ -8,6 +8,8 @@
 
 #include "app/luvek_app.h"
 #include "overlay/step_aside.h"
+#include "win/application.h"
+#include "win/error.h"
 #include "win/text.h"
 
 namespace luvek {
@@ -157,7 +159,20 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
   }
 }
 
+// The tick comes from a timer and from a system callback: nothing it throws may leave,
+// and a failure is told once, not at every tick (a box's own message loop would go on
+// ticking and stack boxes).
 void LuvekApp::OnWatchTick() {
+  try {
+    WatchTick();
+  } catch (const std::exception& e) {
+    if (watch_failure_reported_) return;
+    watch_failure_reported_ = true;
+    win::ShowErrorBox(win::DescribeException(e));
+  }
+}
+
+void LuvekApp::WatchTick() {
   const std::int64_t now = Now();
   if (overlay_ready_) {
     stepped_aside_ = behaviour_.out_of_the_way && FullScreenProgramInFrontOf(overlay_->Window().Handle());

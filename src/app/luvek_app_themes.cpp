@@ -1,5 +1,6 @@
 // The theme list of the settings window, its preview and the overlay's picture.
 #include <exception>
+#include <vector>
 
 #include "app/luvek_app.h"
 #include "themes/builtin_theme.h"
@@ -7,7 +8,9 @@
 #include "themes/theme_folders.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer.h"
+#include "win/application.h"
 #include "win/dpi.h"
+#include "win/error.h"
 #include "win/files.h"
 #include "win/png_loading.h"
 #include "win/text.h"
@@ -70,22 +73,56 @@ void LuvekApp::ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe>
   MakeOverlayPicture();
 }
 
+// A picture too large for the system at this DPI (a big theme at 250 %) is shown
+// smaller, and failing that at its stored size; the user is told once. It is made
+// here, once, so that no later drawing fails again on every tick.
 void LuvekApp::MakeOverlayPicture() {
   OverlayWindow& window = overlay_->Window();
   UINT dpi = overlay_dpi_;
   if (dpi == 0) dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
-  if (dpi != win::kBaseDpi && overlay_recipe_) {
+  const double scale = win::ScaleOf(dpi);
+  std::vector<double> scales{scale};
+  if (scale > 1.0) scales.push_back((1.0 + scale) / 2);
+  if (scale != 1.0) scales.push_back(1.0);
+  std::wstring failure;
+  for (const double tried : scales) {
     try {
-      const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, win::ScaleOf(dpi));
+      MakeOverlayPictureAt(tried);
+      if (tried != scale) {
+        ReportPictureProblem(
+            L"The text theme is too large to be shown at this display's scale, so it is shown smaller.");
+      }
+      return;
+    } catch (const std::exception& e) {
+      failure = win::DescribeException(e);
+    }
+  }
+  overlay_->SetPicture(PngImage{});
+  ReportPictureProblem(L"The text theme cannot be shown: " + failure);
+}
+
+void LuvekApp::MakeOverlayPictureAt(double scale) {
+  if (scale != 1.0 && overlay_recipe_) {
+    try {
+      const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, scale);
       if (!rendered.Empty()) {
         overlay_->SetPicture(ToPngImage(rendered));
+        overlay_->Prepare();
         return;
       }
     } catch (const std::exception&) {
-      // GDI+ failed: the stored picture, resampled, still shows the text.
+      // GDI+ failed, or the drawing is too large: the stored picture, resampled.
     }
   }
-  overlay_->SetPicture(overlay_picture_, win::ScaleOf(dpi));
+  overlay_->SetPicture(overlay_picture_, scale);
+  overlay_->Prepare();
+}
+
+// Said once a run: a box at each screen change would only repeat it.
+void LuvekApp::ReportPictureProblem(const std::wstring& text) {
+  if (picture_problem_reported_) return;
+  picture_problem_reported_ = true;
+  win::ShowMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 // Dragged onto a monitor of another DPI, the overlay takes the place the system

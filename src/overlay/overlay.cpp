@@ -127,12 +127,15 @@ void Overlay::Show(int alpha, bool click_through) {
   SetWindowPos(window_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
 }
 
+void Overlay::Prepare() {
+  if (pixels_current_) return;
+  ConvertForScreen();
+  pixels_current_ = true;
+  ++conversions_;
+}
+
 void Overlay::Draw(int alpha, bool click_through) {
-  if (!pixels_current_) {
-    ConvertForScreen();
-    pixels_current_ = true;
-    ++conversions_;
-  }
+  Prepare();
 
   BLENDFUNCTION blend{};
   blend.BlendOp = AC_SRC_OVER;

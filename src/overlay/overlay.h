@@ -81,6 +81,11 @@ class Overlay {
   int ShownWidth() const;
   int ShownHeight() const;
 
+  // Converts the picture for the screen now, if not yet done, rather than at the next
+  // Draw: a picture too large for the system's memory fails here, where its owner can
+  // choose a smaller one, and not in every later Draw. Throws win::Error.
+  void Prepare();
+
   // Places the window at the bottom right, draws it and shows it topmost.
   void Show(int alpha, bool click_through);
   // Draws the picture with opacity `alpha` (only its low 8 bits count) and makes the

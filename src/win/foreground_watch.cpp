@@ -24,8 +24,17 @@ ForegroundWatch::~ForegroundWatch() {
   g_watch = nullptr;
 }
 
+void ForegroundWatch::Notify() {
+  if (!changed_) return;
+  try {
+    changed_();
+  } catch (...) {
+    // The handler reports its own failures; this is the last guard before the system.
+  }
+}
+
 void CALLBACK ForegroundWatch::OnEvent(HWINEVENTHOOK hook, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
-  if (g_watch && g_watch->hook_ == hook && g_watch->changed_) g_watch->changed_();
+  if (g_watch && g_watch->hook_ == hook) g_watch->Notify();
 }
 
 }  // namespace luvek::win

@@ -17,6 +17,10 @@ class ForegroundWatch {
   ForegroundWatch(const ForegroundWatch&) = delete;
   ForegroundWatch& operator=(const ForegroundWatch&) = delete;
 
+  // Calls `changed` as the system's event does. Nothing it throws leaves: the event
+  // comes through a system callback, which an exception must not cross.
+  void Notify();
+
  private:
   static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                LONG child, DWORD thread, DWORD time);

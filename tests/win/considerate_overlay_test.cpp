@@ -5,17 +5,23 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/luvek_app.h"
 #include "gui_helpers.h"
+#include "import_override.h"
+#include "in_process_settings.h"
 #include "process_helpers.h"
 #include "settings/behaviour_page.h"
 #include "settings/settings_store.h"
 #include "win/application.h"
 #include "win/controls.h"
+#include "win/foreground_watch.h"
 #include "win/window.h"
+
+extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
 
 namespace luvek {
 namespace {
@@ -262,6 +268,70 @@ TEST_F(ConsiderateOverlayTest, StaysOverAMaximisedWindowWhereNoTaskbarShows) {
   EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
       << "a borderless window over the whole monitor still counts";
   DestroyWindow(program);
+}
+
+// A theme too large for the system's memory at a high DPI: Wine has one monitor of one
+// DPI and memory to spare, so the bitmap function refuses large bitmaps on cue and the
+// overlay's window hears of a 250 % monitor as Windows would tell it.
+LONG g_largest_bitmap = 0;
+int g_bitmaps_asked = 0;
+decltype(&CreateDIBSection) g_real_create_dib_section = nullptr;
+
+HBITMAP WINAPI CreateDibSectionUpTo(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                    DWORD offset) {
+  ++g_bitmaps_asked;
+  if (info->bmiHeader.biWidth * std::abs(info->bmiHeader.biHeight) > g_largest_bitmap) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return g_real_create_dib_section(dc, info, usage, bits, section, offset);
+}
+
+TEST_F(ConsiderateOverlayTest, PictureTooLargeForTheDpiFallsBackOnceAndIsNotRetried) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const int stored_width = app.GetOverlay()->Picture().Width();
+  const int stored_height = app.GetOverlay()->Picture().Height();
+  test::ErrorBoxWatch boxes;
+  {
+    test::ImportOverride<decltype(&CreateDIBSection)> refuse(__imp_CreateDIBSection, &CreateDibSectionUpTo);
+    g_real_create_dib_section = refuse.Real();
+    g_largest_bitmap = 2 * stored_width * stored_height;  // 250 % and 175 % are refused
+    RECT suggested{100, 100, 100 + 5 * stored_width / 2, 100 + 5 * stored_height / 2};
+    SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(240, 240), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return boxes.Count() > 0; }, 3000)) << "the user is told";
+    RECT bounds = BoundsOf(overlay);
+    EXPECT_EQ(bounds.right - bounds.left, stored_width) << "shown at its stored size";
+    EXPECT_EQ(bounds.bottom - bounds.top, stored_height);
+    EXPECT_TRUE(IsWindowVisible(overlay));
+
+    // Ticks and redraws draw the kept bitmap; none asks for the large one again.
+    const int asked = g_bitmaps_asked;
+    HWND application = win::Application::Current()->Handle();
+    for (int i = 0; i < 4; ++i) {
+      SendMessageW(application, WM_COMMAND, kMenuClickThrough, 0);
+      SendMessageW(application, WM_TIMER, kWatchTimer, 0);
+    }
+    PumpMessages(500);
+    EXPECT_EQ(g_bitmaps_asked, asked);
+  }
+  PumpMessages(300);
+  const std::wstring said = boxes.LastText();
+  EXPECT_EQ(boxes.Count(), 1) << "said once: " << std::string(said.begin(), said.end());
+  EXPECT_NE(said.find(L"shown smaller"), std::wstring::npos);
+}
+
+// The foreground hook calls the watch through a system callback: whatever the watch
+// throws stays on this side of it.
+TEST(ForegroundWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
+  int calls = 0;
+  win::ForegroundWatch watch([&] {
+    ++calls;
+    throw std::runtime_error("a bitmap could not be made");
+  });
+  EXPECT_NO_THROW(watch.Notify());
+  EXPECT_EQ(calls, 1);
 }
 
 // Wine cannot hide a window from capture: the program asks for exclusion from capture,
