@@ -3,7 +3,10 @@
 ;   makensis -DVERSION=1.1.0 -DPROGRAM=<luvek.exe> -DICON=<luvek.ico> -DOUTFILE=<setup.exe> luvek.nsi
 ;
 ; Silent use:  Luvek-Setup-1.1.0.exe /S [/D=<folder>]
-;              uninstall.exe /S [/REMOVEDATA]   (/REMOVEDATA: also the themes and settings)
+;              uninstall.exe /S [/REMOVEDATA] [/REMOVETHEMES]
+;                /REMOVEDATA: also this user's settings
+;                /REMOVETHEMES: also the text themes, shared by every user of the PC
+; A silent setup starts Luvek again when it had to end a running one.
 
 Unicode true
 ; The default x86 stub makes a 32-bit setup; Luvek is a 64-bit program anyway.
@@ -29,6 +32,9 @@ ManifestDPIAware true
 !define SETTINGS_WINDOW_CLASS "TLuvekSettingsUI"
 !define SHCNE_ASSOCCHANGED 0x08000000
 !define SYNCHRONIZE 0x00100000
+!define INVALID_FILE_ATTRIBUTES -1
+!define FILE_ATTRIBUTE_DIRECTORY 0x10
+!define FILE_ATTRIBUTE_REPARSE_POINT 0x400
 
 Name "Luvek"
 OutFile "${OUTFILE}"
@@ -58,13 +64,16 @@ VIAddVersionKey "LegalCopyright" "Freeware, made by Marlowind"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your text themes and settings are kept unless you tick the box below."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your settings and the text themes are kept unless you tick them below."
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
+
+; 1 when setup ended a running Luvek.
+Var LuvekWasRunning
 
 ; Asks a running Luvek to end as "Exit" ends it, and waits until its process has gone,
 ; so that its program file can be replaced or removed.
@@ -75,6 +84,7 @@ Function ${prefix}EndRunningLuvek
     Return
   ${EndIf}
   DetailPrint "Ending the running Luvek..."
+  StrCpy $LuvekWasRunning 1
   System::Call "user32::GetWindowThreadProcessId(p r0, *i .r1) i"
   System::Call "kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2"
   SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=10000
@@ -121,6 +131,17 @@ Section "Luvek" SecProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; A silent setup has no finish page to offer "Start Luvek", and whoever ran it (an
+; updater, a script) expects the Luvek it ended to be back. Setup asks for no more
+; rights than the user's, so Luvek runs as the user, from the program file just put
+; in place.
+Function .onInstSuccess
+  ${If} ${Silent}
+  ${AndIf} $LuvekWasRunning == 1
+    Exec '"$INSTDIR\luvek.exe"'
+  ${EndIf}
+FunctionEnd
+
 Section "-un.Program"
   Call un.EndRunningLuvek
   Delete "$INSTDIR\luvek.exe"
@@ -143,19 +164,73 @@ Section "-un.Program"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
-Section /o "un.Remove my text themes and settings" SecRemoveData
+Section /o "un.Remove my settings" SecRemoveSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKCU "Software\Marlowind"
+SectionEnd
+
+Section /o "un.Remove text themes shared by every user of this PC" SecRemoveThemes
   SetShellVarContext all
-  RMDir /r "$APPDATA\Luvek"
+  Push "$APPDATA\Luvek"
+  Call un.RemoveFolderLeavingLinks
   SetShellVarContext current
 SectionEnd
+
+; Removes a folder and everything in it, but a junction or symbolic link met on the way
+; (the folder itself too) is removed by itself and never entered. RMDir /r enters
+; one, and every user may write to the shared folder: a link put there could lead it
+; into this user's own files. Takes the folder from the stack.
+Function un.RemoveFolderLeavingLinks
+  Exch $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  System::Call "kernel32::GetFileAttributesW(w R0) i .R3"
+  ${If} $R3 <> ${INVALID_FILE_ATTRIBUTES}
+    IntOp $R1 $R3 & ${FILE_ATTRIBUTE_REPARSE_POINT}
+    ${If} $R1 = 0
+      FindFirst $R1 $R2 "$R0\*"
+      ${DoWhile} $R2 != ""
+        ${If} $R2 != "."
+        ${AndIf} $R2 != ".."
+          StrCpy $R4 "$R0\$R2"
+          System::Call "kernel32::GetFileAttributesW(w R4) i .R3"
+          IntOp $R3 $R3 & ${FILE_ATTRIBUTE_DIRECTORY}
+          ${If} $R3 <> 0
+            Push $R4
+            Call un.RemoveFolderLeavingLinks
+          ${Else}
+            ; A link to a file is deleted as a file is: the link goes, its target stays.
+            Delete $R4
+          ${EndIf}
+        ${EndIf}
+        FindNext $R1 $R2
+      ${Loop}
+      FindClose $R1
+      RMDir "$R0"
+    ${Else}
+      ; Removes the link itself, whatever it points to.
+      System::Call "kernel32::RemoveDirectoryW(w R0) i"
+    ${EndIf}
+  ${EndIf}
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
 
 Function un.onInit
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVEDATA" $1
   ${IfNot} ${Errors}
-    SectionSetFlags ${SecRemoveData} ${SF_SELECTED}
+    SectionSetFlags ${SecRemoveSettings} ${SF_SELECTED}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/REMOVETHEMES" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SecRemoveThemes} ${SF_SELECTED}
   ${EndIf}
 FunctionEnd

@@ -169,22 +169,8 @@ COLORREF ScreenPixel(int x, int y) {
 }
 
 bool MovePointerWithXTest(int x, int y) {
-  // Wine's start.exe runs a program of the host system with /unix.
-  std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool mousemove " +
-                         std::to_wstring(x) + L" " + std::to_wstring(y);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
-    return false;
-  }
-  win::KernelHandle process(info.hProcess);
-  win::KernelHandle thread(info.hThread);
-  DWORD code = 1;
-  const bool ended = WaitForSingleObject(process.Get(), 10000) == WAIT_OBJECT_0;
-  GetExitCodeProcess(process.Get(), &code);
-  return ended && code == 0;
+  return StartHostProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(x) + L" " +
+                          std::to_wstring(y));
 }
 
 }  // namespace luvek::test

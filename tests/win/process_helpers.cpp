@@ -169,6 +169,41 @@ std::string StderrLogSince(std::size_t offset) {
   return std::string(bytes.begin() + std::min(offset, bytes.size()), bytes.end());
 }
 
+bool StartHostProgram(const std::wstring& command_line) {
+  // Wine's start.exe runs a program of the host system with /unix.
+  std::wstring command = L"start.exe /wait /unix " + command_line;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    return false;
+  }
+  win::KernelHandle process(info.hProcess);
+  win::KernelHandle thread(info.hThread);
+  DWORD code = 1;
+  const bool ended = WaitForSingleObject(process.Get(), 10000) == WAIT_OBJECT_0;
+  GetExitCodeProcess(process.Get(), &code);
+  return ended && code == 0;
+}
+
+std::wstring HostPath(const std::wstring& windows_path) {
+  // Wine's own export: the path in the host's encoding, on the process heap.
+  using ToUnixFileName = char*(CDECL*)(const wchar_t*);
+  const FARPROC export_address =
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  if (!export_address) return {};
+  const auto to_unix_file_name =
+      reinterpret_cast<ToUnixFileName>(reinterpret_cast<void*>(export_address));
+  char* unix_path = to_unix_file_name(windows_path.c_str());
+  if (!unix_path) return {};
+  std::wstring path(MultiByteToWideChar(CP_UTF8, 0, unix_path, -1, nullptr, 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, unix_path, -1, path.data(), static_cast<int>(path.size()));
+  HeapFree(GetProcessHeap(), 0, unix_path);
+  if (!path.empty()) path.pop_back();  // the terminating null
+  return path;
+}
+
 namespace {
 
 bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start) {

@@ -85,6 +85,15 @@ class TraceCalls {
 std::size_t StderrLogSize();
 std::string StderrLogSince(std::size_t offset);
 
+// Starts a program of the host system through Wine's start.exe; true when start.exe
+// reported it started. Wine does not wait for a host program (start.exe /wait returns
+// at once), so what it does is awaited by its effect. The command line starts with the
+// program's Unix path.
+bool StartHostProgram(const std::wstring& command_line);
+// The host system's (Unix) path of a Windows path, from Wine; empty when it gives none.
+// The last part of the path need not exist yet.
+std::wstring HostPath(const std::wstring& windows_path);
+
 // Removes a folder with everything in it; true when it is gone afterwards. Only paths
 // below the temporary folder or the program's all-users folder are touched.
 bool RemoveTree(const std::wstring& folder);

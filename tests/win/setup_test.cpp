@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +66,12 @@ class Program {
       id_ = info.dwProcessId;
     }
   }
+  // One that something else started.
+  explicit Program(DWORD running_id)
+      : process_(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+                             FALSE, running_id)),
+        id_(running_id) {}
+  Program(Program&&) = default;
   ~Program() {
     if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
       TerminateProcess(process_.Get(), 1);
@@ -93,14 +99,105 @@ DWORD RunToEnd(const std::wstring& command_line) {
   return program.WaitForExit(kSetupTimeoutMs);
 }
 
+// Every process in a snapshot of the system's processes.
+template <typename Visit>
+void ForEachProcess(Visit visit) {
+  win::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  if (!snapshot || !Process32FirstW(snapshot.Get(), &entry)) return;
+  do {
+    visit(entry);
+  } while (Process32NextW(snapshot.Get(), &entry));
+}
+
+// The processes still running the program file `exe`.
+std::vector<DWORD> ProcessesRunning(const std::wstring& exe) {
+  std::vector<DWORD> found;
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    win::KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                          entry.th32ProcessID));
+    wchar_t image[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    if (process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT &&
+        QueryFullProcessImageNameW(process.Get(), 0, image, &length) &&
+        CompareStringOrdinal(image, static_cast<int>(length), exe.c_str(),
+                             static_cast<int>(exe.size()), TRUE) == CSTR_EQUAL) {
+      found.push_back(entry.th32ProcessID);
+    }
+  });
+  return found;
+}
+
 // The uninstaller hands its work to a copy of itself in the temporary folder and ends
-// at once, so its result is awaited by what it does.
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 300; ++i) {
-    if (done()) return true;
-    Sleep(100);
+// at once; the copy, its child, is awaited too, so that everything the uninstall does
+// has been done. The copy's exit code, or STILL_ACTIVE when one of them did not end.
+DWORD Uninstall(const std::wstring& switches) {
+  Program uninstaller(Quoted(InstallFolder() + L"\\uninstall.exe") + L" /S" + switches);
+  DWORD code = uninstaller.WaitForExit(kSetupTimeoutMs);
+  if (code != 0) return code;
+  std::vector<DWORD> copies;
+  ForEachProcess([&](const PROCESSENTRY32W& entry) {
+    if (entry.th32ParentProcessID == uninstaller.Id()) copies.push_back(entry.th32ProcessID);
+  });
+  for (DWORD id : copies) {
+    Program copy(id);
+    code = copy.WaitForExit(kSetupTimeoutMs);
+    if (code != 0) return code;
   }
-  return done();
+  return code;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::wstring WithoutTrailingBackslash(std::wstring path) {
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+bool IsFolderLink(const std::wstring& path) {
+  const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
+}
+
+constexpr DWORD kHostProgramTimeoutMs = 10000;
+
+// A symbolic link of the host system at `link`, to the folder `target`. Wine 8 can
+// make neither a junction nor a symbolic link (FSCTL_SET_REPARSE_POINT is not
+// supported, CreateSymbolicLinkW does nothing), but it shows a host link to a folder
+// as Windows shows either: a folder with FILE_ATTRIBUTE_REPARSE_POINT, whose listing
+// is the target's.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+  const std::wstring host_link = HostPath(link);
+  const std::wstring host_target = HostPath(target);
+  return !host_link.empty() && !host_target.empty() &&
+         StartHostProgram(L"/usr/bin/ln -sT " + Quoted(host_target) + L" " + Quoted(host_link)) &&
+         PumpMessagesUntil([&] { return IsFolderLink(link); }, kHostProgramTimeoutMs);
+}
+
+bool NameExists(const std::wstring& path) {
+  WIN32_FIND_DATAW found{};
+  return static_cast<bool>(win::FindHandle(FindFirstFileW(path.c_str(), &found)));
+}
+
+// Removes the link alone, also one whose target has gone: unlink never removes a
+// folder, nor what a link points to.
+bool RemoveFolderLink(const std::wstring& link) {
+  const std::wstring host_link = HostPath(link);
+  return !host_link.empty() && StartHostProgram(L"/usr/bin/unlink " + Quoted(host_link)) &&
+         PumpMessagesUntil([&] { return !NameExists(link); }, kHostProgramTimeoutMs);
+}
+
+std::wstring TempFolder() {
+  wchar_t temp[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  return std::wstring(temp, length);
 }
 
 std::wstring ShortcutTarget(const std::wstring& link) {
@@ -149,6 +246,7 @@ TEST_F(SetupTest, SilentInstallPutsEverythingInPlace) {
   EXPECT_TRUE(win::FileExists(InstallFolder() + L"\\uninstall.exe"));
   EXPECT_EQ(ShortcutTarget(Shortcut()), exe);
   EXPECT_TRUE(win::DirectoryExists(ThemesDir())) << "made at install time";
+  EXPECT_TRUE(ProcessesRunning(exe).empty()) << "no Luvek ran before, so none was started";
 
   const struct {
     const wchar_t* name;
@@ -202,7 +300,9 @@ TEST_F(SetupTest, OpeningAThemeFileInstallsIt) {
   EXPECT_EQ(FileBytes(ThemesDir() + L"Drink water.lvkt"), FileBytes(source));
 }
 
-TEST_F(SetupTest, InstallingOverARunningLuvekEndsItAndKeepsItsSettings) {
+// A silent upgrade, as an updater or a script runs it: the Luvek it ends is started
+// again from the new program file, with the settings it saved on the way out.
+TEST_F(SetupTest, SilentUpgradeEndsARunningLuvekKeepsItsSettingsAndStartsItAgain) {
   Install();
   ClearStoredSettings();
   StoreText(kShowSplashValue, L"False");
@@ -220,47 +320,109 @@ TEST_F(SetupTest, InstallingOverARunningLuvekEndsItAndKeepsItsSettings) {
   EXPECT_EQ(luvek.WaitForExit(0), 0u) << "setup waited for Luvek to end as Exit ends it";
   EXPECT_EQ(Stored(kOpacityValue), L"123") << "the settings were saved on the way out";
   EXPECT_EQ(FileBytes(InstalledExe()), FileBytes(WindowsPathFromEnv(L"LUVEK_PACKAGED_EXE")));
+
+  // Started before the setup ended, so it is there at once.
+  std::vector<Program> started;
+  for (DWORD id : ProcessesRunning(InstalledExe())) started.emplace_back(id);
+  ASSERT_EQ(started.size(), 1u) << "the Luvek that was running is started again";
+  const DWORD id = started.front().Id();
+  HWND settings_again = WaitForWindow(id, kSettingsClassName, nullptr, kStartTimeoutMs);
+  ASSERT_TRUE(settings_again);
+  ASSERT_TRUE(WaitForWindow(id, nullptr, L"Luvek Mark", kStartTimeoutMs));
+  EXPECT_EQ(OpacityShown(settings_again), 123);
 }
 
-TEST_F(SetupTest, UninstallKeepsThemesAndSettingsUnlessAskedToRemoveThem) {
+TEST_F(SetupTest, UninstallKeepsThemesAndSettingsByDefault) {
   Install();
   ClearStoredSettings();
   StoreText(kShowSplashValue, L"False");
   StoreText(kThemeIdValue, L"Calm");
   ASSERT_TRUE(win::DirectoryExists(ThemesDir()));
   const std::vector<std::uint8_t> theme = FileBytes(WindowsPathFromEnv(L"LUVEK_SAMPLE_THEME"));
-  {
-    win::FileHandle file(CreateFileW((ThemesDir() + L"Calm.lvkt").c_str(), GENERIC_WRITE, 0,
-                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    WriteFile(file.Get(), theme.data(), static_cast<DWORD>(theme.size()), &written, nullptr);
-  }
-  {
-    SCOPED_TRACE("a running Luvek with its Run entry, themes kept");
-    Program luvek(Quoted(InstalledExe()));
-    ASSERT_TRUE(WaitForWindow(luvek.Id(), kSettingsClassName, nullptr, kStartTimeoutMs));
-    ASSERT_EQ(RunToEnd(Quoted(InstallFolder() + L"\\uninstall.exe") + L" /S"), 0u);
-    EXPECT_TRUE(WaitUntil([] {
-      return !win::DirectoryExists(InstallFolder()) && !KeyExists(kUninstallKey) &&
-             Stored(kRunKey, kRunValueName) == L"missing";
-    }));
-    EXPECT_EQ(luvek.WaitForExit(0), 0u) << "ended as Exit ends it";
-    ExpectProgramRemoved();
-    EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme);
-    EXPECT_EQ(Stored(kThemeIdValue), L"Calm");
-  }
-  {
-    SCOPED_TRACE("the box ticked: nothing of ours is left");
+  WriteBytes(ThemesDir() + L"Calm.lvkt", theme);
+
+  Program luvek(Quoted(InstalledExe()));
+  ASSERT_TRUE(WaitForWindow(luvek.Id(), kSettingsClassName, nullptr, kStartTimeoutMs));
+  ASSERT_EQ(Uninstall(L""), 0u);
+  EXPECT_EQ(luvek.WaitForExit(0), 0u) << "ended as Exit ends it";
+  ExpectProgramRemoved();
+  EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme);
+  EXPECT_EQ(Stored(kThemeIdValue), L"Calm");
+}
+
+// The settings are this user's; the themes folder is shared by every user of the PC,
+// so each goes only by a switch (a tick) of its own.
+TEST_F(SetupTest, UninstallRemovesTheSettingsAndTheSharedThemesEachByItsOwnSwitch) {
+  const struct {
+    const wchar_t* switches;
+    bool settings_removed;
+    bool themes_removed;
+  } cases[] = {
+      {L" /REMOVEDATA", true, false},
+      {L" /REMOVETHEMES", false, true},
+      {L" /REMOVEDATA /REMOVETHEMES", true, true},
+  };
+  const std::vector<std::uint8_t> theme = FileBytes(WindowsPathFromEnv(L"LUVEK_SAMPLE_THEME"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.switches, c.switches + wcslen(c.switches)));
     Install();
-    ASSERT_EQ(RunToEnd(Quoted(InstallFolder() + L"\\uninstall.exe") + L" /S /REMOVEDATA"), 0u);
-    EXPECT_TRUE(WaitUntil([] {
-      return !win::DirectoryExists(AppDataDir()) && !KeyExists(kSettingsKey) &&
-             !KeyExists(kUninstallKey);
-    }));
+    ClearStoredSettings();
+    StoreText(kThemeIdValue, L"Calm");
+    WriteBytes(ThemesDir() + L"Calm.lvkt", theme);
+
+    ASSERT_EQ(Uninstall(c.switches), 0u);
     ExpectProgramRemoved();
-    EXPECT_FALSE(win::DirectoryExists(AppDataDir()));
-    EXPECT_FALSE(KeyExists(kSettingsKey));
-    EXPECT_FALSE(KeyExists(L"Software\\Marlowind"));
+    if (c.settings_removed) {
+      EXPECT_FALSE(KeyExists(kSettingsKey));
+      EXPECT_FALSE(KeyExists(L"Software\\Marlowind"));
+    } else {
+      EXPECT_EQ(Stored(kThemeIdValue), L"Calm");
+    }
+    if (c.themes_removed) {
+      EXPECT_FALSE(win::DirectoryExists(AppDataDir()));
+    } else {
+      EXPECT_EQ(FileBytes(ThemesDir() + L"Calm.lvkt"), theme);
+    }
+  }
+}
+
+// Every user may write to the shared folder, so a link there could lead the removal
+// of the themes into this user's own files: a link goes by itself, never entered.
+TEST_F(SetupTest, RemovingTheThemesNeverFollowsALinkOutOfTheSharedFolder) {
+  const struct {
+    const char* where;
+    std::wstring link;
+    bool theme_beside_link;
+  } cases[] = {
+      {"a link in the themes folder", ThemesDir() + L"Elsewhere", true},
+      {"the shared folder itself a link", WithoutTrailingBackslash(AppDataDir()), false},
+  };
+  const std::wstring outside = TempFolder() + L"luvek-setup-outside";
+  const std::vector<std::uint8_t> theme = FileBytes(WindowsPathFromEnv(L"LUVEK_SAMPLE_THEME"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Install();
+    ASSERT_TRUE(RemoveTree(outside));
+    ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
+    WriteBytes(outside + L"\\Kept.lvkt", theme);
+    if (c.theme_beside_link) {
+      WriteBytes(ThemesDir() + L"Calm.lvkt", theme);
+    } else {
+      ASSERT_TRUE(RemoveTree(AppDataDir()));
+    }
+    ASSERT_TRUE(MakeFolderLink(c.link, outside)) << "seen as a junction or symbolic link would be";
+
+    EXPECT_EQ(Uninstall(L" /REMOVETHEMES"), 0u);
+    ExpectProgramRemoved();
+    EXPECT_EQ(FileBytes(outside + L"\\Kept.lvkt"), theme) << "what the link points to stays";
+    if (c.theme_beside_link) {
+      EXPECT_FALSE(win::FileExists(ThemesDir() + L"Calm.lvkt")) << "the rest went";
+    }
+
+    // Windows removes the link itself; Wine cannot remove a host link.
+    EXPECT_TRUE(RemoveFolderLink(c.link));
+    EXPECT_TRUE(RemoveTree(AppDataDir()));
+    EXPECT_TRUE(RemoveTree(outside));
   }
 }
 
