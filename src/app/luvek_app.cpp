@@ -172,9 +172,16 @@ void LuvekApp::OnOverlayMoved() {
   PlaceOverlay();  // a drag that left part of it off the work area brings it back in
 }
 
+// A window opened from the tray opens on the overlay's monitor, where the user looks
+// for Luvek; failing that, on the monitor that holds the cursor.
+RECT LuvekApp::WorkAreaForTrayWindow() {
+  if (overlay_shown_) return win::WorkAreaOfWindow(overlay_->Window().Handle()).work;
+  return win::WorkAreaUnderCursor().work;
+}
+
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
-  settings_window_->Open();
+  settings_window_->Open(WorkAreaForTrayWindow());
   ScheduleNextWatch(Now());  // the open window is kept in front
 }
 

@@ -103,7 +103,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
 
   // The theme maker; in luvek_app_maker.cpp.
-  void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name);
+  void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area);
   void OnMakeTheme();
   void OnNewThemeRequested() override;
   void OnEditThemeRequested() override;
@@ -130,6 +130,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
   // Tray menu.
   void OnOpenSettings();
+  RECT WorkAreaForTrayWindow();
   void OnDownloadThemes();
   void OnExit();
   void RestackOnTop(std::int64_t now);

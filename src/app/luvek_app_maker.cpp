@@ -10,6 +10,7 @@
 #include "themes/theme_renderer.h"
 #include "win/error.h"
 #include "win/files.h"
+#include "win/screen.h"
 #include "win/text.h"
 
 namespace luvek {
@@ -24,17 +25,18 @@ int ShowMakerBox(const std::wstring& text, UINT flags) {
 
 }  // namespace
 
-void LuvekApp::OpenMaker(const ThemeRecipe& recipe, const std::wstring& name) {
+void LuvekApp::OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area) {
   if (!maker_) {
     ThemeMakerEvents& events = *this;
     maker_ = std::make_unique<ThemeMakerWindow>(events);
   }
-  maker_->Open(recipe, name);
+  maker_->Open(recipe, name, work_area);
 }
 
-void LuvekApp::OnMakeTheme() { OpenMaker(ThemeRecipe{}, L""); }
+void LuvekApp::OnMakeTheme() { OpenMaker(ThemeRecipe{}, L"", WorkAreaForTrayWindow()); }
 
-void LuvekApp::OnNewThemeRequested() { OnMakeTheme(); }
+// From the settings window: on the monitor where the user just clicked.
+void LuvekApp::OnNewThemeRequested() { OpenMaker(ThemeRecipe{}, L"", win::WorkAreaUnderCursor().work); }
 
 void LuvekApp::OnEditThemeRequested() {
   const std::wstring id = settings_window_->SelectedTheme();
@@ -44,7 +46,7 @@ void LuvekApp::OnEditThemeRequested() {
     settings_window_->SetEditable(false);
     return;
   }
-  OpenMaker(*recipe, id);
+  OpenMaker(*recipe, id, win::WorkAreaUnderCursor().work);
 }
 
 // Every refusal says why and keeps the maker open with what the user typed.

@@ -53,12 +53,6 @@ Point AlignedPlacement(const std::u16string& alignment, int work_width, int work
   return BottomRightPlacement(work_width, work_height, width, height);
 }
 
-Point CentredOnDesktop(int desktop_left, int desktop_top, int desktop_width, int desktop_height,
-                       int width, int height) {
-  return {std::max(desktop_width / 2 + desktop_left - width / 2, desktop_left),
-          std::max(desktop_height / 2 + desktop_top - height / 2, desktop_top)};
-}
-
 std::u16string ApplicationTitleFromPath(const std::u16string& executable_path) {
   const std::size_t slash = executable_path.find_last_of(u"\\/:");
   std::u16string name =

@@ -24,11 +24,6 @@ std::u16string OpacityToText(int opacity);
 Point AlignedPlacement(const std::u16string& alignment, int work_width, int work_height,
                        int width, int height);
 
-// Top-left corner that centres a window of the given outer size on the desktop (the
-// virtual screen), never left of or above the desktop's own corner.
-Point CentredOnDesktop(int desktop_left, int desktop_top, int desktop_width, int desktop_height,
-                       int width, int height);
-
 // The program's title as the tray tooltip shows it: the file name of the executable
 // without its folder, cut at its first dot, every character after the first in lower
 // case ("C:\Tools\LUVEK.EXE" gives "Luvek").

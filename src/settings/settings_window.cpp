@@ -238,7 +238,7 @@ std::wstring SettingsWindow::SelectedTheme() const {
   return selected < 0 ? std::wstring() : win::ComboItemText(list, selected);
 }
 
-void SettingsWindow::Open() {
+void SettingsWindow::Open(const RECT& work_area) {
   HWND window = Handle();
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   SetWindowLongW(window, GWL_EXSTYLE, kFormExStyle);
@@ -246,10 +246,9 @@ void SettingsWindow::Open() {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   RECT outer{};
   GetWindowRect(window, &outer);
-  const Point corner = CentredOnDesktop(
-      GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
-      outer.right - outer.left, outer.bottom - outer.top);
+  const Point corner = CenteredInWorkArea(work_area.left, work_area.top, work_area.right - work_area.left,
+                                          work_area.bottom - work_area.top, outer.right - outer.left,
+                                          outer.bottom - outer.top);
   SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);

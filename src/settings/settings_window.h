@@ -76,8 +76,9 @@ class SettingsWindow : public win::Window {
   // Builds the window hidden, with every control at its initial value.
   explicit SettingsWindow(SettingsEvents& events);
 
-  // Shows the window centred on the desktop, topmost and in front.
-  void Open();
+  // Shows the window centred in `work_area` (of the monitor it should open on) and
+  // wholly inside it, topmost and in front.
+  void Open(const RECT& work_area);
   void Hide() { ShowWindow(Handle(), SW_HIDE); }
   bool IsOpen() const { return IsWindowVisible(Handle()) != FALSE; }
 

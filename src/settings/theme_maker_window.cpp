@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "overlay/placement.h"
 #include "themes/theme_name_rules.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"
@@ -162,7 +163,7 @@ void ThemeMakerWindow::CreateControls() {
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kMakerPreview);
 }
 
-void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name) {
+void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area) {
   ThemeRecipe shown = recipe;
   if (name.empty()) {
     // A new theme starts in a font that this machine has.
@@ -185,15 +186,10 @@ void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name)
 
   RECT outer{};
   GetWindowRect(Handle(), &outer);
-  const RECT area = [] {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-  }();
-  SetWindowPos(Handle(), HWND_TOPMOST,
-               area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
-               area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, 0, 0,
-               SWP_NOSIZE);
+  const Point corner = CenteredInWorkArea(work_area.left, work_area.top, work_area.right - work_area.left,
+                                          work_area.bottom - work_area.top, outer.right - outer.left,
+                                          outer.bottom - outer.top);
+  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, 0, 0, SWP_NOSIZE);
   ShowWindow(Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(Handle());
   HWND text = Control(kMakerText);

@@ -58,9 +58,10 @@ class ThemeMakerWindow : public win::Window {
  public:
   explicit ThemeMakerWindow(ThemeMakerEvents& events);
 
-  // Shows the window with the recipe's fields, the text field holding the keyboard.
-  // An empty `name` is proposed from the text and follows it until the user edits it.
-  void Open(const ThemeRecipe& recipe, const std::wstring& name);
+  // Shows the window with the recipe's fields, the text field holding the keyboard,
+  // centred in `work_area` and wholly inside it. An empty `name` is proposed from the
+  // text and follows it until the user edits it.
+  void Open(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area);
   void Close();
 
   // The recipe the fields describe now.

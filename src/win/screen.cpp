@@ -66,4 +66,10 @@ MonitorWorkArea WorkAreaOfWindow(HWND window) {
   return AreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
 }
 
+MonitorWorkArea WorkAreaUnderCursor() {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor)) return AreaOf(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  return AreaOf(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
+}
+
 }  // namespace luvek::win

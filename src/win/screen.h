@@ -31,5 +31,7 @@ struct MonitorWorkArea {
 MonitorWorkArea WorkAreaOfMonitor(const std::wstring& device);
 // The monitor that holds most of the window.
 MonitorWorkArea WorkAreaOfWindow(HWND window);
+// The monitor that holds the mouse cursor, or the nearest one.
+MonitorWorkArea WorkAreaUnderCursor();
 
 }  // namespace luvek::win

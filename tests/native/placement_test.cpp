@@ -42,6 +42,11 @@ constexpr CentredCase kCentredCases[] = {
     {60, 30, 401, 249, 410, 250, {60, 30}},     // same, away from the origin
     {60, 30, 300, 1000, 410, 250, {60, 405}},   // only too narrow
     {0, 0, 410, 250, 410, 250, {0, 0}},         // exactly the window's size
+    // The settings window on a second monitor: right of the first, left of it, and
+    // offset upwards, never across a seam.
+    {1920, 0, 2560, 1400, 295, 310, {3052, 545}},
+    {-1920, 0, 1920, 1040, 295, 310, {-1108, 365}},
+    {1920, -300, 1280, 984, 295, 310, {2412, 37}},
 };
 
 TEST(PlacementTest, CenteredInWorkAreaClampsToItsTopLeft) {

@@ -47,14 +47,6 @@ TEST(SettingsRulesTest, AlignmentPlacesTheOverlay) {
   }
 }
 
-TEST(SettingsRulesTest, WindowOpensCentredOnTheDesktop) {
-  // One 1920 x 1080 monitor, two side by side, and a desktop smaller than the window.
-  EXPECT_EQ(CentredOnDesktop(0, 0, 1920, 1080, 295, 310), (Point{960 - 147, 540 - 155}));
-  EXPECT_EQ(CentredOnDesktop(0, 0, 3840, 1080, 295, 310), (Point{1920 - 147, 540 - 155}));
-  EXPECT_EQ(CentredOnDesktop(-1920, 0, 3840, 1080, 295, 310), (Point{-147, 540 - 155}));
-  EXPECT_EQ(CentredOnDesktop(0, 0, 200, 100, 295, 310), (Point{0, 0}));
-}
-
 TEST(SettingsRulesTest, TitleComesFromTheProgramFileName) {
   EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\Luvek.exe"), u"Luvek");
   EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\LUVEK.EXE"), u"Luvek");

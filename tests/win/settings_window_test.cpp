@@ -4,12 +4,15 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "overlay/placement.h"
 #include "gui_helpers.h"
+#include "import_override.h"
 #include "process_helpers.h"
 #include "refused_write.h"
 #include "app/luvek_app.h"
@@ -18,6 +21,11 @@
 #include "settings/settings_store.h"
 #include "win/application.h"
 #include "win/handles.h"
+
+extern "C" decltype(&MonitorFromPoint) __imp_MonitorFromPoint;
+extern "C" decltype(&MonitorFromWindow) __imp_MonitorFromWindow;
+extern "C" decltype(&GetMonitorInfoW) __imp_GetMonitorInfoW;
+extern "C" decltype(&GetCursorPos) __imp_GetCursorPos;
 
 namespace luvek::test {
 namespace {
@@ -41,10 +49,11 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
 
   RECT outer{};
   GetWindowRect(luvek.settings, &outer);
-  const Point centred = CentredOnDesktop(
-      GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
-      outer.right - outer.left, outer.bottom - outer.top);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Point centred = CenteredInWorkArea(work.left, work.top, work.right - work.left,
+                                           work.bottom - work.top, outer.right - outer.left,
+                                           outer.bottom - outer.top);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
   const LONG ex_style = GetWindowLongW(luvek.settings, GWL_EXSTYLE);
@@ -76,8 +85,6 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
       << "the box is unticked and the overlay takes the mouse";
 
   // The placement buttons.
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   Click(luvek.settings, kAlignCenterRight);
   RECT placed{};
   GetWindowRect(luvek.overlay, &placed);
@@ -449,6 +456,92 @@ TEST_F(SettingsWindowTest, MakerAndItsBoxStayAboveTheOpenSettingsWindow) {
   ASSERT_TRUE(box) << "no box";
   EXPECT_EQ(under_box, box) << "the box was covered";
   SendMessageW(maker, WM_CLOSE, 0, 0);
+}
+
+
+// Two monitors side by side, the second offset upwards: Wine has one, so the monitor
+// functions answer for a second one right of it, and the cursor rests there.
+const HMONITOR kSecondMonitor = reinterpret_cast<HMONITOR>(static_cast<std::intptr_t>(0x5EC0));
+constexpr RECT kSecondBounds{1920, -300, 1920 + 2560, -300 + 1440};
+constexpr RECT kSecondWork{1920, -300, 1920 + 2560, -300 + 1400};
+HWND g_window_on_second = nullptr;
+decltype(&MonitorFromPoint) g_real_monitor_from_point = nullptr;
+decltype(&MonitorFromWindow) g_real_monitor_from_window = nullptr;
+decltype(&GetMonitorInfoW) g_real_get_monitor_info = nullptr;
+
+HMONITOR WINAPI TwoMonitorsFromPoint(POINT point, DWORD flags) {
+  if (point.x >= kSecondBounds.left) return kSecondMonitor;
+  return g_real_monitor_from_point(point, flags);
+}
+HMONITOR WINAPI TwoMonitorsFromWindow(HWND window, DWORD flags) {
+  if (window && window == g_window_on_second) return kSecondMonitor;
+  return g_real_monitor_from_window(window, flags);
+}
+BOOL WINAPI TwoMonitorsInfo(HMONITOR monitor, MONITORINFO* info) {
+  if (monitor != kSecondMonitor) return g_real_get_monitor_info(monitor, info);
+  info->rcMonitor = kSecondBounds;
+  info->rcWork = kSecondWork;
+  info->dwFlags = 0;
+  if (info->cbSize >= sizeof(MONITORINFOEXW)) {
+    wcscpy(reinterpret_cast<MONITORINFOEXW*>(info)->szDevice, L"\\\\.\\DISPLAY2");
+  }
+  return TRUE;
+}
+BOOL WINAPI CursorOnTheSecondMonitor(POINT* point) {
+  *point = {3000, 400};
+  return TRUE;
+}
+
+TEST_F(SettingsWindowTest, WindowsOpenInsideTheWorkAreaOfOneMonitor) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint, &TwoMonitorsFromPoint);
+  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow, &TwoMonitorsFromWindow);
+  ImportOverride<decltype(&GetMonitorInfoW)> info(__imp_GetMonitorInfoW, &TwoMonitorsInfo);
+  ImportOverride<decltype(&GetCursorPos)> cursor(__imp_GetCursorPos, &CursorOnTheSecondMonitor);
+  g_real_monitor_from_point = from_point.Real();
+  g_real_monitor_from_window = from_window.Real();
+  g_real_get_monitor_info = info.Real();
+  const auto centred_in_second = [](HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    EXPECT_GE(outer.left, kSecondWork.left);
+    EXPECT_GE(outer.top, kSecondWork.top);
+    EXPECT_LE(outer.right, kSecondWork.right);
+    EXPECT_LE(outer.bottom, kSecondWork.bottom);
+    EXPECT_EQ(outer.left, kSecondWork.left + (kSecondWork.right - kSecondWork.left - width) / 2);
+    EXPECT_EQ(outer.top, kSecondWork.top + (kSecondWork.bottom - kSecondWork.top - height) / 2);
+  };
+
+  // From the tray: the settings window and the maker open where the overlay is.
+  g_window_on_second = app.GetOverlay()->Window().Handle();
+  HWND application = win::Application::Current()->Handle();
+  SendMessageW(application, WM_COMMAND, kMenuAppSettings, 0);
+  {
+    SCOPED_TRACE("settings from the tray");
+    centred_in_second(app.Window().Handle());
+  }
+  SendMessageW(application, WM_COMMAND, kMenuMakeTheme, 0);
+  ASSERT_TRUE(app.Maker());
+  {
+    SCOPED_TRACE("maker from the tray");
+    centred_in_second(app.Maker()->Handle());
+  }
+  SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
+
+  // "New..." in the settings window: where the cursor is.
+  g_window_on_second = nullptr;
+  HWND new_button = app.Window().Control(kNewTheme);
+  SendMessageW(GetParent(new_button), WM_COMMAND, MAKEWPARAM(kNewTheme, BN_CLICKED),
+               reinterpret_cast<LPARAM>(new_button));
+  {
+    SCOPED_TRACE("maker from the settings window");
+    centred_in_second(app.Maker()->Handle());
+  }
+  SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace
