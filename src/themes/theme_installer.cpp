@@ -1,9 +1,11 @@
 #include "themes/theme_installer.h"
 
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <exception>
 
 #include "win/command_line_win.h"
@@ -50,10 +52,53 @@ class RealThemeFileFacts : public ThemeFileFacts {
   std::u16string ThemesDir() override { return win::ToU16(luvek::ThemesDir()); }
 };
 
-// The part-file beside the target: a name the theme list never shows (no ".lvkt").
-std::wstring PartialFileFor(const std::wstring& target) {
-  return win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-install-" +
-         std::to_wstring(GetCurrentProcessId()) + L".tmp";
+// How many fresh names a part-file is given before the write is given up: another
+// name is taken only when something is already there.
+constexpr int kPartFileTries = 4;
+
+// A part-file's name beside the target: one the theme list never shows (no ".lvkt"),
+// and that nobody can guess ahead. Every user may write to the shared themes folder,
+// and a link put at a name known in advance would lead the write elsewhere.
+std::wstring RandomPartFileFor(const std::wstring& target) {
+  std::uint64_t bits[2] = {};
+  if (!RtlGenRandom(bits, sizeof(bits))) return {};
+  wchar_t hex[33] = {};
+  swprintf(hex, 33, L"%016llx%016llx", static_cast<unsigned long long>(bits[0]),
+           static_cast<unsigned long long>(bits[1]));
+  return win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-" + hex + L".tmp";
+}
+
+bool NameWasTaken() {
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+// A new, empty part-file opened for writing. Nothing already at its name is opened or
+// followed: a file or a link (a reparse point) there makes the creation fail, and
+// another name is tried.
+win::FileHandle CreatePartFile(const std::wstring& target, std::wstring& path) {
+  for (int i = 0; i < kPartFileTries; ++i) {
+    path = RandomPartFileFor(target);
+    if (path.empty()) break;
+    win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file || !NameWasTaken()) return file;
+  }
+  return win::FileHandle();
+}
+
+// The source copied to a new part-file, as CreatePartFile makes one; the copy never
+// replaces what is at its name. Empty when it could not be made.
+std::wstring CopyToPartFile(const std::wstring& source, const std::wstring& target) {
+  for (int i = 0; i < kPartFileTries; ++i) {
+    const std::wstring path = RandomPartFileFor(target);
+    if (path.empty()) break;
+    if (CopyFileExW(source.c_str(), path.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
+      return path;
+    }
+    if (!NameWasTaken()) break;
+  }
+  return {};
 }
 
 // Only a complete file takes the target's name; with `overwrite` false an existing
@@ -125,8 +170,8 @@ bool HasPngSignature(const std::wstring& path) {
 // only a complete copy takes the target's name: a copy that fails half-way (a full
 // disk, a source that goes away) leaves an installed theme as it was.
 bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool overwrite) {
-  const std::wstring partial = PartialFileFor(target);
-  if (!CopyFileW(source.c_str(), partial.c_str(), FALSE)) return false;
+  const std::wstring partial = CopyToPartFile(source, target);
+  if (partial.empty()) return false;
   // The copy takes the source's attributes; a read-only bit (a theme from a CD, a
   // download folder that marks files so) would block the next replacement, and the
   // clean-up below.
@@ -139,10 +184,9 @@ bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool 
 
 bool WriteThemeFile(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
                     bool overwrite) {
-  const std::wstring partial = PartialFileFor(target);
+  std::wstring partial;
   {
-    win::FileHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::FileHandle file = CreatePartFile(target, partial);
     if (!file) return false;
     DWORD written = 0;
     if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||

@@ -22,7 +22,8 @@
 #include "win/files.h"
 
 extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
-extern "C" decltype(&CopyFileW) __imp_CopyFileW;
+extern "C" decltype(&CopyFileExW) __imp_CopyFileExW;
+extern "C" decltype(&CreateFileW) __imp_CreateFileW;
 extern "C" decltype(&MoveFileExW) __imp_MoveFileExW;
 extern "C" decltype(&CreateDirectoryW) __imp_CreateDirectoryW;
 
@@ -101,7 +102,7 @@ TEST_F(FolderFaultsTest, FileInPlaceOfTheThemesFolder) {
 TEST_F(FolderFaultsTest, WritesRefusedInTheThemesFolder) {
   ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
   static DWORD refusal = 0;
-  const auto copy_refused = [](const wchar_t*, const wchar_t*, BOOL) -> BOOL {
+  const auto copy_refused = [](const wchar_t*, const wchar_t*, LPPROGRESS_ROUTINE, void*, BOOL*, DWORD) -> BOOL {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   };
@@ -112,7 +113,7 @@ TEST_F(FolderFaultsTest, WritesRefusedInTheThemesFolder) {
   const std::wstring calm = source_ + L"Calm.lvkt";
   {
     SCOPED_TRACE("no write access");
-    ImportOverride<decltype(&CopyFileW)> refuse(__imp_CopyFileW, +copy_refused);
+    ImportOverride<decltype(&CopyFileExW)> refuse(__imp_CopyFileExW, +copy_refused);
     ErrorBoxWatch boxes;
     EXPECT_FALSE(InstallTheme(calm));
     EXPECT_EQ(boxes.Count(), 1);
@@ -231,6 +232,73 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
   }
   SetCurrentDirectoryW(saved);
   RemoveTree(current);
+}
+
+
+// Every user may write to the shared themes folder, so a file or link may wait at a
+// part-file's name: it is never opened, followed or replaced. Wine makes no links, so
+// a file stands in, planted at the name the part-file once always had, and at the first
+// random name tried (as if another user had got there first).
+std::vector<std::wstring> g_planted;
+DWORD g_part_file_flags = 0;
+decltype(&CreateFileW) g_real_create_file = nullptr;
+decltype(&CopyFileExW) g_real_copy_file_ex = nullptr;
+
+void Plant(const std::wstring& path) {
+  win::FileHandle file(g_real_create_file(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  if (file) WriteFile(file.Get(), "planted", 7, &written, nullptr);
+  g_planted.push_back(path);
+}
+
+bool IsPartFileName(const wchar_t* path) {
+  const std::wstring name(path);
+  return name.size() > 4 && name.compare(name.size() - 4, 4, L".tmp") == 0;
+}
+
+HANDLE WINAPI CreateFileAfterAnotherUser(const wchar_t* path, DWORD access, DWORD share,
+                                         SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags,
+                                         HANDLE templ) {
+  if (IsPartFileName(path) && (access & GENERIC_WRITE)) {
+    g_part_file_flags = flags;
+    if (g_planted.size() < 2) Plant(path);
+  }
+  return g_real_create_file(path, access, share, security, disposition, flags, templ);
+}
+
+BOOL WINAPI CopyFileAfterAnotherUser(const wchar_t* from, const wchar_t* to, LPPROGRESS_ROUTINE progress,
+                                     void* data, BOOL* cancel, DWORD flags) {
+  if (IsPartFileName(to) && g_planted.size() < 3) Plant(to);
+  return g_real_copy_file_ex(from, to, progress, data, cancel, flags);
+}
+
+std::string ContentOf(const std::wstring& path) {
+  const std::vector<std::uint8_t> bytes = win::ReadWholeFile(path, 1 << 20);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(FolderFaultsTest, PartFilesNeverOpenWhatIsAlreadyAtTheirName) {
+  ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
+  g_planted.clear();
+  ImportOverride<decltype(&CreateFileW)> create(__imp_CreateFileW, &CreateFileAfterAnotherUser);
+  ImportOverride<decltype(&CopyFileExW)> copy(__imp_CopyFileExW, &CopyFileAfterAnotherUser);
+  g_real_create_file = create.Real();
+  g_real_copy_file_ex = copy.Real();
+  Plant(ThemesDir() + L"~luvek-install-" + std::to_wstring(GetCurrentProcessId()) + L".tmp");
+
+  const std::vector<std::uint8_t> made = win::ReadWholeFile(source_ + L"Calm.lvkt", 1 << 20);
+  EXPECT_TRUE(WriteThemeFile(made, ThemesDir() + L"Made.lvkt", false));
+  EXPECT_TRUE(CopyThemeFile(source_ + L"Calm.lvkt", ThemesDir() + L"Calm.lvkt", false));
+
+  EXPECT_EQ(win::ReadWholeFile(ThemesDir() + L"Made.lvkt", 1 << 20), made);
+  EXPECT_EQ(win::ReadWholeFile(ThemesDir() + L"Calm.lvkt", 1 << 20), made);
+  ASSERT_EQ(g_planted.size(), 3u) << "each write met a planted name";
+  for (const std::wstring& planted : g_planted) {
+    SCOPED_TRACE(std::string(planted.begin(), planted.end()));
+    EXPECT_EQ(ContentOf(planted), "planted") << "what was there is untouched";
+  }
+  EXPECT_TRUE(g_part_file_flags & FILE_FLAG_OPEN_REPARSE_POINT) << "a link at the name is not followed";
 }
 
 }  // namespace
