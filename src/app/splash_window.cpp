@@ -26,9 +26,9 @@ SplashWindow::SplashWindow() {
   // by the hidden application window, it gets no taskbar button.
   params.style = WS_POPUP;
   params.ex_style = 0;
-  // The primary monitor's DPI: the splash shows in its work area. At 96 DPI the picture
-  // shows pixel for pixel; else it is resampled to the window.
-  const UINT dpi = win::SystemDpi();
+  // The primary monitor's DPI now: the splash shows in its work area. At 96 DPI the
+  // picture shows pixel for pixel; else it is resampled to the window.
+  const UINT dpi = win::PrimaryMonitorDpi();
   params.width = win::Scaled(kSplashWidth, dpi);
   params.height = win::Scaled(kSplashHeight, dpi);
   params.owner = win::Application::Current()->Handle();

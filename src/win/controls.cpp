@@ -15,7 +15,7 @@ namespace {
 // Width the control needs to show its text in one line: labels size themselves to
 // their text, and a check box needs room for its box besides. Fonts differ a little
 // between systems, and a clipped word helps nobody.
-int WidthForText(const ControlSpec& row, HFONT font, int width) {
+int WidthForText(const ControlSpec& row, HFONT font, int width, UINT dpi) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
   const bool check_box = (row.style & 0xF) == BS_AUTOCHECKBOX &&
                          std::wstring_view(row.window_class) == WC_BUTTONW;
@@ -31,7 +31,7 @@ int WidthForText(const ControlSpec& row, HFONT font, int width) {
     widest = std::max<int>(widest, extent.cx);
     text.remove_prefix(std::min(end + 2, text.size()));
   }
-  const int needed = check_box ? widest + GetSystemMetrics(SM_CXMENUCHECK) + 8 : widest;
+  const int needed = check_box ? widest + CheckBoxWidth(dpi) + Scaled(8, dpi) : widest;
   return std::max(width, needed);
 }
 
@@ -40,7 +40,7 @@ int WidthForText(const ControlSpec& row, HFONT font, int width) {
 HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy, UINT dpi) {
   HWND control = CreateWindowExW(0, row.window_class, row.text, WS_CHILD | WS_VISIBLE | row.style,
                                  Scaled(row.x + dx, dpi), Scaled(row.y + dy, dpi),
-                                 WidthForText(row, font, Scaled(row.width, dpi)),
+                                 WidthForText(row, font, Scaled(row.width, dpi), dpi),
                                  Scaled(row.height, dpi), parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  GetModuleHandleW(nullptr), nullptr);
@@ -51,7 +51,7 @@ HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int 
 
 void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi) {
   SetWindowPos(control, nullptr, Scaled(row.x, dpi), Scaled(row.y, dpi),
-               WidthForText(row, font, Scaled(row.width, dpi)), Scaled(row.height, dpi),
+               WidthForText(row, font, Scaled(row.width, dpi), dpi), Scaled(row.height, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -21,6 +21,27 @@ UINT SystemDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
 }
 
+UINT PrimaryMonitorDpi() {
+  // Resolved at each call, as the splash asks once: shcore.dll exists from Windows 8.1.
+  HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const auto for_monitor = shcore ? reinterpret_cast<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(
+                                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                                  : nullptr;
+  UINT dpi_x = 0;
+  UINT dpi_y = 0;
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  const bool known = for_monitor && SUCCEEDED(for_monitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
+                                                          kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
+  if (shcore) FreeLibrary(shcore);
+  return known ? dpi_x : SystemDpi();
+}
+
+int CheckBoxWidth(UINT dpi) {
+  static const auto for_dpi = UserFunction<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+  if (for_dpi) return for_dpi(SM_CXMENUCHECK, dpi);
+  return MulDiv(GetSystemMetrics(SM_CXMENUCHECK), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
 UINT WindowDpi(HWND window) {
   static const auto for_window = UserFunction<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
   const UINT dpi = for_window && window ? for_window(window) : 0;

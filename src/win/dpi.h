@@ -13,7 +13,12 @@ inline constexpr UINT kBaseDpi = 96;
 inline constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
 
 UINT SystemDpi();
+// The primary monitor's DPI now; the system's DPI is the primary monitor's at sign-in,
+// and stays so after the user changes the scaling until the next sign-in.
+UINT PrimaryMonitorDpi();
 UINT WindowDpi(HWND window);
+// The width of a check box's box at `dpi`, in pixels.
+int CheckBoxWidth(UINT dpi);
 // A length in 96-DPI units at `dpi`, rounded to nearest.
 int Scaled(int value, UINT dpi);
 inline double ScaleOf(UINT dpi) { return static_cast<double>(dpi) / kBaseDpi; }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,12 +19,15 @@
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
+#include "settings/behaviour_page.h"
 #include "win/application.h"
+#include "win/handles.h"
 #include "win/dpi.h"
 #include "win/screen.h"
 #include "win/text.h"
 
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
+extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
 
 namespace luvek::test {
 namespace {
@@ -216,6 +221,57 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(8, 120, 72)) << "the controls in the last DPI's font";
+  }
+}
+
+// The scaling of the primary monitor changed since sign-in, and the system's DPI is
+// still the old one. Wine's two are always equal, so the monitor's is answered here.
+decltype(&GetProcAddress) g_real_get_proc_address = nullptr;
+
+HRESULT WINAPI PrimaryMonitorAt168(HMONITOR, int, UINT* dpi_x, UINT* dpi_y) {
+  *dpi_x = *dpi_y = 168;
+  return S_OK;
+}
+
+FARPROC WINAPI ProcAddressWithMonitorDpi(HMODULE module, const char* name) {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&PrimaryMonitorAt168));
+  }
+  return g_real_get_proc_address(module, name);
+}
+
+TEST_F(DpiTest, SplashTakesThePrimaryMonitorsDpiNow) {
+  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithMonitorDpi);
+  g_real_get_proc_address = monitor_dpi.Real();
+  SplashWindow splash;
+  RECT bounds{};
+  GetWindowRect(splash.Handle(), &bounds);
+  EXPECT_EQ(bounds.right - bounds.left, win::Scaled(kSplashWidth, 168));
+  EXPECT_EQ(bounds.bottom - bounds.top, win::Scaled(kSplashHeight, 168));
+}
+
+// A check box is as wide as its label and its box at the window's DPI, not at the
+// system's: on a monitor of 200 % beside one of 100 % the box is twice as wide.
+TEST_F(DpiTest, CheckBoxesMakeRoomForTheirBoxAtTheWindowsDpi) {
+  const auto check_width_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  ASSERT_TRUE(check_width_for_dpi);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND window = app.Window().Handle();
+  RECT suggested{100, 80, 700, 600};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  const int check_boxes[] = {kClickThrough, kStartWithWindows, kShowSplash,
+                             kFadeUnderCursor, kOutOfTheWay, kHideFromCapture};
+  for (const int id : check_boxes) {
+    HWND box = app.Window().Control(id);
+    SCOPED_TRACE(WindowText(box));
+    const std::wstring text = WindowText(box);
+    win::WindowDc screen(nullptr);
+    HGDIOBJ old = SelectObject(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(screen.Get(), old);
+    EXPECT_GE(RectInParent(box).right - RectInParent(box).left, extent.cx + check_width_for_dpi(SM_CXMENUCHECK, 192));
   }
 }
 
