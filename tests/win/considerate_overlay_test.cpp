@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
@@ -19,6 +21,7 @@
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/foreground_watch.h"
+#include "win/handles.h"
 #include "win/window.h"
 
 extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
@@ -334,11 +337,76 @@ TEST(ForegroundWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
   EXPECT_EQ(calls, 1);
 }
 
-// Wine cannot hide a window from capture: the program asks for exclusion from capture,
-// then for the older monitor-only form, and then shows the option as unavailable; the
-// overlay stays visible and the user's stored choice is kept.
+// Wine tells a program the version that the machine's CurrentVersion key holds, as
+// Windows keeps it there, when no version is configured for Wine itself (none is in the
+// test prefix). Programs started while this lives are told the given one.
+class ReportedSystemVersion {
+ public:
+  ReportedSystemVersion(DWORD major, DWORD minor, DWORD build) {
+    RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                  KEY_QUERY_VALUE | KEY_SET_VALUE, key_.Put());
+    // Wine 8 reads the version from the text; later Wines, as Windows 10 keeps it, from
+    // the numbers.
+    const std::wstring version_text = std::to_wstring(major) + L"." + std::to_wstring(minor);
+    const std::wstring build_text = std::to_wstring(build);
+    Set(L"CurrentVersion", REG_SZ, version_text.c_str(),
+        (version_text.size() + 1) * sizeof(wchar_t));
+    Set(L"CurrentMajorVersionNumber", REG_DWORD, &major, sizeof(major));
+    Set(L"CurrentMinorVersionNumber", REG_DWORD, &minor, sizeof(minor));
+    Set(L"CurrentBuildNumber", REG_SZ, build_text.c_str(),
+        (build_text.size() + 1) * sizeof(wchar_t));
+  }
+  ReportedSystemVersion(const ReportedSystemVersion&) = delete;
+  ReportedSystemVersion& operator=(const ReportedSystemVersion&) = delete;
+  ~ReportedSystemVersion() {
+    for (const Kept& kept : kept_) {
+      if (kept.existed) {
+        RegSetValueExW(key_.Get(), kept.name, 0, kept.type, kept.data.data(),
+                       static_cast<DWORD>(kept.data.size()));
+      } else {
+        RegDeleteValueW(key_.Get(), kept.name);
+      }
+    }
+  }
+
+ private:
+  struct Kept {
+    const wchar_t* name;
+    bool existed;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+
+  void Set(const wchar_t* name, DWORD type, const void* data, std::size_t size) {
+    Kept kept{name, false, 0, std::vector<BYTE>(256)};
+    DWORD kept_size = static_cast<DWORD>(kept.data.size());
+    kept.existed = RegQueryValueExW(key_.Get(), name, nullptr, &kept.type, kept.data.data(),
+                                    &kept_size) == ERROR_SUCCESS;
+    kept.data.resize(kept.existed ? kept_size : 0);
+    kept_.push_back(std::move(kept));
+    ASSERT_EQ(RegSetValueExW(key_.Get(), name, 0, type, static_cast<const BYTE*>(data),
+                             static_cast<DWORD>(size)),
+              ERROR_SUCCESS);
+  }
+
+  win::RegKey key_;
+  std::vector<Kept> kept_;
+};
+
+std::string HandleInTrace(HWND window) {
+  char text[16];
+  snprintf(text, sizeof(text), "%08x",
+           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(window)));
+  return text;
+}
+
+// On Windows 10 version 2004 or later, as Wine is told here: Wine cannot hide a window
+// from capture, so the program asks for exclusion from capture, then for the older
+// monitor-only form, and then shows the option as unavailable; the overlay stays
+// visible and the user's stored choice is kept.
 TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot) {
   test::StoreNumber(kPrivateValue, 1);
+  ReportedSystemVersion version(10, 0, 19041);
   const std::size_t trace_start = test::StderrLogSize();
   test::TraceCalls relay(L"user32.SetWindowDisplayAffinity");
   test::RunningLuvek luvek;
@@ -346,9 +414,7 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   relay.Stop();
   ASSERT_TRUE(luvek.overlay);
   ASSERT_TRUE(luvek.settings);
-  wchar_t handle[16];
-  swprintf(handle, 16, L"%08x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(luvek.overlay)));
-  const std::string overlay_handle(handle, handle + wcslen(handle));
+  const std::string overlay_handle = HandleInTrace(luvek.overlay);
   const std::string calls = test::StderrLogSince(trace_start);
   const std::size_t exclude = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)");
   const std::size_t monitor = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)");
@@ -367,6 +433,58 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit saves
   EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
   EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 1") << "kept for a system that can";
+}
+
+// Before Windows 10 version 2004 the system accepts the request to exclude a window
+// from capture and shows it as a black box instead. The program asks the system's
+// version and nothing of the overlay's capture, and says the option is unavailable: at
+// the start when it was on, and when the user ticks it. The user's choice is kept.
+TEST_F(ConsiderateOverlayTest, HidingFromCaptureIsUnavailableBeforeWindows10Version2004) {
+  const struct {
+    const char* what;
+    DWORD major, minor, build;
+    bool stored_on;  // else the user ticks it
+  } cases[] = {
+      {"Windows 7, stored on", 6, 1, 7601, true},
+      {"Windows 10 1909, stored on", 10, 0, 18363, true},
+      {"Windows 10 1909, ticked", 10, 0, 18363, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ClearStoredSettings();
+    test::StoreNumber(kShowSplashValue, 0);
+    test::StoreNumber(kPrivateValue, c.stored_on ? 1 : 0);
+    ReportedSystemVersion version(c.major, c.minor, c.build);
+    const std::size_t trace_start = test::StderrLogSize();
+    test::TraceCalls relay(L"user32.SetWindowDisplayAffinity;ntdll.RtlGetVersion");
+    test::RunningLuvek luvek;
+    test::Start(luvek);
+    relay.Stop();
+    ASSERT_TRUE(luvek.overlay);
+    ASSERT_TRUE(luvek.settings);
+    if (!c.stored_on) test::Click(luvek.settings, kHideFromCapture);
+    const std::string overlay_handle = HandleInTrace(luvek.overlay);
+    const std::string calls = test::StderrLogSince(trace_start);
+    EXPECT_NE(calls.find("RtlGetVersion("), std::string::npos) << "the system's version is asked";
+    EXPECT_EQ(calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)"),
+              std::string::npos)
+        << calls;
+    EXPECT_EQ(calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)"),
+              std::string::npos)
+        << "no black box either";
+
+    EXPECT_FALSE(IsWindowEnabled(test::FindControl(luvek.settings, kHideFromCapture)));
+    EXPECT_FALSE(test::Ticked(luvek.settings, kHideFromCapture));
+    EXPECT_TRUE(
+        GetWindowLongW(test::FindControl(luvek.settings, kHideFromCaptureUnavailable), GWL_STYLE) &
+        WS_VISIBLE)
+        << "the note says why";
+    EXPECT_TRUE(IsWindowVisible(luvek.overlay));
+
+    SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit saves
+    EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+    EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 1") << "kept for a system that can";
+  }
 }
 
 }  // namespace
