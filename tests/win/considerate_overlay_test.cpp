@@ -487,5 +487,144 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureIsUnavailableBeforeWindows10Vers
   }
 }
 
+// The program asks to hear of the session's locking and of the display on its
+// application window, and lets go of both as it ends.
+TEST_F(ConsiderateOverlayTest, AsksForSessionAndDisplayNewsAndLetsGoAtTheEnd) {
+  const std::size_t trace_start = test::StderrLogSize();
+  test::TraceCalls relay(
+      L"wtsapi32.WTSRegisterSessionNotification;wtsapi32.WTSUnRegisterSessionNotification;"
+      L"user32.RegisterPowerSettingNotification;user32.UnregisterPowerSettingNotification");
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  relay.Stop();
+  ASSERT_TRUE(luvek.settings);
+  HWND application = test::WaitForWindow(luvek.process.Id(), L"LuvekApplication", nullptr, 5000);
+  ASSERT_TRUE(application);
+  SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+
+  const std::string calls = test::StderrLogSince(trace_start);
+  const std::string window = HandleInTrace(application);
+  // Each let go of after it was asked for; the power notification's handle is Wine's own.
+  const std::pair<std::string, std::string> asked_then_let_go[] = {
+      {"wtsapi32.WTSRegisterSessionNotification(" + window + ",00000000)",
+       "wtsapi32.WTSUnRegisterSessionNotification(" + window + ")"},
+      {"user32.RegisterPowerSettingNotification(" + window + ",",
+       "user32.UnregisterPowerSettingNotification("},
+  };
+  for (const auto& [asked, let_go] : asked_then_let_go) {
+    const std::size_t asked_at = calls.find("Call " + asked);
+    EXPECT_NE(asked_at, std::string::npos) << asked << "\n" << calls;
+    EXPECT_NE(calls.find("Call " + let_go, asked_at), std::string::npos) << let_go;
+  }
+}
+
+// Windows tells the application window of the session's locking and of the display
+// going off, coming on or being dimmed. Wine sends neither: the test sends the
+// messages Windows would send.
+enum class SystemNews { kLock, kUnlock, kDisplayOff, kDisplayOn, kDisplayDimmed };
+
+void Tell(SystemNews news) {
+  HWND application = win::Application::Current()->Handle();
+  constexpr GUID kConsoleDisplayState = {
+      0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+  // POWERBROADCAST_SETTING with its one DWORD of data.
+  struct {
+    GUID setting;
+    DWORD length;
+    DWORD state;
+  } display{kConsoleDisplayState, sizeof(DWORD), 0};
+  switch (news) {
+    case SystemNews::kLock:
+    case SystemNews::kUnlock:
+      SendMessageW(application, WM_WTSSESSION_CHANGE,
+                   news == SystemNews::kLock ? WTS_SESSION_LOCK : WTS_SESSION_UNLOCK, 1);
+      return;
+    case SystemNews::kDisplayOff:
+      display.state = 0;
+      break;
+    case SystemNews::kDisplayOn:
+      display.state = 1;
+      break;
+    case SystemNews::kDisplayDimmed:
+      display.state = 2;
+      break;
+  }
+  SendMessageW(application, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+               reinterpret_cast<LPARAM>(&display));
+}
+
+struct SleepAndWake {
+  const char* what;
+  std::vector<SystemNews> sleep;
+  // The last wakes it; those before leave it asleep.
+  std::vector<SystemNews> wake;
+};
+
+const SleepAndWake kSleeps[] = {
+    {"locked", {SystemNews::kLock}, {SystemNews::kUnlock}},
+    {"display off", {SystemNews::kDisplayOff}, {SystemNews::kDisplayOn}},
+    {"display off, then dimmed", {SystemNews::kDisplayOff}, {SystemNews::kDisplayDimmed}},
+    {"locked, display off; on first",
+     {SystemNews::kLock, SystemNews::kDisplayOff},
+     {SystemNews::kDisplayOn, SystemNews::kUnlock}},
+    {"display off, locked; unlocked first",
+     {SystemNews::kDisplayOff, SystemNews::kLock},
+     {SystemNews::kUnlock, SystemNews::kDisplayDimmed}},
+};
+
+// Asleep, the watch timer is stopped: a click-through overlay does not fade under the
+// cursor. It fades as soon as the last of the session and the display wakes.
+TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ASSERT_TRUE(app.Window().ClickThrough());
+  const RECT rect = BoundsOf(app.GetOverlay()->Window().Handle());
+  for (const SleepAndWake& row : kSleeps) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 255; }, 3000));
+    ASSERT_GT(app.WatchPeriodMs(), 0u);
+    for (SystemNews news : row.sleep) {
+      Tell(news);
+      EXPECT_EQ(app.WatchPeriodMs(), 0u) << "the watch timer still runs";
+    }
+    ASSERT_TRUE(
+        test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    PumpMessages(500);
+    EXPECT_EQ(app.OverlayAlpha(), 255) << "faded while asleep";
+    for (std::size_t i = 0; i + 1 < row.wake.size(); ++i) {
+      Tell(row.wake[i]);
+      EXPECT_EQ(app.WatchPeriodMs(), 0u) << "woke while still locked or dark";
+    }
+    Tell(row.wake.back());
+    EXPECT_GT(app.WatchPeriodMs(), 0u) << "the watch runs again";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 51; }, 2000))
+        << app.OverlayAlpha();
+    ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
+  }
+}
+
+// A minute runs in seven and a half seconds. The showing that ends while nobody sees it
+// is left as it was; waking brings the overlay at once to what the schedule says now.
+TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
+  test::StoreText(kScheduleValue, L"every;1;5");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  for (const SleepAndWake& row : {kSleeps[0], kSleeps[1]}) {
+    SCOPED_TRACE(row.what);
+    app.SetClockSpeedForTesting(8);  // the showing starts again
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 2000));
+    for (SystemNews news : row.sleep) Tell(news);
+    PumpMessages(1200);  // the showing ended at 5.8 s, 725 ms from its start
+    EXPECT_TRUE(app.OverlayShown()) << "the watch ran while asleep";
+    for (SystemNews news : row.wake) Tell(news);
+    EXPECT_FALSE(app.OverlayShown()) << "not caught up at once";
+    EXPECT_FALSE(IsWindowVisible(overlay));
+    EXPECT_GT(app.WatchPeriodMs(), 0u) << "the next showing is awaited";
+  }
+}
+
 }  // namespace
 }  // namespace luvek
