@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32)
+set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
@@ -22,6 +22,7 @@ add_library(luvek_win STATIC
   src/win/png_loading.cpp
   src/win/registry_key.cpp
   src/win/screen.cpp
+  src/win/session_notifications.cpp
   src/win/shell.cpp
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp

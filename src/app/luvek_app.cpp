@@ -283,6 +283,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case kTrayCallback:
       if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();
       return true;
+    case WM_WTSSESSION_CHANGE:
+    case WM_POWERBROADCAST:
+      return OnSessionOrDisplayChange(message, wparam, lparam, result);
   }
   if (message == win::TrayIcon::TaskbarCreatedMessage()) {
     tray_->Restore();

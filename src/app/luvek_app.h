@@ -17,6 +17,7 @@
 #include "settings/theme_maker_window.h"
 #include "win/application.h"
 #include "win/foreground_watch.h"
+#include "win/session_notifications.h"
 #include "win/tray_icon.h"
 
 namespace luvek {
@@ -77,6 +78,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // Runs the program's clock `speed` times faster from now on, restarting the schedule,
   // so that tests see minutes of a schedule in seconds.
   void SetClockSpeedForTesting(double speed);
+  // How long the watch timer waits between ticks; 0 while it is stopped.
+  UINT WatchPeriodMs() const { return watch_period_; }
   // Null until the theme maker was first opened.
   ThemeMakerWindow* Maker() { return maker_.get(); }
 
@@ -127,6 +130,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   double ScheduleLevel(std::int64_t now) const;
   bool OneOffShowing(std::int64_t now) const;
   std::int64_t Now() const;
+  // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
+  bool OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  bool Asleep() const { return session_locked_ || display_off_; }
 
   // Tray menu.
   void OnOpenSettings();
@@ -149,7 +155,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnCloseRequested() override;
   void OnSessionEnding() override;
 
-  // win::MessageHandler: the tray icon, the timer and menu commands.
+  // win::MessageHandler: the tray icon, the timer, menu commands, the session and the display.
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
   win::Application& application_;
@@ -188,6 +194,11 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool drawn_click_through_ = false;
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
+  // Nobody sees the overlay while the session is locked or the display is off.
+  win::SessionChangeNotifications session_changes_{application_.Handle()};
+  win::DisplayStateNotifications display_changes_{application_.Handle()};
+  bool session_locked_ = false;
+  bool display_off_ = false;
 };
 
 }  // namespace luvek

@@ -2,7 +2,8 @@
 // for full-screen programs, hides from screen capture, and follows its schedule. One
 // timer on the application window does all the watching, and runs only as often as
 // what it watches needs: fast while something fades, slower while the cursor is near,
-// and otherwise only to keep the overlay on top.
+// otherwise only to keep the overlay on top, and not at all while the session is locked
+// or the display is off.
 #include <algorithm>
 #include <cmath>
 
@@ -163,6 +164,7 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
 // and a failure is told once, not at every tick (a box's own message loop would go on
 // ticking and stack boxes).
 void LuvekApp::OnWatchTick() {
+  if (Asleep()) return;  // the foreground hook may still call; waking ticks at once
   try {
     WatchTick();
   } catch (const std::exception& e) {
@@ -191,6 +193,7 @@ void LuvekApp::WatchTick() {
 // `now` is the moment the overlay was last brought up to date: a wait worked out for a
 // later moment could step past the end of a fade that the drawing has not reached.
 std::optional<UINT> LuvekApp::NextWatchMs(std::int64_t now) {
+  if (Asleep()) return std::nullopt;
   if (settings_window_->IsOpen()) return kWindowTopperMs;
   if (!overlay_ready_) return std::nullopt;
   const auto real_ms = [&](std::int64_t clock_ms) {
@@ -218,6 +221,30 @@ std::optional<UINT> LuvekApp::NextWatchMs(std::int64_t now) {
     }
   }
   return wait;
+}
+
+// Nothing needs to happen on time while nobody can see it: the watch sleeps, and its
+// tick at waking brings the overlay to what it should show by then, a showing of the
+// schedule that came meanwhile included. Only a change between awake and asleep counts.
+bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam,
+                                        LRESULT& result) {
+  const bool was_asleep = Asleep();
+  if (message == WM_WTSSESSION_CHANGE) {
+    if (wparam != WTS_SESSION_LOCK && wparam != WTS_SESSION_UNLOCK) return false;
+    session_locked_ = wparam == WTS_SESSION_LOCK;
+  } else {
+    const std::optional<bool> display_on = win::DisplayOnIn(wparam, lparam);
+    if (!display_on) return false;
+    display_off_ = !*display_on;
+    result = TRUE;
+  }
+  if (Asleep() == was_asleep) return true;
+  if (Asleep()) {
+    ScheduleNextWatch(Now());
+  } else {
+    OnWatchTick();
+  }
+  return true;
 }
 
 void LuvekApp::ScheduleNextWatch(std::int64_t now) {

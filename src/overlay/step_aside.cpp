@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "overlay/capture_exclusion.h"
 #include "overlay/full_screen.h"
 #include "win/screen.h"
 
@@ -54,6 +55,18 @@ ForegroundWindow DescribeForeground(HWND overlay) {
   return facts;
 }
 
+// Asked of ntdll by name, which tells the system's own version: GetVersionEx answers
+// with the version that the manifest or a compatibility mode makes the program see.
+SystemVersion RunningSystemVersion() {
+  using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+  const auto get_version = reinterpret_cast<GetVersionFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (!get_version || get_version(&info) != 0) return {};
+  return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
+}
+
 }  // namespace
 
 bool FullScreenProgramInFrontOf(HWND overlay) {
@@ -62,6 +75,9 @@ bool FullScreenProgramInFrontOf(HWND overlay) {
 
 bool HideFromCapture(HWND overlay, bool hide) {
   if (!hide) return SetWindowDisplayAffinity(overlay, WDA_NONE) != FALSE;
+  // Before it, the request for exclusion succeeds and blacks the overlay out in
+  // captures, as the monitor-only form does: a black box is no hiding.
+  if (!ExcludesFromCapture(RunningSystemVersion())) return false;
   return SetWindowDisplayAffinity(overlay, WDA_EXCLUDEFROMCAPTURE) ||
          SetWindowDisplayAffinity(overlay, WDA_MONITOR);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "overlay/capture_exclusion.h"
 #include "overlay/fade.h"
 #include "overlay/full_screen.h"
 #include "overlay/reminder_schedule.h"
@@ -118,6 +119,28 @@ TEST(FullScreenTest, StepsAsideOnlyForAProgramCoveringTheOverlaysMonitor) {
       {"presentation mode", UserActivity::kPresentation, ForegroundWindow{}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(FullScreenProgramInFront(c.activity, c.foreground), c.step_aside) << c.what;
+}
+
+// Before Windows 10 version 2004 the request to leave a window out of captures blacks
+// it out instead; Windows 11 keeps the major version 10.
+TEST(CaptureExclusionTest, OnlyFromWindows10Version2004On) {
+  const struct {
+    const char* what;
+    SystemVersion version;
+    bool excludes;
+  } cases[] = {
+      {"Windows 7", {6, 1, 7601}, false},
+      {"Windows 8.1", {6, 3, 9600}, false},
+      {"Windows 10 1507", {10, 0, 10240}, false},
+      {"Windows 10 1909", {10, 0, 18363}, false},
+      {"one build before 2004", {10, 0, 19040}, false},
+      {"Windows 10 2004", {10, 0, 19041}, true},
+      {"Windows 10 22H2", {10, 0, 19045}, true},
+      {"Windows 11", {10, 0, 22631}, true},
+      {"a later major version", {11, 0, 100}, true},
+      {"nothing known", {}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExcludesFromCapture(c.version), c.excludes) << c.what;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
@@ -19,6 +21,7 @@
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/foreground_watch.h"
+#include "win/handles.h"
 #include "win/window.h"
 
 extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
@@ -334,11 +337,76 @@ TEST(ForegroundWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
   EXPECT_EQ(calls, 1);
 }
 
-// Wine cannot hide a window from capture: the program asks for exclusion from capture,
-// then for the older monitor-only form, and then shows the option as unavailable; the
-// overlay stays visible and the user's stored choice is kept.
+// Wine tells a program the version that the machine's CurrentVersion key holds, as
+// Windows keeps it there, when no version is configured for Wine itself (none is in the
+// test prefix). Programs started while this lives are told the given one.
+class ReportedSystemVersion {
+ public:
+  ReportedSystemVersion(DWORD major, DWORD minor, DWORD build) {
+    RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                  KEY_QUERY_VALUE | KEY_SET_VALUE, key_.Put());
+    // Wine 8 reads the version from the text; later Wines, as Windows 10 keeps it, from
+    // the numbers.
+    const std::wstring version_text = std::to_wstring(major) + L"." + std::to_wstring(minor);
+    const std::wstring build_text = std::to_wstring(build);
+    Set(L"CurrentVersion", REG_SZ, version_text.c_str(),
+        (version_text.size() + 1) * sizeof(wchar_t));
+    Set(L"CurrentMajorVersionNumber", REG_DWORD, &major, sizeof(major));
+    Set(L"CurrentMinorVersionNumber", REG_DWORD, &minor, sizeof(minor));
+    Set(L"CurrentBuildNumber", REG_SZ, build_text.c_str(),
+        (build_text.size() + 1) * sizeof(wchar_t));
+  }
+  ReportedSystemVersion(const ReportedSystemVersion&) = delete;
+  ReportedSystemVersion& operator=(const ReportedSystemVersion&) = delete;
+  ~ReportedSystemVersion() {
+    for (const Kept& kept : kept_) {
+      if (kept.existed) {
+        RegSetValueExW(key_.Get(), kept.name, 0, kept.type, kept.data.data(),
+                       static_cast<DWORD>(kept.data.size()));
+      } else {
+        RegDeleteValueW(key_.Get(), kept.name);
+      }
+    }
+  }
+
+ private:
+  struct Kept {
+    const wchar_t* name;
+    bool existed;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+
+  void Set(const wchar_t* name, DWORD type, const void* data, std::size_t size) {
+    Kept kept{name, false, 0, std::vector<BYTE>(256)};
+    DWORD kept_size = static_cast<DWORD>(kept.data.size());
+    kept.existed = RegQueryValueExW(key_.Get(), name, nullptr, &kept.type, kept.data.data(),
+                                    &kept_size) == ERROR_SUCCESS;
+    kept.data.resize(kept.existed ? kept_size : 0);
+    kept_.push_back(std::move(kept));
+    ASSERT_EQ(RegSetValueExW(key_.Get(), name, 0, type, static_cast<const BYTE*>(data),
+                             static_cast<DWORD>(size)),
+              ERROR_SUCCESS);
+  }
+
+  win::RegKey key_;
+  std::vector<Kept> kept_;
+};
+
+std::string HandleInTrace(HWND window) {
+  char text[16];
+  snprintf(text, sizeof(text), "%08x",
+           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(window)));
+  return text;
+}
+
+// On Windows 10 version 2004 or later, as Wine is told here: Wine cannot hide a window
+// from capture, so the program asks for exclusion from capture, then for the older
+// monitor-only form, and then shows the option as unavailable; the overlay stays
+// visible and the user's stored choice is kept.
 TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot) {
   test::StoreNumber(kPrivateValue, 1);
+  ReportedSystemVersion version(10, 0, 19041);
   const std::size_t trace_start = test::StderrLogSize();
   test::TraceCalls relay(L"user32.SetWindowDisplayAffinity");
   test::RunningLuvek luvek;
@@ -346,9 +414,7 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   relay.Stop();
   ASSERT_TRUE(luvek.overlay);
   ASSERT_TRUE(luvek.settings);
-  wchar_t handle[16];
-  swprintf(handle, 16, L"%08x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(luvek.overlay)));
-  const std::string overlay_handle(handle, handle + wcslen(handle));
+  const std::string overlay_handle = HandleInTrace(luvek.overlay);
   const std::string calls = test::StderrLogSince(trace_start);
   const std::size_t exclude = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)");
   const std::size_t monitor = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)");
@@ -367,6 +433,197 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit saves
   EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
   EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 1") << "kept for a system that can";
+}
+
+// Before Windows 10 version 2004 the system accepts the request to exclude a window
+// from capture and shows it as a black box instead. The program asks the system's
+// version and nothing of the overlay's capture, and says the option is unavailable: at
+// the start when it was on, and when the user ticks it. The user's choice is kept.
+TEST_F(ConsiderateOverlayTest, HidingFromCaptureIsUnavailableBeforeWindows10Version2004) {
+  const struct {
+    const char* what;
+    DWORD major, minor, build;
+    bool stored_on;  // else the user ticks it
+  } cases[] = {
+      {"Windows 7, stored on", 6, 1, 7601, true},
+      {"Windows 10 1909, stored on", 10, 0, 18363, true},
+      {"Windows 10 1909, ticked", 10, 0, 18363, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ClearStoredSettings();
+    test::StoreNumber(kShowSplashValue, 0);
+    test::StoreNumber(kPrivateValue, c.stored_on ? 1 : 0);
+    ReportedSystemVersion version(c.major, c.minor, c.build);
+    const std::size_t trace_start = test::StderrLogSize();
+    test::TraceCalls relay(L"user32.SetWindowDisplayAffinity;ntdll.RtlGetVersion");
+    test::RunningLuvek luvek;
+    test::Start(luvek);
+    relay.Stop();
+    ASSERT_TRUE(luvek.overlay);
+    ASSERT_TRUE(luvek.settings);
+    if (!c.stored_on) test::Click(luvek.settings, kHideFromCapture);
+    const std::string overlay_handle = HandleInTrace(luvek.overlay);
+    const std::string calls = test::StderrLogSince(trace_start);
+    EXPECT_NE(calls.find("RtlGetVersion("), std::string::npos) << "the system's version is asked";
+    EXPECT_EQ(calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)"),
+              std::string::npos)
+        << calls;
+    EXPECT_EQ(calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)"),
+              std::string::npos)
+        << "no black box either";
+
+    EXPECT_FALSE(IsWindowEnabled(test::FindControl(luvek.settings, kHideFromCapture)));
+    EXPECT_FALSE(test::Ticked(luvek.settings, kHideFromCapture));
+    EXPECT_TRUE(
+        GetWindowLongW(test::FindControl(luvek.settings, kHideFromCaptureUnavailable), GWL_STYLE) &
+        WS_VISIBLE)
+        << "the note says why";
+    EXPECT_TRUE(IsWindowVisible(luvek.overlay));
+
+    SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit saves
+    EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+    EXPECT_EQ(test::Stored(kPrivateValue), L"REG_DWORD 1") << "kept for a system that can";
+  }
+}
+
+// The program asks to hear of the session's locking and of the display on its
+// application window, and lets go of both as it ends.
+TEST_F(ConsiderateOverlayTest, AsksForSessionAndDisplayNewsAndLetsGoAtTheEnd) {
+  const std::size_t trace_start = test::StderrLogSize();
+  test::TraceCalls relay(
+      L"wtsapi32.WTSRegisterSessionNotification;wtsapi32.WTSUnRegisterSessionNotification;"
+      L"user32.RegisterPowerSettingNotification;user32.UnregisterPowerSettingNotification");
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  relay.Stop();
+  ASSERT_TRUE(luvek.settings);
+  HWND application = test::WaitForWindow(luvek.process.Id(), L"LuvekApplication", nullptr, 5000);
+  ASSERT_TRUE(application);
+  SendMessageW(luvek.settings, WM_CLOSE, 0, 0);  // Exit
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+
+  const std::string calls = test::StderrLogSince(trace_start);
+  const std::string window = HandleInTrace(application);
+  // Each let go of after it was asked for; the power notification's handle is Wine's own.
+  const std::pair<std::string, std::string> asked_then_let_go[] = {
+      {"wtsapi32.WTSRegisterSessionNotification(" + window + ",00000000)",
+       "wtsapi32.WTSUnRegisterSessionNotification(" + window + ")"},
+      {"user32.RegisterPowerSettingNotification(" + window + ",",
+       "user32.UnregisterPowerSettingNotification("},
+  };
+  for (const auto& [asked, let_go] : asked_then_let_go) {
+    const std::size_t asked_at = calls.find("Call " + asked);
+    EXPECT_NE(asked_at, std::string::npos) << asked << "\n" << calls;
+    EXPECT_NE(calls.find("Call " + let_go, asked_at), std::string::npos) << let_go;
+  }
+}
+
+// Windows tells the application window of the session's locking and of the display
+// going off, coming on or being dimmed. Wine sends neither: the test sends the
+// messages Windows would send.
+enum class SystemNews { kLock, kUnlock, kDisplayOff, kDisplayOn, kDisplayDimmed };
+
+void Tell(SystemNews news) {
+  HWND application = win::Application::Current()->Handle();
+  constexpr GUID kConsoleDisplayState = {
+      0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+  // POWERBROADCAST_SETTING with its one DWORD of data.
+  struct {
+    GUID setting;
+    DWORD length;
+    DWORD state;
+  } display{kConsoleDisplayState, sizeof(DWORD), 0};
+  switch (news) {
+    case SystemNews::kLock:
+    case SystemNews::kUnlock:
+      SendMessageW(application, WM_WTSSESSION_CHANGE,
+                   news == SystemNews::kLock ? WTS_SESSION_LOCK : WTS_SESSION_UNLOCK, 1);
+      return;
+    case SystemNews::kDisplayOff:
+      display.state = 0;
+      break;
+    case SystemNews::kDisplayOn:
+      display.state = 1;
+      break;
+    case SystemNews::kDisplayDimmed:
+      display.state = 2;
+      break;
+  }
+  SendMessageW(application, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+               reinterpret_cast<LPARAM>(&display));
+}
+
+struct SleepAndWake {
+  const char* what;
+  std::vector<SystemNews> sleep;
+  // The last wakes it; those before leave it asleep.
+  std::vector<SystemNews> wake;
+};
+
+const SleepAndWake kSleeps[] = {
+    {"locked", {SystemNews::kLock}, {SystemNews::kUnlock}},
+    {"display off", {SystemNews::kDisplayOff}, {SystemNews::kDisplayOn}},
+    {"display off, then dimmed", {SystemNews::kDisplayOff}, {SystemNews::kDisplayDimmed}},
+    {"locked, display off; on first",
+     {SystemNews::kLock, SystemNews::kDisplayOff},
+     {SystemNews::kDisplayOn, SystemNews::kUnlock}},
+    {"display off, locked; unlocked first",
+     {SystemNews::kDisplayOff, SystemNews::kLock},
+     {SystemNews::kUnlock, SystemNews::kDisplayDimmed}},
+};
+
+// Asleep, the watch timer is stopped: a click-through overlay does not fade under the
+// cursor. It fades as soon as the last of the session and the display wakes.
+TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ASSERT_TRUE(app.Window().ClickThrough());
+  const RECT rect = BoundsOf(app.GetOverlay()->Window().Handle());
+  for (const SleepAndWake& row : kSleeps) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 255; }, 3000));
+    ASSERT_GT(app.WatchPeriodMs(), 0u);
+    for (SystemNews news : row.sleep) {
+      Tell(news);
+      EXPECT_EQ(app.WatchPeriodMs(), 0u) << "the watch timer still runs";
+    }
+    ASSERT_TRUE(
+        test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    PumpMessages(500);
+    EXPECT_EQ(app.OverlayAlpha(), 255) << "faded while asleep";
+    for (std::size_t i = 0; i + 1 < row.wake.size(); ++i) {
+      Tell(row.wake[i]);
+      EXPECT_EQ(app.WatchPeriodMs(), 0u) << "woke while still locked or dark";
+    }
+    Tell(row.wake.back());
+    EXPECT_GT(app.WatchPeriodMs(), 0u) << "the watch runs again";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 51; }, 2000))
+        << app.OverlayAlpha();
+    ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
+  }
+}
+
+// A minute runs in seven and a half seconds. The showing that ends while nobody sees it
+// is left as it was; waking brings the overlay at once to what the schedule says now.
+TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
+  test::StoreText(kScheduleValue, L"every;1;5");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  for (const SleepAndWake& row : {kSleeps[0], kSleeps[1]}) {
+    SCOPED_TRACE(row.what);
+    app.SetClockSpeedForTesting(8);  // the showing starts again
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 2000));
+    for (SystemNews news : row.sleep) Tell(news);
+    PumpMessages(1200);  // the showing ended at 5.8 s, 725 ms from its start
+    EXPECT_TRUE(app.OverlayShown()) << "the watch ran while asleep";
+    for (SystemNews news : row.wake) Tell(news);
+    EXPECT_FALSE(app.OverlayShown()) << "not caught up at once";
+    EXPECT_FALSE(IsWindowVisible(overlay));
+    EXPECT_GT(app.WatchPeriodMs(), 0u) << "the next showing is awaited";
+  }
 }
 
 }  // namespace
