@@ -73,7 +73,8 @@ void LuvekApp::ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe>
 void LuvekApp::MakeOverlayPicture() {
   OverlayWindow& window = overlay_->Window();
   const UINT dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
-  if (dpi != win::kBaseDpi && overlay_recipe_) {
+  if (dpi != win::kBaseDpi && overlay_recipe_ &&
+      CanDrawAgain(*overlay_recipe_, overlay_picture_.Width(), overlay_picture_.Height())) {
     try {
       const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, win::ScaleOf(dpi));
       if (!rendered.Empty()) {
