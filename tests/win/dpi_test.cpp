@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
 #include "gui_helpers.h"
 #include "image/png_text_chunk.h"
+#include "import_override.h"
 #include "image/premultiply.h"
 #include "process_helpers.h"
 #include "themes/theme_folders.h"
@@ -19,7 +21,11 @@
 #include "win/application.h"
 #include "win/dpi.h"
 #include "win/files.h"
+#include "win/gdiplus.h"
 #include "win/png_loading.h"
+
+extern "C" decltype(&Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif)
+    __imp_GdipGetGenericFontFamilySansSerif;
 
 namespace luvek::test {
 namespace {
@@ -159,6 +165,24 @@ TEST_F(DpiTest, OtherThemesAreResampled) {
   EXPECT_EQ(bounds.bottom - bounds.top, std::lround(32 * scale));
 }
 
+// Windows always has a sans-serif font that GDI+ draws a missing family in (Microsoft
+// Sans Serif); Wine here has none of those it looks for. While this lives, GDI+ is given
+// DejaVu Sans Mono to stand in, and forgets it afterwards.
+class SansSerifStandIn {
+ public:
+  SansSerifStandIn() : answer_(__imp_GdipGetGenericFontFamilySansSerif, &Monospace) {}
+  ~SansSerifStandIn() {
+    delete static_cast<Gdiplus::FontFamily*>(
+        std::exchange(Gdiplus::_GdipFontFamilyCachedGenericSansSerif, nullptr));
+  }
+
+ private:
+  static Gdiplus::GpStatus WINGDIPAPI Monospace(Gdiplus::GpFontFamily** family) {
+    return Gdiplus::DllExports::GdipCreateFontFamilyFromName(L"DejaVu Sans Mono", nullptr, family);
+  }
+  ImportOverride<decltype(&Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif)> answer_;
+};
+
 // A made theme is drawn again only when this machine draws it as its picture shows it.
 // A theme made on another machine names a font not installed here, and one whose recipe
 // is not its picture's (another text's recipe put into the file) describes another
@@ -166,6 +190,7 @@ TEST_F(DpiTest, OtherThemesAreResampled) {
 // made here as those would be: a sound theme's picture with the recipe swapped.
 TEST_F(DpiTest, MadeThemeThisMachineCannotDrawAsItsPictureIsResampled) {
   if (win::SystemDpi() == win::kBaseDpi) GTEST_SKIP() << "at 96 DPI every theme shows its picture";
+  const SansSerifStandIn stand_in;
   ThemeRecipe drawn;
   drawn.text = u"Rest your eyes";
   const std::vector<std::uint8_t> picture = MakeThemeFile(drawn);
