@@ -1,7 +1,10 @@
 // Times drawing a theme from its recipe and making its file, at scale 1 (96 DPI) and 2
-// (192 DPI), under Windows or Wine.
+// (192 DPI), under Windows or Wine; then big text at 150 %, with the process's peak
+// memory before and after it (the peak is the highest so far, so it comes after the
+// smaller texts).
 //   luvek_render_bench [repetitions, default 30]
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,14 @@ double MedianMilliseconds(int repetitions, Call call) {
   return times[times.size() / 2];
 }
 
+// The most memory the process has held so far.
+SIZE_T PeakMemoryBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters.PeakWorkingSetSize;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -47,6 +58,19 @@ int wmain(int argc, wchar_t** argv) {
     const double file_ms = MedianMilliseconds(repetitions, [&] { luvek::MakeThemeFile(*recipe); });
     std::printf("theme file (render at 1, encode, recipe): %7.2f ms\n", file_ms);
   }
+  // What one preview of big text costs on a 150 % screen: its time and how far it
+  // raises the process's peak memory.
+  luvek::ThemeRecipe big = short_text;
+  big.text = u"Time to stand up and stretch,\ndrink a glass of water\nand rest your eyes";
+  big.size_points = 72;
+  const SIZE_T peak_before = PeakMemoryBytes();
+  luvek::RenderedTheme big_picture;
+  const double big_ms = MedianMilliseconds(std::min(repetitions, 5),
+                                           [&] { big_picture = luvek::RenderRecipe(big, 1.5); });
+  std::printf("render %2d pt, %zu units, scale 1.5: %4d x %3d  %7.2f ms, "
+              "peak memory %.0f MB (%.0f MB before it)\n",
+              big.size_points, big.text.size(), big_picture.width, big_picture.height, big_ms,
+              static_cast<double>(PeakMemoryBytes()) / 1e6, static_cast<double>(peak_before) / 1e6);
   // A DPI change for a theme that is no made one: its premultiplied pixels resampled.
   const int width = 3840, height = 2160;
   std::vector<std::uint8_t> source(static_cast<std::size_t>(width) * height * 4, 0x80);

@@ -172,5 +172,5 @@ target_link_libraries(luvek_layer_bench PRIVATE luvek_win psapi)
 target_link_options(luvek_layer_bench PRIVATE -municode ${LUVEK_STATIC_LINK})
 
 add_executable(luvek_render_bench bench/render_bench_win.cpp)
-target_link_libraries(luvek_render_bench PRIVATE luvek_win)
+target_link_libraries(luvek_render_bench PRIVATE luvek_win psapi)
 target_link_options(luvek_render_bench PRIVATE -municode ${LUVEK_STATIC_LINK})

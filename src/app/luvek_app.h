@@ -101,7 +101,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::optional<ThemeRecipe> StartupRecipe() const;
   void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
   void MakeOverlayPicture();
-  void MakeOverlayPictureAt(double scale);
+  void MakeOverlayPictureAt(double scale, bool draw_again);
   void ReportPictureProblem(const std::wstring& text);
   void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
 

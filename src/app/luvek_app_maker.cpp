@@ -63,12 +63,16 @@ bool LuvekApp::OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) 
   std::vector<std::uint8_t> file;
   try {
     file = MakeThemeFile(recipe);
+  } catch (const RecipeProblem& problem) {
+    // A style the font lacks, or a picture larger than a theme may be: nothing is written.
+    ShowMakerBox(problem.Message(), kProblemBox);
+    return false;
   } catch (const std::exception& e) {
     ShowMakerBox(win::DescribeException(e), MB_OK | MB_ICONERROR);
     return false;
   }
   if (file.empty()) {
-    ShowMakerBox(L"The text shows nothing: type some letters, not only spaces.", kProblemBox);
+    ShowMakerBox(kNothingToDrawText, kProblemBox);
     return false;
   }
   const std::wstring path = ThemeFilePath(name);

@@ -84,10 +84,13 @@ void LuvekApp::MakeOverlayPicture() {
   std::vector<double> scales{scale};
   if (scale > 1.0) scales.push_back((1.0 + scale) / 2);
   if (scale != 1.0) scales.push_back(1.0);
+  // Only a theme that this machine draws as its picture shows it is drawn again.
+  const bool draw_again = scale != 1.0 && overlay_recipe_ &&
+                          CanDrawAgain(*overlay_recipe_, overlay_picture_.Width(), overlay_picture_.Height());
   std::wstring failure;
   for (const double tried : scales) {
     try {
-      MakeOverlayPictureAt(tried);
+      MakeOverlayPictureAt(tried, draw_again);
       if (tried != scale) {
         ReportPictureProblem(
             L"The text theme is too large to be shown at this display's scale, so it is shown smaller.");
@@ -101,8 +104,8 @@ void LuvekApp::MakeOverlayPicture() {
   ReportPictureProblem(L"The text theme cannot be shown: " + failure);
 }
 
-void LuvekApp::MakeOverlayPictureAt(double scale) {
-  if (scale != 1.0 && overlay_recipe_) {
+void LuvekApp::MakeOverlayPictureAt(double scale, bool draw_again) {
+  if (scale != 1.0 && draw_again) {
     try {
       const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, scale);
       if (!rendered.Empty()) {

@@ -1,5 +1,6 @@
 #include "image/blur.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -82,6 +83,24 @@ void BlurAlpha(std::vector<std::uint8_t>& alpha, int width, int height, int radi
   for (std::size_t i = 0; i < alpha.size(); ++i) {
     alpha[i] = static_cast<std::uint8_t>((fine[i] + (1u << (kExtraBits - 1))) >> kExtraBits);
   }
+}
+
+int BlurReach(int radius) {
+  if (radius <= 0) return 0;
+  // A strip whose left part is covered, tall enough that its middle row is blurred
+  // as an unending edge would be; the blur itself tells how far its coverage lasts.
+  const int reach_at_most = 3 * radius;
+  const int width = 2 * reach_at_most + 2;
+  const int height = 2 * reach_at_most + 1;
+  std::vector<std::uint8_t> strip(static_cast<std::size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    std::fill_n(strip.begin() + static_cast<std::ptrdiff_t>(y) * width, reach_at_most + 1, 255);
+  }
+  BlurAlpha(strip, width, height, radius);
+  const std::uint8_t* middle = strip.data() + static_cast<std::size_t>(reach_at_most) * width;
+  int reach = 0;
+  while (reach < reach_at_most && middle[reach_at_most + 1 + reach] > 0) ++reach;
+  return reach;
 }
 
 }  // namespace luvek

@@ -13,4 +13,10 @@ namespace luvek {
 // Throws std::invalid_argument when the mask's size does not match width * height.
 void BlurAlpha(std::vector<std::uint8_t>& alpha, int width, int height, int radius);
 
+// How many pixels beyond the straight edge of a fully covered area BlurAlpha leaves
+// coverage of 1 or more: the farthest the blur of any mask reaches beyond the mask's
+// bounds, since nothing covers more than such an area does. At most 3 * radius; 0 for
+// a radius of 0 or less.
+int BlurReach(int radius);
+
 }  // namespace luvek

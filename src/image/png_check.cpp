@@ -51,8 +51,7 @@ std::string ReadHeader(std::span<const std::uint8_t> data, PngHeader& header) {
   const std::uint32_t width = ReadU32(data.data());
   const std::uint32_t height = ReadU32(data.data() + 4);
   if (width == 0 || height == 0) return "image width or height is zero";
-  if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      std::uint64_t{width} * height > kMaxPicturePixels) {
+  if (!IsAllowedPictureSize(width, height)) {
     return "image of " + std::to_string(width) + " x " + std::to_string(height) +
            " pixels is too large (the limit is 7680 x 4320)";
   }
@@ -74,6 +73,11 @@ std::string ReadHeader(std::span<const std::uint8_t> data, PngHeader& header) {
 }
 
 }  // namespace
+
+bool IsAllowedPictureSize(std::uint64_t width, std::uint64_t height) {
+  return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t c = 0xFFFFFFFFu;

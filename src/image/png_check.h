@@ -27,6 +27,9 @@ struct PngCheck {
 inline constexpr std::uint32_t kMaxPictureSide = 7680;
 inline constexpr std::uint64_t kMaxPicturePixels = 7680ull * 4320;
 
+// Whether a picture of this size is within both limits above.
+bool IsAllowedPictureSize(std::uint64_t width, std::uint64_t height);
+
 // The signature and the IHDR chunk: all a header check needs.
 inline constexpr std::size_t kPngHeaderBytes = 33;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "overlay/placement.h"
 #include "themes/theme_name_rules.h"
@@ -24,6 +25,10 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr int kMinSize = 6;
 constexpr int kMaxSize = 400;
 constexpr int kMaxOutline = 20;
+// The preview is drawn once typing or spinning pauses this long, not at every step: a
+// large text takes a good part of a second to draw.
+constexpr UINT_PTR kPreviewTimer = 1;
+constexpr UINT kPreviewDelayMs = 150;
 
 // Rows in tab order: the dialog keys follow the order of creation.
 const win::ControlSpec kControls[] = {
@@ -139,6 +144,7 @@ void ThemeMakerWindow::Layout(UINT dpi) {
                reinterpret_cast<WPARAM>(Control(kMakerOutlineWidth)), 0);
   SetWindowPos(preview_.Handle(), nullptr, win::Scaled(9, dpi), win::Scaled(186, dpi),
                win::Scaled(442, dpi), win::Scaled(116, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   font_ = std::move(font);
   if (IsWindowVisible(Handle())) UpdatePreview();
 }
@@ -161,6 +167,7 @@ void ThemeMakerWindow::CreateControls() {
   }
   preview_.Create(Handle(), 9, 186, 442, 116, win::PictureBox::Mode::kTrueSizeOnCheckerboard);
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kMakerPreview);
+  SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area) {
@@ -197,7 +204,11 @@ void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name,
   SendMessageW(text, EM_SETSEL, 0, -1);
 }
 
-void ThemeMakerWindow::Close() { ShowWindow(Handle(), SW_HIDE); }
+void ThemeMakerWindow::Close() {
+  KillTimer(Handle(), kPreviewTimer);
+  preview_due_ = false;
+  ShowWindow(Handle(), SW_HIDE);
+}
 
 void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {
   filling_ = true;
@@ -242,24 +253,39 @@ ThemeRecipe ThemeMakerWindow::Recipe() const {
 
 std::wstring ThemeMakerWindow::Name() const { return ControlText(Control(kMakerName)); }
 
+// What keeps the text from being drawn is said in the preview itself: a box at every
+// keystroke would stand between the user and the field that could mend it.
 void ThemeMakerWindow::UpdatePreview() {
+  KillTimer(Handle(), kPreviewTimer);
+  preview_due_ = false;
   const ThemeRecipe recipe = Recipe();
   if (recipe.text.empty()) {
     preview_.Clear();
     return;
   }
-  // True size: as the overlay shows it on a monitor of this window's DPI.
-  const RenderedTheme rendered = RenderRecipe(recipe, win::ScaleOf(dpi_));
-  if (rendered.Empty()) {
-    preview_.Clear();
-  } else {
-    preview_.SetPicture(ToPngImage(rendered));
+  try {
+    // True size: as the overlay shows it on a monitor of this window's DPI.
+    const RenderedTheme rendered = RenderRecipe(recipe, win::ScaleOf(dpi_));
+    if (rendered.Empty()) {
+      preview_.SetMessage(kNothingToDrawText);
+    } else {
+      preview_.SetPicture(ToPngImage(rendered));
+    }
+  } catch (const std::bad_alloc&) {
+    preview_.SetMessage(L"There is not enough memory to draw the text this large.");
+  } catch (const std::exception& e) {
+    preview_.SetMessage(win::DescribeException(e));
   }
+}
+
+void ThemeMakerWindow::SchedulePreview() {
+  SetTimer(Handle(), kPreviewTimer, kPreviewDelayMs, nullptr);
+  preview_due_ = true;
 }
 
 void ThemeMakerWindow::OnFieldChanged() {
   if (filling_) return;
-  UpdatePreview();
+  SchedulePreview();
 }
 
 void ThemeMakerWindow::ChooseColour(std::uint32_t& colour) {
@@ -306,7 +332,7 @@ void ThemeMakerWindow::OnCommand(int id, int code) {
         SetWindowTextW(Control(kMakerName), win::ToWide(ProposedThemeName(Recipe().text)).c_str());
         filling_ = false;
       }
-      UpdatePreview();
+      SchedulePreview();
       break;
     case kMakerName:
       if (code == EN_CHANGE && !filling_) name_edited_ = true;
@@ -329,6 +355,9 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_TIMER:
+      if (wparam == kPreviewTimer) UpdatePreview();
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;

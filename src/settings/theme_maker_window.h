@@ -68,6 +68,8 @@ class ThemeMakerWindow : public win::Window {
   ThemeRecipe Recipe() const;
   std::wstring Name() const;
   const win::PictureBox& Preview() const { return preview_; }
+  // False from a change of a field until the preview has been drawn for it.
+  bool PreviewUpToDate() const { return !preview_due_; }
   HWND Control(int id) const { return GetDlgItem(Handle(), id); }
 
  protected:
@@ -84,6 +86,7 @@ class ThemeMakerWindow : public win::Window {
   void ChooseColour(std::uint32_t& colour);
   void OnFieldChanged();
   void UpdatePreview();
+  void SchedulePreview();
   void Save();
 
   ThemeMakerEvents& events_;
@@ -99,6 +102,8 @@ class ThemeMakerWindow : public win::Window {
   bool filling_ = false;
   // The user typed a name of their own, so it no longer follows the text.
   bool name_edited_ = false;
+  // A change waits for the preview timer.
+  bool preview_due_ = false;
 };
 
 }  // namespace luvek

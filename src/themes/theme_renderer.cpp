@@ -9,6 +9,7 @@
 #include "image/layers.h"
 #include "image/png_check.h"
 #include "image/png_text_chunk.h"
+#include "themes/supersampling.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/gdiplus.h"
@@ -73,15 +74,71 @@ std::vector<std::wstring> Lines(const std::u16string& text) {
   return lines;
 }
 
+INT StyleOf(bool bold, bool italic) {
+  return (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0);
+}
+
+const wchar_t* StyleName(INT style) {
+  switch (style) {
+    case Gdiplus::FontStyleBold: return L"bold";
+    case Gdiplus::FontStyleItalic: return L"italic";
+    case Gdiplus::FontStyleBoldItalic: return L"bold italic";
+  }
+  return L"regular";
+}
+
+// The recipe's font: its family when installed here, else the system's sans-serif.
+class Typeface {
+ public:
+  explicit Typeface(const ThemeRecipe& recipe)
+      : name_(win::ToWide(recipe.font_family)),
+        family_(name_.c_str()),
+        installed_(family_.GetLastStatus() == Gdiplus::Ok),
+        style_(StyleOf(recipe.bold, recipe.italic)) {}
+
+  // Throws RecipeProblem when the family is missing and so is the stand-in (a system
+  // with no font that GDI+ takes for sans-serif).
+  const Gdiplus::FontFamily& Family() const {
+    if (installed_) return family_;
+    const Gdiplus::FontFamily* stand_in = Gdiplus::FontFamily::GenericSansSerif();
+    if (!stand_in) {
+      throw RecipeProblem(name_ + L" is not installed here, and no font can stand in for it.");
+    }
+    return *stand_in;
+  }
+  bool Installed() const { return installed_; }
+  INT Style() const { return style_; }
+  bool HasStyle() const { return Family().IsStyleAvailable(style_); }
+
+  // Says which style is missing and which the family has. GDI+ cannot draw a style that
+  // it cannot make from the family's faces (regular text from a family of only bold
+  // faces, say): Windows refuses the outlines, others draw another face instead.
+  std::wstring MissingStyleText() const {
+    wchar_t name[LF_FACESIZE] = {};
+    Family().GetFamilyName(name);
+    std::wstring styles;
+    for (const INT style : {Gdiplus::FontStyleRegular, Gdiplus::FontStyleBold,
+                            Gdiplus::FontStyleItalic, Gdiplus::FontStyleBoldItalic}) {
+      if (!Family().IsStyleAvailable(style)) continue;
+      styles += (styles.empty() ? L"" : L", ") + std::wstring(StyleName(style));
+    }
+    return std::wstring(name) + L" has no " + StyleName(style_) + L" style" +
+           (styles.empty() ? L"." : L" (its styles: " + styles + L").");
+  }
+
+ private:
+  std::wstring name_;
+  Gdiplus::FontFamily family_;
+  bool installed_;
+  INT style_;
+};
+
 // The text as outlines, line under line, each aligned within the widest. Lines are
 // laid out here rather than left to GDI+, which not every system breaks at newlines.
-void BuildPath(const ThemeRecipe& recipe, float em, Gdiplus::GraphicsPath& path) {
-  Gdiplus::FontFamily family(win::ToWide(recipe.font_family).c_str());
-  const Gdiplus::FontFamily* chosen = &family;
-  if (family.GetLastStatus() != Gdiplus::Ok) chosen = Gdiplus::FontFamily::GenericSansSerif();
-  INT style = Gdiplus::FontStyleRegular;
-  if (recipe.bold) style |= Gdiplus::FontStyleBold;
-  if (recipe.italic) style |= Gdiplus::FontStyleItalic;
+void BuildPath(const ThemeRecipe& recipe, const Typeface& face, float em,
+               Gdiplus::GraphicsPath& path) {
+  const Gdiplus::FontFamily* chosen = &face.Family();
+  const INT style = face.Style();
   const float line_height = em * static_cast<float>(chosen->GetLineSpacing(style)) /
                             static_cast<float>(std::max<UINT16>(1, chosen->GetEmHeight(style)));
   Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
@@ -116,11 +173,6 @@ void BuildPath(const ThemeRecipe& recipe, float em, Gdiplus::GraphicsPath& path)
     CheckStatus(path.AddPath(line.path.get(), FALSE), L"outlines");
   }
 }
-
-// Each layer is drawn this many times larger without smoothing, then reduced: the
-// edges come out anti-aliased the same way on every system (GDI+'s own smoothing is
-// missing from some of them).
-constexpr int kSupersampling = 4;
 
 // What one drawing call covers, at the supersampled size, as one byte a pixel.
 template <typename Draw>
@@ -161,8 +213,90 @@ std::vector<std::uint8_t> ShadowCoverage(const std::vector<std::uint8_t>& fill,
   return shadow;
 }
 
-// GDI+ bounds a stroked path loosely; the picture keeps only what is drawn, with one
-// clear pixel all round.
+// Where a recipe's picture lies at a scale, known from its outlines alone: all that is
+// decided before anything of the picture's size is allocated.
+struct TextLayout {
+  Metrics metrics;
+  // The outlines, kMaxSupersampling times the size of the scale.
+  std::unique_ptr<Gdiplus::GraphicsPath> path = std::make_unique<Gdiplus::GraphicsPath>();
+  // The pixels that fill and outline touch at the scale: [left, right) x [top, bottom).
+  int ink_left = 0;
+  int ink_top = 0;
+  int ink_right = 0;
+  int ink_bottom = 0;
+
+  bool Empty() const { return ink_right <= ink_left || ink_bottom <= ink_top; }
+};
+
+TextLayout LayOut(const ThemeRecipe& recipe, const Typeface& face, double scale) {
+  TextLayout layout;
+  layout.metrics = MetricsFor(recipe, scale);
+  const float ss = kMaxSupersampling;
+  BuildPath(recipe, face, layout.metrics.em * ss, *layout.path);
+  if (layout.path->GetPointCount() == 0) return layout;
+  Gdiplus::RectF fill;
+  CheckStatus(layout.path->GetBounds(&fill), L"bounds");
+  // A round-joined pen reaches exactly half its width beyond the outlines. GDI+'s own
+  // bounds of a stroked path allow for mitred corners, nine pen widths too wide.
+  const float reach = layout.metrics.outline;
+  layout.ink_left = static_cast<int>(std::floor(fill.X / ss - reach));
+  layout.ink_top = static_cast<int>(std::floor(fill.Y / ss - reach));
+  layout.ink_right = static_cast<int>(std::ceil(fill.GetRight() / ss + reach));
+  layout.ink_bottom = static_cast<int>(std::ceil(fill.GetBottom() / ss + reach));
+  return layout;
+}
+
+// The picture before it is trimmed: the ink with room for anti-aliasing and the shadow,
+// whose blur spreads coverage by up to three radii.
+struct Canvas {
+  int left, top, width, height;
+};
+
+Canvas CanvasOf(const TextLayout& layout) {
+  const Metrics& m = layout.metrics;
+  const int spread = 3 * m.shadow_radius;
+  const int left = layout.ink_left - kEdgePixels - spread;
+  const int top = layout.ink_top - kEdgePixels - spread;
+  const int right = layout.ink_right + kEdgePixels + spread + m.shadow_offset;
+  const int bottom = layout.ink_bottom + kEdgePixels + spread + m.shadow_offset;
+  return {left, top, right - left, bottom - top};
+}
+
+// How far a stored picture's size may lie outside the sizes its recipe foretells: the
+// outlines' bounds place each edge of the ink within a pixel, so two pixels a side.
+constexpr int kSizeTolerance = 2;
+
+// The sizes the trimmed picture can have: at least the ink with its clear pixel all
+// round; a soft shadow adds up to its offset and its blur's reach beyond the ink, less
+// where the ink at the text's edges is faint.
+struct SizeRange {
+  int min_width, max_width, min_height, max_height;
+  bool Holds(int width, int height) const {
+    return width >= min_width - kSizeTolerance && width <= max_width + kSizeTolerance &&
+           height >= min_height - kSizeTolerance && height <= max_height + kSizeTolerance;
+  }
+};
+
+SizeRange TrimmedSizes(const TextLayout& layout) {
+  const Metrics& m = layout.metrics;
+  const int reach = BlurReach(m.shadow_radius);
+  // Down and right the shadow reaches past the ink by its offset and reach, up and left
+  // by what of its reach the offset leaves.
+  const int shadow = m.shadow_offset + reach + std::max(0, reach - m.shadow_offset);
+  const int width = layout.ink_right - layout.ink_left + 2;
+  const int height = layout.ink_bottom - layout.ink_top + 2;
+  return {width, width + shadow, height, height + shadow};
+}
+
+std::wstring TooLargeText(int width, int height) {
+  return L"The theme would be " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+         L" pixels, more than a theme may have (" + std::to_wstring(kMaxPictureSide) +
+         L" pixels a side, " + std::to_wstring(kMaxPictureSide) + L" x " +
+         std::to_wstring(kMaxPicturePixels / kMaxPictureSide) +
+         L" in all): make the text smaller or shorter.";
+}
+
+// The picture keeps only what is drawn, with one clear pixel all round.
 RenderedTheme Trimmed(const RenderedTheme& full) {
   int left = full.width, top = full.height, right = -1, bottom = -1;
   for (int y = 0; y < full.height; ++y) {
@@ -195,42 +329,41 @@ RenderedTheme Trimmed(const RenderedTheme& full) {
 
 RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   win::EnsureGdiplus();
-  const Metrics m = MetricsFor(recipe, scale);
-  const int ss = kSupersampling;
-  Gdiplus::GraphicsPath path;
-  BuildPath(recipe, m.em * ss, path);
+  const Typeface face(recipe);
+  if (!face.HasStyle()) throw RecipeProblem(face.MissingStyleText());
+  TextLayout layout = LayOut(recipe, face, scale);
+  if (layout.Empty()) return {};
+  const Metrics& m = layout.metrics;
+  const Canvas canvas = CanvasOf(layout);
+  if (!IsAllowedPictureSize(static_cast<std::uint64_t>(canvas.width),
+                            static_cast<std::uint64_t>(canvas.height))) {
+    throw RecipeProblem(TooLargeText(canvas.width, canvas.height));
+  }
+  const int ss = SupersamplingFor(canvas.width, canvas.height);
+  if (ss != kMaxSupersampling) {
+    const float shrink_by = static_cast<float>(ss) / kMaxSupersampling;
+    Gdiplus::Matrix shrink;
+    shrink.Scale(shrink_by, shrink_by);
+    CheckStatus(layout.path->Transform(&shrink), L"outlines");
+  }
   // The pen is centred on the outline, so twice the reach outside the glyphs.
   Gdiplus::Pen pen(Color(255, 0, 0, 0), 2 * m.outline * ss);
   pen.SetLineJoin(Gdiplus::LineJoinRound);
-  const bool outlined = m.outline > 0;
+  const Gdiplus::GraphicsPath& path = *layout.path;
 
-  Gdiplus::RectF bounds;
-  CheckStatus(path.GetBounds(&bounds, nullptr, outlined ? &pen : nullptr), L"bounds");
-  if (bounds.Width <= 0 || bounds.Height <= 0 || path.GetPointCount() == 0) return {};
-  // The blur's three passes spread coverage by up to three radii.
-  const int spread = 3 * m.shadow_radius;
-  const int left = static_cast<int>(std::floor(bounds.X / ss)) - kEdgePixels - spread;
-  const int top = static_cast<int>(std::floor(bounds.Y / ss)) - kEdgePixels - spread;
-  const int right = static_cast<int>(std::ceil(bounds.GetRight() / ss)) + kEdgePixels + spread + m.shadow_offset;
-  const int bottom = static_cast<int>(std::ceil(bounds.GetBottom() / ss)) + kEdgePixels + spread + m.shadow_offset;
   RenderedTheme result;
-  result.width = right - left;
-  result.height = bottom - top;
-  if (static_cast<std::uint32_t>(result.width) > kMaxPictureSide ||
-      static_cast<std::uint32_t>(result.height) > kMaxPictureSide) {
-    throw win::Error(L"The text is too large to be drawn as a theme");
-  }
-
+  result.width = canvas.width;
+  result.height = canvas.height;
   const int big_width = result.width * ss;
   const int big_height = result.height * ss;
-  const auto dx = static_cast<float>(-left * ss);
-  const auto dy = static_cast<float>(-top * ss);
+  const auto dx = static_cast<float>(-canvas.left * ss);
+  const auto dy = static_cast<float>(-canvas.top * ss);
   Gdiplus::SolidBrush black(Color(255, 0, 0, 0));
   const std::vector<std::uint8_t> fill = ReduceCoverage(
       Coverage(big_width, big_height, dx, dy, [&](Gdiplus::Graphics& g) { return g.FillPath(&black, &path); }),
       big_width, big_height, ss);
   std::vector<std::uint8_t> outline(fill.size());
-  if (outlined) {
+  if (m.outline > 0) {
     outline = ReduceCoverage(
         Coverage(big_width, big_height, dx, dy, [&](Gdiplus::Graphics& g) { return g.DrawPath(&pen, &path); }),
         big_width, big_height, ss);
@@ -246,6 +379,18 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   };
   result.bgra = ComposeLayers(result.width, result.height, layers);
   return Trimmed(result);
+}
+
+bool CanDrawAgain(const ThemeRecipe& recipe, int stored_width, int stored_height) {
+  try {
+    win::EnsureGdiplus();
+    const Typeface face(recipe);
+    if (!face.Installed() || !face.HasStyle()) return false;
+    const TextLayout layout = LayOut(recipe, face, 1.0);
+    return !layout.Empty() && TrimmedSizes(layout).Holds(stored_width, stored_height);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 PngImage ToPngImage(const RenderedTheme& rendered) {

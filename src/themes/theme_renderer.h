@@ -7,6 +7,7 @@
 
 #include "image/png_image.h"
 #include "themes/theme_recipe.h"
+#include "win/error.h"
 
 namespace luvek {
 
@@ -19,12 +20,34 @@ struct RenderedTheme {
   bool Empty() const { return width == 0 || height == 0; }
 };
 
+// Said when the text holds only spaces and so draws nothing.
+inline constexpr wchar_t kNothingToDrawText[] =
+    L"The text shows nothing: type some letters, not only spaces.";
+
+// Why a recipe cannot be drawn, in one sentence for the person who typed it: its font
+// lacks the style asked for, or the picture would be larger than a theme may be.
+class RecipeProblem : public win::Error {
+ public:
+  using win::Error::Error;
+};
+
 // Draws the recipe's text as vector outlines, anti-aliased: the soft shadow first, then
 // the outline (round joins), then the fill, on a transparent picture cropped to the
 // text with room for outline and shadow. `scale` is 1.0 at 96 DPI. A font family that
-// is not installed falls back to the system's sans-serif. Throws win::Error when GDI+
-// fails.
+// is not installed falls back to the system's sans-serif. Throws RecipeProblem, before
+// drawing anything, when the family lacks the style (or is missing with no stand-in)
+// or the picture would be beyond the size limits of a theme (png_check.h), and
+// win::Error when GDI+ fails. Pictures too large for four-fold supersampling are
+// drawn with less (supersampling.h).
 RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale);
+
+// Whether a made theme may be drawn again from its recipe rather than its stored
+// picture resampled: only when the recipe's family and style are installed here and
+// the recipe, laid out at 96 DPI (outlines only, nothing drawn), foretells the stored
+// picture's size. A theme from a machine with other fonts would otherwise change its
+// look at another DPI, and a recipe that is not its picture's (a crafted one, say)
+// could cost far more than the picture. Never throws.
+bool CanDrawAgain(const ThemeRecipe& recipe, int stored_width, int stored_height);
 
 // The rendering as the overlay and the preview take pictures.
 PngImage ToPngImage(const RenderedTheme& rendered);

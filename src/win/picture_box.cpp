@@ -59,6 +59,7 @@ void PictureBox::Create(HWND parent, int x, int y, int width, int height, Mode m
 }
 
 void PictureBox::SetPicture(const PngImage& picture) {
+  ShowText(L"");
   picture_.Assign(picture);
   // A fresh buffer, so that a large picture's memory goes with it.
   premultiplied_ = std::vector<std::uint8_t>(static_cast<std::size_t>(picture_.Width()) *
@@ -72,9 +73,23 @@ void PictureBox::SetPicture(const PngImage& picture) {
 }
 
 void PictureBox::Clear() {
+  ShowText(L"");
   picture_ = PngImage();
   premultiplied_ = {};
   PictureChanged();
+}
+
+void PictureBox::SetMessage(const std::wstring& message) {
+  picture_ = PngImage();
+  premultiplied_ = {};
+  ShowText(message);
+  PictureChanged();
+}
+
+void PictureBox::ShowText(const std::wstring& message) {
+  if (message == message_) return;
+  message_ = message;
+  if (HasHandle()) SetWindowTextW(Handle(), message_.c_str());
 }
 
 void PictureBox::PictureChanged() {
@@ -120,6 +135,11 @@ void PictureBox::Paint(HDC target) {
   } else {
     FillRect(frame_.Dc(), &client, GetSysColorBrush(COLOR_BTNFACE));
   }
+  if (!message_.empty()) {
+    PaintMessage(frame_.Dc(), client);
+    BitBlt(target, 0, 0, width, height, frame_.Dc(), 0, 0, SRCCOPY);
+    return;
+  }
   const Rect where = PictureRect(width, height);
   // Only the part inside the control is blended; in natural mode a larger picture is
   // cut off at the right and bottom.
@@ -137,8 +157,33 @@ void PictureBox::Paint(HDC target) {
   BitBlt(target, 0, 0, width, height, frame_.Dc(), 0, 0, SRCCOPY);
 }
 
+// On the dialog's own background rather than the checkerboard, so that the words read
+// plainly; wrapped at words and centred both ways, in the parent's font.
+void PictureBox::PaintMessage(HDC dc, RECT area) const {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const int margin = MulDiv(8, GetDeviceCaps(dc, LOGPIXELSX), 96);
+  InflateRect(&area, -margin, -margin);
+  const HGDIOBJ old_font = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+  RECT needed = area;
+  DrawTextW(dc, message_.c_str(), static_cast<int>(message_.size()), &needed,
+            kFormat | DT_CALCRECT);
+  const int height = needed.bottom - needed.top;
+  if (height < area.bottom - area.top) area.top += (area.bottom - area.top - height) / 2;
+  DrawTextW(dc, message_.c_str(), static_cast<int>(message_.size()), &area, kFormat);
+  SelectObject(dc, old_font);
+}
+
 LRESULT PictureBox::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam)) InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel; erasing first would only flicker
     case WM_PAINT: {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/png_image.h"
@@ -33,6 +34,10 @@ class PictureBox : public Window {
   void SetPicture(const PngImage& picture);
   // Leaves only the background.
   void Clear();
+  // Shows these words, centred, instead of a picture: why there is none. They are the
+  // control's window text as well, for screen readers.
+  void SetMessage(const std::wstring& message);
+  const std::wstring& Message() const { return message_; }
   bool HasPicture() const { return !picture_.Empty(); }
   const PngImage& Picture() const { return picture_; }
   Mode GetMode() const { return mode_; }
@@ -50,13 +55,17 @@ class PictureBox : public Window {
 
  private:
   void PictureChanged();
+  void ShowText(const std::wstring& message);
   // The picture as premultiplied pixels at the given size, made on first use after a
   // change of picture or size: paints that follow only blend it.
   DibSection& ScaledPicture(int width, int height);
   void Paint(HDC target);
+  void PaintMessage(HDC dc, RECT area) const;
 
   Mode mode_ = Mode::kNatural;
   PngImage picture_;
+  std::wstring message_;
+  HFONT font_ = nullptr;  // WM_SETFONT's, owned by the parent
   // The picture premultiplied at its own size, the source of every scaling.
   std::vector<std::uint8_t> premultiplied_;
   DibSection scaled_;

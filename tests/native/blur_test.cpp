@@ -165,6 +165,50 @@ TEST(BlurTest, LargestPictureAndRadiusStayInRange) {
   EXPECT_LT(mask[0], 255);
 }
 
+// The reach foretells how far any mask's blur lasts beyond the mask's bounds: a square
+// whose sides are longer than the blur's window reaches exactly that far from the middle
+// of a side, and a ragged shape of the same bounds no farther anywhere.
+TEST(BlurTest, ReachBoundsEveryShapeAndAFullEdgeMeetsIt) {
+  EXPECT_EQ(BlurReach(0), 0);
+  for (int radius : {1, 2, 3, 8, 22}) {
+    SCOPED_TRACE(radius);
+    const int reach = BlurReach(radius);
+    EXPECT_GT(reach, 0);
+    EXPECT_LE(reach, 3 * radius);
+    const int inner = 6 * radius + 9;             // the shape's side
+    const int margin = 3 * radius + 2;            // room for the blur on every side
+    const int side = inner + 2 * margin;
+    for (const bool ragged : {false, true}) {
+      SCOPED_TRACE(ragged ? "ragged" : "square");
+      Mask mask = RandomMask(side, side, static_cast<unsigned>(radius));
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+          const bool inside =
+              x >= margin && x < margin + inner && y >= margin && y < margin + inner;
+          std::uint8_t& value = mask[static_cast<std::size_t>(y) * side + x];
+          value = inside ? (ragged ? value : std::uint8_t{255}) : std::uint8_t{0};
+        }
+      }
+      BlurAlpha(mask, side, side, radius);
+      int farthest = 0;
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+          if (mask[static_cast<std::size_t>(y) * side + x] == 0) continue;
+          const int beyond = std::max({margin - x, x - (margin + inner - 1), margin - y,
+                                       y - (margin + inner - 1), 0});
+          farthest = std::max(farthest, beyond);
+        }
+      }
+      EXPECT_LE(farthest, reach);
+      if (!ragged) {
+        const int middle = margin + inner / 2;
+        EXPECT_GT(mask[static_cast<std::size_t>(middle) * side + margin + inner - 1 + reach], 0);
+        EXPECT_EQ(farthest, reach);
+      }
+    }
+  }
+}
+
 TEST(BlurTest, SizeThatDoesNotMatchThrows) {
   const struct {
     std::size_t size;

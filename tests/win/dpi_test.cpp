@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
 #include "gui_helpers.h"
+#include "image/png_text_chunk.h"
 #include "import_override.h"
 #include "image/premultiply.h"
 #include "overlay/remembered_place.h"
@@ -23,11 +25,16 @@
 #include "win/application.h"
 #include "win/handles.h"
 #include "win/dpi.h"
+#include "win/files.h"
+#include "win/gdiplus.h"
+#include "win/png_loading.h"
 #include "win/screen.h"
 #include "win/text.h"
 
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif)
+    __imp_GdipGetGenericFontFamilySansSerif;
 
 namespace luvek::test {
 namespace {
@@ -313,6 +320,63 @@ TEST_F(DpiTest, OtherThemesAreResampled) {
   GetWindowRect(overlay, &bounds);
   EXPECT_EQ(bounds.right - bounds.left, std::lround(32 * scale));
   EXPECT_EQ(bounds.bottom - bounds.top, std::lround(32 * scale));
+}
+
+// Windows always has a sans-serif font that GDI+ draws a missing family in (Microsoft
+// Sans Serif); Wine here has none of those it looks for. While this lives, GDI+ is given
+// DejaVu Sans Mono to stand in, and forgets it afterwards.
+class SansSerifStandIn {
+ public:
+  SansSerifStandIn() : answer_(__imp_GdipGetGenericFontFamilySansSerif, &Monospace) {}
+  ~SansSerifStandIn() {
+    delete static_cast<Gdiplus::FontFamily*>(
+        std::exchange(Gdiplus::_GdipFontFamilyCachedGenericSansSerif, nullptr));
+  }
+
+ private:
+  static Gdiplus::GpStatus WINGDIPAPI Monospace(Gdiplus::GpFontFamily** family) {
+    return Gdiplus::DllExports::GdipCreateFontFamilyFromName(L"DejaVu Sans Mono", nullptr, family);
+  }
+  ImportOverride<decltype(&Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif)> answer_;
+};
+
+// A made theme is drawn again only when this machine draws it as its picture shows it.
+// A theme made on another machine names a font not installed here, and one whose recipe
+// is not its picture's (another text's recipe put into the file) describes another
+// picture: both keep their stored picture, resampled, at every DPI. Their files are
+// made here as those would be: a sound theme's picture with the recipe swapped.
+TEST_F(DpiTest, MadeThemeThisMachineCannotDrawAsItsPictureIsResampled) {
+  if (win::SystemDpi() == win::kBaseDpi) GTEST_SKIP() << "at 96 DPI every theme shows its picture";
+  const SansSerifStandIn stand_in;
+  ThemeRecipe drawn;
+  drawn.text = u"Rest your eyes";
+  const std::vector<std::uint8_t> picture = MakeThemeFile(drawn);
+  ASSERT_FALSE(picture.empty());
+  ThemeRecipe other_font = drawn;
+  other_font.font_family = u"Luvek Missing Sans";
+  ThemeRecipe other_text = drawn;
+  other_text.text = u"Rest your eyes and stretch";
+  const struct {
+    const char* what;
+    ThemeRecipe stored;
+  } cases[] = {{"a font not installed here", other_font}, {"another text's recipe", other_text}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring path = ThemesDir() + L"Swapped.lvkt";
+    ASSERT_TRUE(WriteThemeFile(WithTextChunk(picture, kRecipeKeyword, SerializeRecipe(c.stored)),
+                               path, win::FileExists(path)));
+    ASSERT_EQ(ReadThemeRecipe(path), std::optional(c.stored));
+    const PngImage stored = LoadPngFromFile(path);
+    StoreText(kThemeIdValue, L"Swapped");
+    LuvekApp app(LuvekApp::StartScreens::kSkipped);
+    ASSERT_EQ(app.CurrentSettings().themeid, L"Swapped");
+    const double scale = win::ScaleOf(win::WindowDpi(app.GetOverlay()->Window().Handle()));
+    const PngImage& shown = app.GetOverlay()->Picture();
+    EXPECT_EQ(shown.Width(), stored.Width()) << "the stored picture, not a new drawing";
+    EXPECT_EQ(shown.Height(), stored.Height());
+    EXPECT_EQ(app.GetOverlay()->ShownWidth(), std::lround(stored.Width() * scale));
+    EXPECT_EQ(app.GetOverlay()->ShownHeight(), std::lround(stored.Height() * scale));
+  }
 }
 
 }  // namespace

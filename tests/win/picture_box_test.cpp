@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -180,6 +181,43 @@ TEST(PictureBoxTest, FollowsChangesOfSizeAndPicture) {
   stage.box.Clear();
   EXPECT_FALSE(stage.box.HasPicture());
   EXPECT_EQ(CheckScreen(stage.box.Handle(), {}, kInk, 0), "") << "cleared";
+}
+
+// Words in place of a picture: on the plain background rather than the checkerboard,
+// centred, and the control's text; a picture afterwards takes their place again.
+TEST(PictureBoxTest, MessageTakesThePicturesPlace) {
+  Stage stage(186, 121, Mode::kTrueSizeOnCheckerboard);
+  stage.box.SetPicture(SolidPicture(40, 30, kInk, 255));
+  stage.box.SetMessage(L"The text cannot be drawn");
+  EXPECT_FALSE(stage.box.HasPicture());
+  EXPECT_EQ(test::WindowText(stage.box.Handle()), L"The text cannot be drawn");
+  test::PumpMessages(150);
+  RECT rect{};
+  GetWindowRect(stage.box.Handle(), &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  const std::vector<Bgr> shown = ScreenPixels(rect.left, rect.top, width, height);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(width) * height);
+  int left = width, top = height, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Bgr pixel = shown[static_cast<std::size_t>(y) * width + x];
+      ASSERT_NE(pixel, kInk) << "no picture left at " << x << "," << y;
+      if (pixel == ButtonFace()) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "the words were drawn";
+  EXPECT_NEAR((left + right) / 2.0, width / 2.0, 4) << "centred across";
+  EXPECT_NEAR((top + bottom) / 2.0, height / 2.0, 4) << "and down";
+  EXPECT_LT(bottom - top, height / 2) << "the background all round, no checkerboard";
+
+  stage.box.SetPicture(SolidPicture(40, 30, kInk, 255));
+  EXPECT_TRUE(stage.box.Message().empty());
+  EXPECT_EQ(test::WindowText(stage.box.Handle()), L"");
 }
 
 }  // namespace

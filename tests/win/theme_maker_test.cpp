@@ -11,6 +11,7 @@
 
 #include "gui_helpers.h"
 #include "image/png_check.h"
+#include "import_override.h"
 #include "in_process_settings.h"
 #include "process_helpers.h"
 #include "themes/theme_folders.h"
@@ -18,7 +19,10 @@
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/files.h"
+#include "win/gdiplus.h"
 #include "win/png_loading.h"
+
+extern "C" decltype(&Gdiplus::DllExports::GdipIsStyleAvailable) __imp_GdipIsStyleAvailable;
 
 namespace luvek::test {
 namespace {
@@ -173,6 +177,61 @@ TEST(ThemeMakerTest, LinesStackAndAlignWithinTheWidest) {
   }
 }
 
+// A recipe foretells the size of its own picture from its outlines alone, for every
+// kind of recipe (those too large for four-fold supersampling too), and nothing else: a
+// picture of another size, a family not installed or a style the family lacks means the
+// picture is resampled rather than drawn again. (Wine 8 fills DejaVu Sans's regular face
+// only in part when no outline covers it; such a picture does not match its recipe and
+// is resampled, so that face is left out here.)
+TEST(ThemeMakerTest, RecipeForetellsItsOwnPictureOnly) {
+  const struct {
+    const char16_t* text;
+    const char16_t* family;
+    int size;
+    bool bold, italic;
+    int outline;
+    bool shadow;
+  } cases[] = {
+      {u"Drink water", u"DejaVu Sans", 28, true, false, 2, true},  // the maker's default
+      {u"Sit up straight,\nrelax your shoulders", u"DejaVu Serif", 48, false, true, 0, true},
+      {u"o", u"DejaVu Sans Mono", 6, true, false, 0, false},
+      {u"WAVY Mk ijl 4 \u00C5g", u"DejaVu Serif", 72, true, true, 20, false},
+      {u"Rest your eyes", u"DejaVu Sans", 11, false, true, 20, true},
+      {u"Look away\nnow", u"DejaVu Sans", 200, true, false, 0, true},  // twice larger
+      {u"Stand up and stretch\nyour legs, then look\nout of the window", u"DejaVu Sans Mono",
+       300, true, false, 4, true},  // at its own size
+  };
+  for (const auto& c : cases) {
+    ThemeRecipe recipe;
+    recipe.text = c.text;
+    recipe.font_family = c.family;
+    recipe.size_points = c.size;
+    recipe.bold = c.bold;
+    recipe.italic = c.italic;
+    recipe.outline_width = c.outline;
+    recipe.shadow = c.shadow;
+    SCOPED_TRACE(testing::Message() << c.size << " pt, " << recipe.text.size() << " units");
+    const RenderedTheme r = RenderRecipe(recipe, 1.0);
+    ASSERT_FALSE(r.Empty());
+    EXPECT_TRUE(EdgesAreClear(r)) << "the text's bounds with room around them";
+    EXPECT_TRUE(CanDrawAgain(recipe, r.width, r.height)) << r.width << " x " << r.height;
+    EXPECT_FALSE(CanDrawAgain(recipe, r.width * 3 / 2 + 4, r.height));
+    EXPECT_FALSE(CanDrawAgain(recipe, r.width, r.height * 3 / 2 + 4));
+    // Without a shadow the size is foretold to a pixel or two; a shadow's faint edge
+    // reaches as far as the ink at the text's edges lets it, so it allows more.
+    if (!c.shadow) EXPECT_FALSE(CanDrawAgain(recipe, r.width - 4, r.height));
+
+    ThemeRecipe elsewhere = recipe;
+    elsewhere.font_family = u"Luvek Missing Sans";
+    EXPECT_FALSE(CanDrawAgain(elsewhere, r.width, r.height)) << "a font not installed here";
+  }
+  // A recipe that asks for a picture thousands of pixels wide, in a small picture.
+  ThemeRecipe crafted;
+  crafted.text = std::u16string(200, u'W');
+  crafted.size_points = 400;
+  EXPECT_FALSE(CanDrawAgain(crafted, 32, 32));
+}
+
 // The file is an ordinary theme: colour type 6, decoded by the program's own loader
 // to the rendering's pixels, and it carries its recipe.
 TEST(ThemeMakerTest, ThemeFileDecodesAndKeepsItsRecipe) {
@@ -280,6 +339,27 @@ class ThemeMakerWindowTest : public testing::Test {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
   }
+  // The preview is drawn once changes pause; until then it shows what came before.
+  static bool PreviewSettles(const ThemeMakerWindow& maker) {
+    return PumpMessagesUntil([&] { return maker.PreviewUpToDate(); }, 5000);
+  }
+  static void ChooseFont(ThemeMakerWindow& maker, const std::wstring& family) {
+    HWND fonts = maker.Control(kMakerFont);
+    const LRESULT index = SendMessageW(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(family.c_str()));
+    ASSERT_NE(index, CB_ERR) << "installed here";
+    win::SetComboSelection(fonts, static_cast<int>(index));
+    SendMessageW(maker.Handle(), WM_COMMAND, MAKEWPARAM(kMakerFont, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(fonts));
+  }
+  // A click on the upper half of the spin box beside a field, as the mouse makes it.
+  static void SpinUp(HWND spin) {
+    RECT box{};
+    GetClientRect(spin, &box);
+    const LPARAM upper = MAKELPARAM(box.right / 2, box.bottom / 4);
+    SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, upper);
+    SendMessageW(spin, WM_LBUTTONUP, 0, upper);
+  }
 };
 
 TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
@@ -296,10 +376,12 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   Type(maker->Control(kMakerText), L"Stretch\tyour legs\r\nnow");
   EXPECT_EQ(maker->Recipe().text, u"Stretch your legs\nnow") << "a Tab is a space, lines end in LF";
   EXPECT_EQ(maker->Name(), L"Stretch your legs now") << "proposed from the first words";
+  ASSERT_TRUE(PreviewSettles(*maker));
   ASSERT_TRUE(maker->Preview().HasPicture()) << "the preview follows the text";
   const int preview_width = maker->Preview().Picture().Width();
   win::SetChecked(maker->Control(kMakerBold), false);
   Press(window, kMakerBold);
+  ASSERT_TRUE(PreviewSettles(*maker));
   EXPECT_NE(maker->Preview().Picture().Width(), preview_width) << "and every other field";
 
   Type(maker->Control(kMakerName), L"Legs");
@@ -361,6 +443,126 @@ TEST_F(ThemeMakerWindowTest, NamesThatCannotBeThemesAreRefusedAndReplacingAsks) 
   }
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(ReadThemeRecipe(path).has_value()) << "Yes replaces it";
+}
+
+// Typing a long text and then a size of 400, and spinning up to it, asks for a picture
+// far wider than a theme may be. Each step used to raise an error box; now the preview
+// waits for the typing to pause and then says why it cannot draw, in the preview.
+TEST_F(ThemeMakerWindowTest, PreviewSaysWhyItCannotDrawAndRaisesNoBox) {
+  InProcessSettings program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  ASSERT_TRUE(maker->Preview().HasPicture()) << "the default text, drawn at opening";
+  ErrorBoxWatch boxes;
+  Type(maker->Control(kMakerText), L"Stand up, stretch your legs and look out of the window");
+  HWND size = maker->Control(kMakerSize);
+  for (const wchar_t* typed : {L"3", L"39", L"390"}) Type(size, typed);
+  for (int step = 0; step < 10; ++step) SpinUp(maker->Control(kMakerSizeSpin));
+  EXPECT_EQ(maker->Recipe().size_points, 400) << "the spin box stepped the size";
+  EXPECT_FALSE(maker->PreviewUpToDate()) << "nothing drawn while the steps come quickly";
+  ASSERT_TRUE(PreviewSettles(*maker));
+  EXPECT_EQ(boxes.Count(), 0) << boxes.LastText();
+  const win::PictureBox& preview = maker->Preview();
+  EXPECT_FALSE(preview.HasPicture());
+  EXPECT_EQ(preview.Message().rfind(L"The theme would be ", 0), 0u) << preview.Message();
+  EXPECT_NE(preview.Message().find(L"make the text smaller or shorter"), std::wstring::npos);
+  EXPECT_EQ(WindowText(preview.Handle()), preview.Message()) << "the words are the preview's own";
+
+  Type(size, L"28");
+  ASSERT_TRUE(PreviewSettles(*maker));
+  EXPECT_TRUE(preview.HasPicture()) << "a size that fits is drawn again";
+  EXPECT_TRUE(preview.Message().empty());
+  EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Ten lines of eighteen letters at 400 points: each side within the 7680 pixels a theme
+// may have, the whole larger than its 7680 x 4320. Saved, the theme's loader would have
+// refused it and shown Default instead; now Save refuses it, with the words the preview
+// shows, and writes nothing.
+TEST_F(ThemeMakerWindowTest, ThemeLargerThanTheLoaderTakesIsNotSaved) {
+  InProcessSettings program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  HWND window = maker->Handle();
+  std::wstring lines;
+  for (int line = 0; line < 10; ++line) lines += (line ? L"\r\n" : L"") + std::wstring(18, L'n');
+  Type(maker->Control(kMakerText), lines);
+  Type(maker->Control(kMakerSize), L"400");
+  Type(maker->Control(kMakerName), L"Huge");
+  ASSERT_EQ(maker->Recipe().text.size(), 189u) << "within the text's limit";
+  ASSERT_TRUE(PreviewSettles(*maker));
+  const std::wstring said = maker->Preview().Message();
+  EXPECT_NE(said.find(L"7680 x 4320 in all"), std::wstring::npos) << said;
+  {
+    BoxAnswer box(IDOK);
+    Press(window, kMakerSave);
+    EXPECT_EQ(box.Wait(), said) << "one sentence, the preview's";
+  }
+  EXPECT_TRUE(IsWindowVisible(window)) << "the maker stays open";
+  EXPECT_EQ(FilesInThemesFolder(), 0) << "nothing was written";
+}
+
+// GDI+'s answer to whether a family has a style, with one style taken away: a family
+// of bold faces only, say, which Windows cannot draw as regular text. Every family
+// installed here (DejaVu's, under Wine) has all four.
+using IsStyleAvailable = decltype(&Gdiplus::DllExports::GdipIsStyleAvailable);
+IsStyleAvailable real_is_style_available = nullptr;
+INT missing_style = -1;
+Gdiplus::GpStatus WINGDIPAPI WithoutOneStyle(const Gdiplus::GpFontFamily* family, INT style,
+                                             BOOL* available) {
+  const Gdiplus::GpStatus status = real_is_style_available(family, style, available);
+  if (style == missing_style) *available = FALSE;
+  return status;
+}
+
+// A style the family lacks is named, in the preview while typing and by Save, which
+// writes nothing.
+TEST_F(ThemeMakerWindowTest, StyleTheFontLacksIsNamedAndNotSaved) {
+  const struct {
+    const wchar_t* family;
+    bool bold;
+    bool italic;
+    INT missing;
+    const wchar_t* said;
+  } cases[] = {
+      {L"DejaVu Sans", false, false, Gdiplus::FontStyleRegular,
+       L"DejaVu Sans has no regular style (its styles: bold, italic, bold italic)."},
+      {L"DejaVu Serif", false, true, Gdiplus::FontStyleItalic,
+       L"DejaVu Serif has no italic style (its styles: regular, bold, bold italic)."},
+  };
+  InProcessSettings program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  HWND window = maker->Handle();
+  ImportOverride<IsStyleAvailable> ask(__imp_GdipIsStyleAvailable, &WithoutOneStyle);
+  real_is_style_available = ask.Real();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.family, c.family + wcslen(c.family)));
+    missing_style = c.missing;
+    {
+      ErrorBoxWatch boxes;
+      Type(maker->Control(kMakerText), L"Look away");
+      ChooseFont(*maker, c.family);
+      win::SetChecked(maker->Control(kMakerBold), c.bold);
+      win::SetChecked(maker->Control(kMakerItalic), c.italic);
+      Press(window, kMakerBold);
+      ASSERT_TRUE(PreviewSettles(*maker));
+      EXPECT_EQ(maker->Preview().Message(), c.said);
+      EXPECT_FALSE(maker->Preview().HasPicture());
+      EXPECT_EQ(boxes.Count(), 0) << boxes.LastText();
+    }
+    {
+      BoxAnswer box(IDOK);
+      Press(window, kMakerSave);
+      EXPECT_EQ(box.Wait(), c.said);
+    }
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(FilesInThemesFolder(), 0) << "nothing was written";
+  }
+  missing_style = -1;
 }
 
 }  // namespace
