@@ -37,15 +37,15 @@ add_library(luvek_win STATIC
   src/themes/theme_installer.cpp
   src/themes/theme_renderer.cpp
   src/settings/settings_store.cpp
-  src/settings/behaviour_page.cpp
-  src/settings/settings_window.cpp
-  src/settings/theme_maker_window.cpp
+  src/ui/behaviour_page.cpp
+  src/ui/settings_window.cpp
+  src/ui/theme_maker_window.cpp
+  src/ui/splash_window.cpp
   src/app/host_window.cpp
   src/app/luvek_app.cpp
   src/app/luvek_app_behaviour.cpp
   src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
-  src/app/splash_window.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/host_window.h"
-#include "app/splash_window.h"
+#include "ui/splash_window.h"
 #include "overlay/fade.h"
 #include "overlay/overlay.h"
 #include "overlay/remembered_place.h"
 #include "settings/settings_store.h"
-#include "settings/settings_window.h"
-#include "settings/theme_maker_window.h"
+#include "ui/settings_window.h"
+#include "ui/theme_maker_window.h"
 #include "win/application.h"
 #include "win/foreground_watch.h"
 #include "win/session_notifications.h"

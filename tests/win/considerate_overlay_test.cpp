@@ -16,7 +16,7 @@
 #include "import_override.h"
 #include "in_process_settings.h"
 #include "process_helpers.h"
-#include "settings/behaviour_page.h"
+#include "ui/behaviour_page.h"
 #include "settings/settings_store.h"
 #include "win/application.h"
 #include "win/controls.h"

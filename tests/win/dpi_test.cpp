@@ -21,7 +21,7 @@
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
-#include "settings/behaviour_page.h"
+#include "ui/behaviour_page.h"
 #include "win/application.h"
 #include "win/handles.h"
 #include "win/dpi.h"

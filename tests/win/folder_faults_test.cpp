@@ -14,7 +14,7 @@
 #include "in_process_settings.h"
 #include "overlay/overlay.h"
 #include "process_helpers.h"
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 #include "settings/settings_store.h"
 #include "win/handles.h"
 

@@ -13,7 +13,7 @@
 #include "overlay/overlay.h"
 #include "win/png_loading.h"
 #include "process_helpers.h"
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 #include "themes/theme_folders.h"
 #include "win/dib_section.h"
 #include "win/files.h"

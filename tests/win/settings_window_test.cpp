@@ -16,7 +16,7 @@
 #include "process_helpers.h"
 #include "refused_write.h"
 #include "app/luvek_app.h"
-#include "settings/theme_maker_window.h"
+#include "ui/theme_maker_window.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
 #include "win/application.h"

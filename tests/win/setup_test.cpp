@@ -13,7 +13,7 @@
 #include "gui_helpers.h"
 #include "process_helpers.h"
 #include "settings/settings_store.h"
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 #include "themes/theme_folders.h"
 #include "win/com.h"
 #include "win/files.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/splash_window.h"
+#include "ui/splash_window.h"
 #include "overlay/placement.h"
 #include "win/png_loading.h"
 #include "process_helpers.h"

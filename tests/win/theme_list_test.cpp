@@ -10,7 +10,7 @@
 
 #include "gui_helpers.h"
 #include "process_helpers.h"
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "win/controls.h"

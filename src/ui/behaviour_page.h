@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "overlay/reminder_schedule.h"
+#include "settings/behaviour_choices.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
@@ -22,15 +22,6 @@ enum BehaviourControl : int {
   kForSeconds,
   kForSecondsSpin,
   kSecondsLabel,
-};
-
-// How the overlay keeps out of the user's way, as the page shows it.
-struct BehaviourChoices {
-  bool fade_under_cursor = true;
-  bool out_of_the_way = true;
-  bool hidden_from_capture = false;
-  ReminderSchedule schedule;
-  bool operator==(const BehaviourChoices&) const = default;
 };
 
 // The settings window's Behaviour page: fade under the cursor, step aside for

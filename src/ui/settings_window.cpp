@@ -1,4 +1,4 @@
-#include "settings/settings_window.h"
+#include "ui/settings_window.h"
 
 #include <commctrl.h>
 

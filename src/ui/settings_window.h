@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/png_image.h"
-#include "settings/behaviour_page.h"
+#include "ui/behaviour_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/tab_sheet.h"

@@ -1,4 +1,4 @@
-#include "settings/behaviour_page.h"
+#include "ui/behaviour_page.h"
 
 #include <commctrl.h>
 

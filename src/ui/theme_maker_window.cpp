@@ -1,4 +1,4 @@
-#include "settings/theme_maker_window.h"
+#include "ui/theme_maker_window.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
