@@ -4,11 +4,11 @@
 
 #include <exception>
 
-#include "overlay/placement.h"
 #include "settings/links.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store.h"
 #include "themes/theme_names.h"
+#include "ui/centring.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -244,12 +244,7 @@ void SettingsWindow::Open(const RECT& work_area) {
   SetWindowLongW(window, GWL_EXSTYLE, kFormExStyle);
   ShowWindow(ApplicationWindow(), SW_HIDE);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  const Point corner = CenteredInWorkArea(work_area.left, work_area.top, work_area.right - work_area.left,
-                                          work_area.bottom - work_area.top, outer.right - outer.left,
-                                          outer.bottom - outer.top);
-  SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreInWorkArea(window, work_area);
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   SetFocus(window);  // no control holds the keyboard at first

@@ -1,6 +1,6 @@
 #include "ui/splash_window.h"
 
-#include "overlay/placement.h"
+#include "ui/centring.h"
 #include "win/png_loading.h"
 #include "win/application.h"
 #include "win/dpi.h"
@@ -46,13 +46,7 @@ SplashWindow::SplashWindow() {
 void SplashWindow::Show() {
   HWND hwnd = Handle();
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  const RECT area = win::WorkArea();
-  RECT bounds{};
-  GetWindowRect(hwnd, &bounds);
-  const Point corner = CenteredInWorkArea(area.left, area.top, area.right - area.left,
-                                          area.bottom - area.top, bounds.right - bounds.left,
-                                          bounds.bottom - bounds.top);
-  SetWindowPos(hwnd, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreInWorkArea(hwnd, win::WorkArea());
   ShowWindow(hwnd, SW_SHOWNORMAL);
 }
 

@@ -7,9 +7,9 @@
 #include <exception>
 #include <new>
 
-#include "overlay/placement.h"
 #include "themes/theme_name_rules.h"
 #include "themes/theme_renderer.h"
+#include "ui/centring.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -191,12 +191,8 @@ void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name,
   filling_ = false;
   UpdatePreview();
 
-  RECT outer{};
-  GetWindowRect(Handle(), &outer);
-  const Point corner = CenteredInWorkArea(work_area.left, work_area.top, work_area.right - work_area.left,
-                                          work_area.bottom - work_area.top, outer.right - outer.left,
-                                          outer.bottom - outer.top);
-  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, 0, 0, SWP_NOSIZE);
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  CentreInWorkArea(Handle(), work_area);
   ShowWindow(Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(Handle());
   HWND text = Control(kMakerText);
