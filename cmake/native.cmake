@@ -30,6 +30,7 @@ add_executable(luvek_native_tests
   tests/native/theme_recipe_test.cpp
   tests/native/theme_name_rules_test.cpp
   tests/native/supersampling_test.cpp
+  tests/native/overlay_presence_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE

@@ -96,6 +96,7 @@ add_executable(luvek_win_tests
   tests/win/theme_maker_test.cpp
   tests/win/dpi_test.cpp
   tests/win/considerate_overlay_test.cpp
+  tests/win/support/fast_clock.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

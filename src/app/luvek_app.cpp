@@ -4,6 +4,7 @@
 
 #include "settings/links.h"
 #include "settings/settings_rules.h"
+#include "settings/settings_store.h"
 #include "themes/theme_catalogue.h"
 #include "themes/theme_folders.h"
 #include "win/error.h"
@@ -32,6 +33,7 @@ LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current
   }
   SettingsEvents& events = *this;
   settings_window_ = std::make_unique<SettingsWindow>(events);
+  settings_window_->Show(settings_);
   tray_ = std::make_unique<win::TrayIcon>(
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
@@ -56,7 +58,7 @@ LuvekApp::~LuvekApp() {
 // A failed step abandons the rest of these; the program still starts.
 void LuvekApp::ShowStartScreens() {
   try {
-    if (settings_.showsplash) {
+    if (settings_.show_splash) {
       splash_ = std::make_unique<SplashWindow>();
       splash_->Show();
     }
@@ -71,66 +73,25 @@ void LuvekApp::BuildOverlayAndThemes() {
   overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
   overlay_->Window().SetDpiChangedHandler(
       [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
-  ShowOnOverlay(LoadStartupTheme(settings_.themeid), StartupRecipe());
-  ApplySettingsToWindow();
-  // A schedule that fades the reminder in starts from nothing.
-  drawn_alpha_ = FadedAlpha(settings_window_->Opacity(), ScheduleLevel(Now()));
-  drawn_click_through_ = settings_window_->ClickThrough();
-  overlay_->Show(drawn_alpha_, drawn_click_through_);
-  overlay_shown_ = true;
+  ShowOnOverlay(LoadStartupTheme(settings_.theme_id), StartupRecipe());
+  const PresenceFrame first = presence_.Start(settings_.behaviour, ReadPresenceInputs(Now()));
+  overlay_->Show(first.alpha, first.click_through);
   overlay_ready_ = true;
-  if (behaviour_.hidden_from_capture) ApplyCaptureHiding();
+  if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
   RefreshThemeList();
-  settings_window_->SelectTheme(settings_.themeid);
   PlaceOverlay();
-  ApplySelectedTheme();
+  // The list's own letter case is kept; a theme that is gone selects nothing.
+  ApplyTheme(settings_window_->SelectTheme(settings_.theme_id));
 }
 
 void LuvekApp::ShowHostAtStart() {
   if (host_) host_->ShowAtStart();
 }
 
-// A control whose value changes is handled as the user's change would be.
-void LuvekApp::ApplySettingsToWindow() {
-  SettingsWindow& window = *settings_window_;
-  const int position = OpacityFromText(win::ToU16(settings_.opacity));
-  if (position != window.Opacity()) {
-    window.SetOpacity(position);
-    OnOpacityChanged();
-  }
-  if (window.ClickThrough() != settings_.clickthrough) {
-    window.SetClickThrough(settings_.clickthrough);
-    OnClickThroughChanged();
-  }
-  if (window.ShowSplash() != settings_.showsplash) {
-    window.SetShowSplash(settings_.showsplash);
-    OnShowSplashChanged();
-  }
-  window.SetStartWithWindows(settings_.startwithwindows);
-  BehaviourChoices choices;
-  choices.fade_under_cursor = settings_.fadeundercursor;
-  choices.out_of_the_way = settings_.outoftheway;
-  choices.hidden_from_capture = settings_.hiddenfromcapture;
-  // A stored schedule that cannot be read is "always", until the user sets another.
-  choices.schedule = ScheduleFromText(win::ToU16(settings_.schedule)).value_or(ReminderSchedule{});
-  window.SetBehaviour(choices);
-  behaviour_ = choices;
-  window.SetWhereIPutItAvailable(PlaceFromText(win::ToU16(settings_.position)).has_value());
-}
-
-void LuvekApp::ReadSettingsFromWindow() {
-  const SettingsWindow& window = *settings_window_;
-  settings_.clickthrough = window.ClickThrough();
-  settings_.showsplash = window.ShowSplash();
-  settings_.startwithwindows = window.StartWithWindows();
-  settings_.opacity = win::ToWide(OpacityToText(window.Opacity()));
-}
-
 // A failed save is reported, naming the value, and whatever called it still goes on:
 // the user's action (hiding, exiting) never stalls on the registry.
 void LuvekApp::SaveReportingErrors() {
-  ReadSettingsFromWindow();
   try {
     SaveSettings(settings_);
   } catch (const std::exception& e) {
@@ -144,15 +105,14 @@ void LuvekApp::PlaceOverlay() {
   if (!overlay_) return;
   const int width = overlay_->ShownWidth();
   const int height = overlay_->ShownHeight();
-  if (settings_.alignment == kAlignmentWhereIPutIt) {
-    if (const auto place = PlaceFromText(win::ToU16(settings_.position))) {
-      const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place->monitor));
-      const Point corner = PointForPlace(win::RectOf(area.work), *place, width, height);
-      overlay_->Place(corner.x, corner.y);
-      return;
-    }
+  if (settings_.alignment == Alignment::kWhereIPutIt && settings_.place) {
+    const RememberedPlace& place = *settings_.place;
+    const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place.monitor));
+    const Point corner = PointForPlace(win::RectOf(area.work), place, width, height);
+    overlay_->Place(corner.x, corner.y);
+    return;
   }
-  const Point corner = AlignedPlacement(win::ToU16(settings_.alignment), win::WorkAreaWidth(),
+  const Point corner = AlignedPlacement(settings_.alignment, win::WorkAreaWidth(),
                                         win::WorkAreaHeight(), width, height);
   overlay_->Place(corner.x, corner.y);
 }
@@ -164,25 +124,23 @@ void LuvekApp::OnOverlayMoved() {
   RECT bounds{};
   GetWindowRect(window, &bounds);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
-  const RememberedPlace place =
-      PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
-  settings_.position = win::ToWide(PlaceToText(place));
-  settings_.alignment = kAlignmentWhereIPutIt;
-  settings_window_->SetWhereIPutItAvailable(true);
+  settings_.place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
+  settings_.alignment = Alignment::kWhereIPutIt;
+  settings_window_->Show(settings_);
   PlaceOverlay();  // a drag that left part of it off the work area brings it back in
 }
 
 // A window opened from the tray opens on the overlay's monitor, where the user looks
 // for Luvek; failing that, on the monitor that holds the cursor.
 RECT LuvekApp::WorkAreaForTrayWindow() {
-  if (overlay_shown_) return win::WorkAreaOfWindow(overlay_->Window().Handle()).work;
+  if (OverlayShown()) return win::WorkAreaOfWindow(overlay_->Window().Handle()).work;
   return win::WorkAreaUnderCursor().work;
 }
 
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
   settings_window_->Open(WorkAreaForTrayWindow());
-  ScheduleNextWatch(Now());  // the open window is kept in front
+  ScheduleNextWatch(ReadPresenceInputs(Now()));  // the open window is kept in front
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
@@ -193,13 +151,22 @@ void LuvekApp::OnExit() {
   application_.Terminate();
 }
 
-void LuvekApp::OnOpacityChanged() { UpdateOverlay(); }
+void LuvekApp::OnOpacityChanged(int opacity) {
+  settings_.opacity = opacity;
+  UpdateOverlay();
+}
 
-void LuvekApp::OnClickThroughChanged() { UpdateOverlay(); }
+void LuvekApp::OnClickThroughChanged(bool click_through) {
+  settings_.click_through = click_through;
+  UpdateOverlay();
+}
 
-void LuvekApp::OnShowSplashChanged() { settings_.showsplash = settings_window_->ShowSplash(); }
+// Written to the Run key with the other settings, at the next save.
+void LuvekApp::OnStartWithWindowsChanged(bool start) { settings_.start_with_windows = start; }
 
-void LuvekApp::OnPlacementChosen(const std::wstring& alignment) {
+void LuvekApp::OnShowSplashChanged(bool show) { settings_.show_splash = show; }
+
+void LuvekApp::OnPlacementChosen(Alignment alignment) {
   settings_.alignment = alignment;
   PlaceOverlay();
 }
@@ -208,7 +175,7 @@ void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
-  ScheduleNextWatch(Now());
+  ScheduleNextWatch(ReadPresenceInputs(Now()));
 }
 
 void LuvekApp::OnCloseRequested() { OnExit(); }
@@ -221,13 +188,12 @@ void LuvekApp::ShowTrayMenu() {
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
   AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.Get(), MF_STRING | (settings_window_->ClickThrough() ? MF_CHECKED : MF_UNCHECKED),
+  AppendMenuW(menu.Get(), MF_STRING | (settings_.click_through ? MF_CHECKED : MF_UNCHECKED),
               kMenuClickThrough, L"Click-through");
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
-              reminder_hidden_ ? L"Show reminder" : L"Hide reminder");
+              presence_.Hidden() ? L"Show reminder" : L"Hide reminder");
   // Offered where the reminder is not always on the screen.
-  const bool sometimes_hidden = reminder_hidden_ || !behaviour_.schedule.always;
-  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED),
+  AppendMenuW(menu.Get(), MF_STRING | (presence_.SometimesHidden() ? MF_ENABLED : MF_GRAYED),
               kMenuShowReminderNow, L"Show reminder now");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
@@ -258,14 +224,14 @@ void LuvekApp::OnMenuCommand(UINT command) {
 
 // As a click on the settings window's box: the box shows it and the next save keeps it.
 void LuvekApp::OnToggleClickThrough() {
-  settings_window_->SetClickThrough(!settings_window_->ClickThrough());
-  OnClickThroughChanged();
+  settings_.click_through = !settings_.click_through;
+  settings_window_->Show(settings_);
+  UpdateOverlay();
 }
 
 void LuvekApp::OnHideOrShowReminder() {
   if (!overlay_) return;
-  reminder_hidden_ = !reminder_hidden_;
-  shown_now_at_.reset();
+  presence_.SetHidden(!presence_.Hidden());
   UpdateOverlay(true);
 }
 

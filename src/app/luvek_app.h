@@ -9,10 +9,9 @@
 
 #include "app/host_window.h"
 #include "ui/splash_window.h"
-#include "overlay/fade.h"
 #include "overlay/overlay.h"
-#include "overlay/remembered_place.h"
-#include "settings/settings_store.h"
+#include "overlay/overlay_presence.h"
+#include "settings/settings.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "win/application.h"
@@ -27,13 +26,6 @@ namespace luvek {
 inline constexpr UINT_PTR kWatchTimer = 1;
 // How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
-// How often a shown overlay is brought back on top when nothing else wakes the program;
-// where the system reports it, a window of another program coming to the foreground
-// does it at once.
-inline constexpr UINT kOverlayTopperMs = 2000;
-// The overlay under the cursor fades to this part of its opacity, in about 150 ms.
-inline constexpr double kUnderCursorLevel = 0.2;
-inline constexpr double kCursorFadeMsPerUnit = 150 / (1 - kUnderCursorLevel);
 
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
 enum TrayCommand : UINT {
@@ -46,9 +38,10 @@ enum TrayCommand : UINT {
   kMenuShowReminderNow,  // one showing of a scheduled or hidden reminder
 };
 
-// The running program: owns the settings record, the overlay, the tray icon and its
-// menu, the timer that keeps windows on top, and every window, and routes what the
-// user does in any of them. The windows only show and report; decisions are made here.
+// The running program: owns the settings, the overlay and when it shows, the tray icon
+// and its menu, the timer that keeps windows on top, and every window, and routes what
+// the user does in any of them. The windows only show the settings and report; the
+// settings are kept and decisions are made here.
 class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::MessageHandler {
  public:
   enum class StartScreens {
@@ -71,13 +64,10 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   SettingsWindow& Window() { return *settings_window_; }
   // Null when the start-up stopped before the overlay was made.
   Overlay* GetOverlay() { return overlay_.get(); }
-  bool ReminderHidden() const { return reminder_hidden_; }
+  bool ReminderHidden() const { return presence_.Hidden(); }
   // Whether the overlay is on the screen now, and the opacity it was last drawn with.
-  bool OverlayShown() const { return overlay_shown_; }
-  int OverlayAlpha() const { return drawn_alpha_; }
-  // Runs the program's clock `speed` times faster from now on, restarting the schedule,
-  // so that tests see minutes of a schedule in seconds.
-  void SetClockSpeedForTesting(double speed);
+  bool OverlayShown() const { return presence_.Frame().shown; }
+  int OverlayAlpha() const { return presence_.Frame().alpha; }
   // How long the watch timer waits between ticks; 0 while it is stopped.
   UINT WatchPeriodMs() const { return watch_period_; }
   // Null until the theme maker was first opened.
@@ -86,8 +76,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
  private:
   void ShowStartScreens();
   void BuildOverlayAndThemes();
-  void ApplySettingsToWindow();
-  void ReadSettingsFromWindow();
   void SaveReportingErrors();
   void PlaceOverlay();
   void OnOverlayMoved();
@@ -96,7 +84,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
   // The theme list and the pictures it chooses; in luvek_app_themes.cpp.
   void RefreshThemeList();
-  void ApplySelectedTheme();
+  void ApplyTheme(const std::wstring& id);
   void ShowBuiltInTheme();
   std::optional<ThemeRecipe> StartupRecipe() const;
   void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
@@ -109,26 +97,25 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area);
   void OnMakeTheme();
   void OnNewThemeRequested() override;
-  void OnEditThemeRequested() override;
+  void OnEditThemeRequested(const std::wstring& id) override;
   bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) override;
 
   // How the overlay keeps out of the way: fade, full screen, capture, schedule; in
   // luvek_app_behaviour.cpp.
-  void ApplyBehaviour(const BehaviourChoices& choices);
   void ApplyCaptureHiding();
-  void OnBehaviourChanged() override;
+  void OnBehaviourChanged(const BehaviourChoices& choices) override;
   void OnShowReminderNow();
-  // Brings the overlay to what it should show now: hidden or shown, at its opacity
-  // times the schedule's and the cursor's levels; draws only when that changed, or
-  // always when `redraw`. Then sets the watch timer for the next change.
+  // What the presence needs to know, read from the system now.
+  PresenceInputs ReadPresenceInputs(std::int64_t now) const;
+  // Brings the overlay to what the presence says it shows now; draws only when that
+  // changed, or always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);
   void OnWatchTick();
   void WatchTick();
-  void ScheduleNextWatch(std::int64_t now);
-  std::optional<UINT> NextWatchMs(std::int64_t now);
+  void ScheduleNextWatch(const PresenceInputs& inputs);
+  std::optional<UINT> NextWatchMs(const PresenceInputs& inputs) const;
   bool CursorNearOverlay(int margin) const;
-  double ScheduleLevel(std::int64_t now) const;
-  bool OneOffShowing(std::int64_t now) const;
+  // The program's clock, in milliseconds since it started.
   std::int64_t Now() const;
   // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
   bool OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
@@ -145,11 +132,12 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnHideOrShowReminder();
 
   // SettingsEvents
-  void OnOpacityChanged() override;
-  void OnClickThroughChanged() override;
-  void OnShowSplashChanged() override;
-  void OnPlacementChosen(const std::wstring& alignment) override;
-  void OnThemeChosen() override;
+  void OnOpacityChanged(int opacity) override;
+  void OnClickThroughChanged(bool click_through) override;
+  void OnStartWithWindowsChanged(bool start) override;
+  void OnShowSplashChanged(bool show) override;
+  void OnPlacementChosen(Alignment alignment) override;
+  void OnThemeChosen(const std::wstring& id) override;
   void OnThemeListOpening() override;
   void OnClosedToTray() override;
   void OnCloseRequested() override;
@@ -174,24 +162,15 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool picture_problem_reported_ = false;
   bool watch_failure_reported_ = false;
   std::unique_ptr<ThemeMakerWindow> maker_;
-  // "Hide reminder" in the tray; for this run only, the next start shows it again.
-  bool reminder_hidden_ = false;
 
-  BehaviourChoices behaviour_;
   bool capture_hiding_failed_ = false;
   std::unique_ptr<win::ForegroundWatch> foreground_watch_;
-  // The program's clock, in milliseconds since it started; faster only in tests.
   ULONGLONG clock_origin_ = GetTickCount64();
-  double clock_speed_ = 1.0;
-  std::int64_t schedule_started_ = 0;
-  std::optional<std::int64_t> shown_now_at_;  // "Show reminder now"
-  Fade cursor_fade_{1.0, kCursorFadeMsPerUnit};
-  bool stepped_aside_ = false;
-  // What the overlay shows now.
+  // When the overlay shows and how strongly ("Hide reminder" is for this run only).
+  OverlayPresence presence_;
   bool overlay_ready_ = false;  // built, placed and shown once
-  bool overlay_shown_ = false;
-  int drawn_alpha_ = -1;
-  bool drawn_click_through_ = false;
+  // Looked at on the watch's ticks only: asking is slower than the other readings.
+  bool full_screen_in_front_ = false;
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
   // Nobody sees the overlay while the session is locked or the display is off.

@@ -1,11 +1,11 @@
 // How the overlay keeps out of the user's way: it fades under the cursor, steps aside
-// for full-screen programs, hides from screen capture, and follows its schedule. One
-// timer on the application window does all the watching, and runs only as often as
-// what it watches needs: fast while something fades, slower while the cursor is near,
+// for full-screen programs, hides from screen capture, and follows its schedule. What
+// it shows when is decided by OverlayPresence; here the system is read for it, the
+// frame is drawn, and one timer on the application window wakes the program as often
+// as the presence asks: fast while something fades, slower while the cursor is near,
 // otherwise only to keep the overlay on top, and not at all while the session is locked
 // or the display is off.
 #include <algorithm>
-#include <cmath>
 
 #include "app/luvek_app.h"
 #include "overlay/step_aside.h"
@@ -15,17 +15,6 @@
 
 namespace luvek {
 namespace {
-
-constexpr UINT kFadeStepMs = 30;
-// The cursor is looked at this often while it is near the overlay...
-constexpr UINT kCursorNearMs = 100;
-constexpr int kNearMargin = 96;
-// ...this often while the user is busy elsewhere...
-constexpr UINT kCursorAwayMs = 400;
-// ...and only as often as the topper runs once the user has left the input alone.
-constexpr DWORD kUserAwayAfterMs = 10000;
-// While a full-screen program is in front, how often to look whether it has gone.
-constexpr UINT kSteppedAsideMs = 1000;
 
 DWORD MsSinceLastInput() {
   LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
@@ -44,65 +33,34 @@ bool OwnWindowInFront() {
 
 }  // namespace
 
-std::int64_t LuvekApp::Now() const {
-  return static_cast<std::int64_t>(static_cast<double>(GetTickCount64() - clock_origin_) * clock_speed_);
-}
+std::int64_t LuvekApp::Now() const { return static_cast<std::int64_t>(GetTickCount64() - clock_origin_); }
 
-void LuvekApp::SetClockSpeedForTesting(double speed) {
-  clock_origin_ = GetTickCount64();
-  clock_speed_ = speed;
-  schedule_started_ = 0;
-  shown_now_at_.reset();
-  UpdateOverlay();
-}
-
-// A change of schedule starts its time again; any other choice keeps it running.
-void LuvekApp::ApplyBehaviour(const BehaviourChoices& choices) {
-  const bool schedule_changed = choices.schedule != behaviour_.schedule;
-  const bool capture_changed = choices.hidden_from_capture != behaviour_.hidden_from_capture;
-  behaviour_ = choices;
-  if (schedule_changed) {
-    schedule_started_ = Now();
-    shown_now_at_.reset();
-  }
+// A change of schedule starts its time again; any other choice keeps it running. A
+// system that cannot hide from capture keeps the stored choice as the user made it,
+// for a system that can.
+void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
+  const bool capture_changed = choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
+  const bool keep_capture_choice = capture_hiding_failed_;
+  const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
+  settings_.behaviour = choices;
+  if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
+  presence_.SetRules(choices, Now());
   if (capture_changed) ApplyCaptureHiding();
   UpdateOverlay();
 }
 
-// A system that cannot hide the overlay leaves it visible and says so on the page;
-// the stored choice stays as the user made it, for a system that can.
+// A system that cannot hide the overlay leaves it visible and says so on the page.
 void LuvekApp::ApplyCaptureHiding() {
   if (!overlay_ || capture_hiding_failed_) return;
-  HWND window = overlay_->Window().Handle();
-  if (HideFromCapture(window, behaviour_.hidden_from_capture) || !behaviour_.hidden_from_capture) return;
+  const bool hide = settings_.behaviour.hidden_from_capture;
+  if (HideFromCapture(overlay_->Window().Handle(), hide) || !hide) return;
   capture_hiding_failed_ = true;
   settings_window_->SetCaptureHidingAvailable(false);
 }
 
-void LuvekApp::OnBehaviourChanged() {
-  const BehaviourChoices choices = settings_window_->Behaviour();
-  settings_.fadeundercursor = choices.fade_under_cursor;
-  settings_.outoftheway = choices.out_of_the_way;
-  settings_.schedule = win::ToWide(ScheduleToText(choices.schedule));
-  if (!capture_hiding_failed_) settings_.hiddenfromcapture = choices.hidden_from_capture;
-  ApplyBehaviour(choices);
-}
-
 void LuvekApp::OnShowReminderNow() {
-  shown_now_at_ = Now();
+  presence_.ShowNow(Now());
   UpdateOverlay();
-}
-
-double LuvekApp::ScheduleLevel(std::int64_t now) const {
-  double level = reminder_hidden_ ? 0.0 : ScheduledLevel(behaviour_.schedule, now - schedule_started_);
-  if (shown_now_at_) {
-    level = std::max(level, ShowingLevel(now - *shown_now_at_, behaviour_.schedule.for_seconds));
-  }
-  return level;
-}
-
-bool LuvekApp::OneOffShowing(std::int64_t now) const {
-  return shown_now_at_ && ShowingLevel(now - *shown_now_at_, behaviour_.schedule.for_seconds) > 0;
 }
 
 bool LuvekApp::CursorNearOverlay(int margin) const {
@@ -114,31 +72,36 @@ bool LuvekApp::CursorNearOverlay(int margin) const {
   return PtInRect(&bounds, cursor) != FALSE;
 }
 
+PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
+  PresenceInputs inputs;
+  inputs.now_ms = now;
+  inputs.opacity = settings_.opacity;
+  inputs.click_through = settings_.click_through;
+  inputs.full_screen_in_front = full_screen_in_front_;
+  if (overlay_ && overlay_->Window().HasHandle()) {
+    inputs.cursor_over = CursorNearOverlay(0);
+    inputs.cursor_near = CursorNearOverlay(kCursorNearMargin);
+  }
+  inputs.idle_ms = MsSinceLastInput();
+  return inputs;
+}
+
 void LuvekApp::UpdateOverlay(bool redraw) {
   if (!overlay_ready_) return;
   const std::int64_t now = Now();
-  const bool click_through = settings_window_->ClickThrough();
-  const bool watch_cursor = behaviour_.fade_under_cursor && click_through && overlay_shown_;
-  cursor_fade_.SetTarget(watch_cursor && CursorNearOverlay(0) ? kUnderCursorLevel : 1.0, now);
-  const double level = ScheduleLevel(now);
-  if (level <= 0.0 || stepped_aside_) {
-    if (overlay_shown_) overlay_->Hide();
-    overlay_shown_ = false;
-    ScheduleNextWatch(now);
-    return;
+  const PresenceInputs inputs = ReadPresenceInputs(now);
+  const PresenceFrame before = presence_.Frame();
+  const PresenceFrame after = presence_.Update(inputs);
+  if (!after.shown) {
+    if (before.shown) overlay_->Hide();
+  } else {
+    if (redraw || !before.shown || after != before) {
+      overlay_->Draw(after.alpha, after.click_through);
+      last_restack_ = now;
+    }
+    if (!before.shown) overlay_->Window().Show();
   }
-  const int alpha = FadedAlpha(settings_window_->Opacity(), level * cursor_fade_.LevelAt(now));
-  if (redraw || !overlay_shown_ || alpha != drawn_alpha_ || click_through != drawn_click_through_) {
-    overlay_->Draw(alpha, click_through);
-    drawn_alpha_ = alpha;
-    drawn_click_through_ = click_through;
-    last_restack_ = now;
-  }
-  if (!overlay_shown_) {
-    overlay_->Window().Show();
-    overlay_shown_ = true;
-  }
-  ScheduleNextWatch(now);
+  ScheduleNextWatch(inputs);
 }
 
 // Topmost windows still fall behind other topmost windows that come later: the open
@@ -154,7 +117,7 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
     if (IsWindowEnabled(window)) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-  } else if (overlay_shown_) {
+  } else if (OverlayShown()) {
     SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
@@ -177,50 +140,26 @@ void LuvekApp::OnWatchTick() {
 void LuvekApp::WatchTick() {
   const std::int64_t now = Now();
   if (overlay_ready_) {
-    stepped_aside_ = behaviour_.out_of_the_way && FullScreenProgramInFrontOf(overlay_->Window().Handle());
-    if (shown_now_at_ && !OneOffShowing(now)) shown_now_at_.reset();
+    full_screen_in_front_ = presence_.Rules().out_of_the_way &&
+                            FullScreenProgramInFrontOf(overlay_->Window().Handle());
     UpdateOverlay();
   } else {
-    ScheduleNextWatch(now);  // no overlay: only the open settings window to keep in front
+    ScheduleNextWatch(ReadPresenceInputs(now));  // only the open settings window to keep in front
   }
-  if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs * clock_speed_) {
-    RestackOnTop(now);
-  }
+  if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs) RestackOnTop(now);
 }
 
-// The longest wait that still notices every change in time; none when nothing can
-// change without the user, who then wakes the program through the tray or a window.
-// `now` is the moment the overlay was last brought up to date: a wait worked out for a
-// later moment could step past the end of a fade that the drawing has not reached.
-std::optional<UINT> LuvekApp::NextWatchMs(std::int64_t now) {
+// The presence's wait, or the settings window's topper while it is open; none while
+// nobody can see anything. `inputs` are those of the moment the overlay was last
+// brought up to date: a wait worked out for a later moment could step past the end of a
+// fade that the drawing has not reached.
+std::optional<UINT> LuvekApp::NextWatchMs(const PresenceInputs& inputs) const {
   if (Asleep()) return std::nullopt;
   if (settings_window_->IsOpen()) return kWindowTopperMs;
   if (!overlay_ready_) return std::nullopt;
-  const auto real_ms = [&](std::int64_t clock_ms) {
-    return static_cast<UINT>(std::clamp<double>(std::ceil(clock_ms / clock_speed_), 1, 0x7FFFFFFF));
-  };
-  std::optional<UINT> wait;
-  const auto at_most = [&](UINT ms) { wait = std::min(wait.value_or(ms), ms); };
-  // A level that is fading is stepped; one that holds is woken when it next changes.
-  const auto until_change = [&](std::optional<std::int64_t> change) {
-    if (change) at_most(*change == 0 ? kFadeStepMs : real_ms(*change));
-  };
-  if (cursor_fade_.MovingAt(now)) at_most(kFadeStepMs);
-  if (shown_now_at_) {
-    until_change(MsUntilShowingChange(now - *shown_now_at_, behaviour_.schedule.for_seconds));
-  }
-  if (!reminder_hidden_) {
-    until_change(MsUntilScheduleChange(behaviour_.schedule, now - schedule_started_));
-  }
-  if (stepped_aside_) at_most(kSteppedAsideMs);
-  if (overlay_shown_) {
-    at_most(kOverlayTopperMs);
-    if (behaviour_.fade_under_cursor && drawn_click_through_) {
-      if (CursorNearOverlay(kNearMargin)) at_most(kCursorNearMs);
-      else if (MsSinceLastInput() < kUserAwayAfterMs) at_most(kCursorAwayMs);
-    }
-  }
-  return wait;
+  const std::optional<std::int64_t> wait = presence_.NextWakeMs(inputs);
+  if (!wait) return std::nullopt;
+  return static_cast<UINT>(std::clamp<std::int64_t>(*wait, 1, 0x7FFFFFFF));
 }
 
 // Nothing needs to happen on time while nobody can see it: the watch sleeps, and its
@@ -240,17 +179,16 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
   }
   if (Asleep() == was_asleep) return true;
   if (Asleep()) {
-    ScheduleNextWatch(Now());
+    ScheduleNextWatch(ReadPresenceInputs(Now()));
   } else {
     OnWatchTick();
   }
   return true;
 }
 
-void LuvekApp::ScheduleNextWatch(std::int64_t now) {
+void LuvekApp::ScheduleNextWatch(const PresenceInputs& inputs) {
   HWND window = application_.Handle();
-  const std::optional<UINT> next = NextWatchMs(now);
-  const UINT period = next.value_or(0);
+  const UINT period = NextWatchMs(inputs).value_or(0);
   if (period == watch_period_) return;  // a running timer keeps its rhythm
   if (period == 0) {
     KillTimer(window, kWatchTimer);

@@ -38,8 +38,7 @@ void LuvekApp::OnMakeTheme() { OpenMaker(ThemeRecipe{}, L"", WorkAreaForTrayWind
 // From the settings window: on the monitor where the user just clicked.
 void LuvekApp::OnNewThemeRequested() { OpenMaker(ThemeRecipe{}, L"", win::WorkAreaUnderCursor().work); }
 
-void LuvekApp::OnEditThemeRequested() {
-  const std::wstring id = settings_window_->SelectedTheme();
+void LuvekApp::OnEditThemeRequested(const std::wstring& id) {
   if (id.empty() || id == win::ToWide(kDefaultThemeId)) return;
   const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(ThemeFilePath(id));
   if (!recipe) {
@@ -89,8 +88,7 @@ bool LuvekApp::OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) 
   }
   // Shown and remembered as any choice from the list is.
   RefreshThemeList();
-  settings_window_->SelectTheme(name);
-  OnThemeChosen();
+  OnThemeChosen(settings_window_->SelectTheme(name));
   return true;
 }
 

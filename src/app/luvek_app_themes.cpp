@@ -29,10 +29,9 @@ void LuvekApp::RefreshThemeList() { settings_window_->SetThemeIds(FindThemeIds(T
 
 // A chosen file that does not decode leaves the built-in theme showing and the saved
 // choice at "Default"; a chosen name with no file behind it changes no picture.
-void LuvekApp::ApplySelectedTheme() {
+void LuvekApp::ApplyTheme(const std::wstring& id) {
   if (!overlay_) return;  // the start-up stopped before the overlay existed
   try {
-    const std::wstring id = settings_window_->SelectedTheme();
     if (id == DefaultThemeId()) {
       ShowBuiltInTheme();
       return;
@@ -45,7 +44,7 @@ void LuvekApp::ApplySelectedTheme() {
       ShowOnOverlay(picture, recipe);
       settings_window_->SetEditable(recipe.has_value());
     }
-    settings_.themeid = id;
+    settings_.theme_id = id;
   } catch (const std::exception&) {
     ShowBuiltInTheme();
   }
@@ -57,12 +56,12 @@ void LuvekApp::ShowBuiltInTheme() {
   LoadBuiltInTheme(built_in);
   ShowOnOverlay(built_in, std::nullopt);
   settings_window_->SetPreview(built_in);
-  settings_.themeid = DefaultThemeId();
+  settings_.theme_id = DefaultThemeId();
 }
 
 std::optional<ThemeRecipe> LuvekApp::StartupRecipe() const {
-  if (settings_.themeid == DefaultThemeId()) return std::nullopt;
-  return ReadThemeRecipe(ThemeFilePath(settings_.themeid));
+  if (settings_.theme_id == DefaultThemeId()) return std::nullopt;
+  return ReadThemeRecipe(ThemeFilePath(settings_.theme_id));
 }
 
 // A made theme is drawn again from its recipe at the overlay's DPI, so its text is
@@ -139,9 +138,9 @@ void LuvekApp::OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool draggin
   if (!dragging) PlaceOverlay();
 }
 
-void LuvekApp::OnThemeChosen() {
+void LuvekApp::OnThemeChosen(const std::wstring& id) {
   if (!overlay_) return;
-  ApplySelectedTheme();
+  ApplyTheme(id);
   UpdateOverlay(true);
   PlaceOverlay();
 }

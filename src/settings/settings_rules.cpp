@@ -44,9 +44,23 @@ std::u16string OpacityToText(int opacity) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-Point AlignedPlacement(const std::u16string& alignment, int work_width, int work_height,
-                       int width, int height) {
-  if (alignment == u"cr") {
+Alignment AlignmentFromText(const std::u16string& text) {
+  if (text == u"cr") return Alignment::kCentreRight;
+  if (text == u"user") return Alignment::kWhereIPutIt;
+  return Alignment::kBottomRight;
+}
+
+std::u16string AlignmentToText(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::kCentreRight: return u"cr";
+    case Alignment::kWhereIPutIt: return u"user";
+    case Alignment::kBottomRight: break;
+  }
+  return u"br";
+}
+
+Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width, int height) {
+  if (alignment == Alignment::kCentreRight) {
     return {work_width - width - kOverlayRightMargin,
             HalfRoundedToEven(work_height) - HalfRoundedToEven(height)};
   }

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "overlay/placement.h"
+#include "settings/settings.h"
 
 namespace luvek {
-
-inline constexpr int kMinOpacity = 50;
-inline constexpr int kMaxOpacity = 255;
-inline constexpr int kDefaultOpacity = 255;
 
 // The track bar position for a stored opacity text: a decimal integer held within
 // 50..255. A text that is no integer (empty, letters, out of 32-bit range) counts as
@@ -19,10 +16,15 @@ int OpacityFromText(const std::u16string& text);
 // The opacity as stored: decimal digits, no leading zeros.
 std::u16string OpacityToText(int opacity);
 
-// Overlay corner for the stored alignment: "cr" (exactly) is centre right, anything
-// else bottom right. Centre right rounds each half to nearest, ties to even.
-Point AlignedPlacement(const std::u16string& alignment, int work_width, int work_height,
-                       int width, int height);
+// The stored alignment: "cr" (exactly) is centre right, "user" where the user put it,
+// anything else bottom right.
+Alignment AlignmentFromText(const std::u16string& text);
+std::u16string AlignmentToText(Alignment alignment);
+
+// Overlay corner for an alignment within a work area; "where I put it" places it as
+// bottom right (the caller places a remembered place itself). Centre right rounds
+// each half to nearest, ties to even.
+Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width, int height);
 
 // The program's title as the tray tooltip shows it: the file name of the executable
 // without its folder, cut at its first dot, every character after the first in lower

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "settings/settings.h"
+
 namespace luvek {
 
 // Where the settings live, below HKEY_CURRENT_USER.
@@ -24,39 +26,20 @@ inline constexpr wchar_t kFadeUnderCursorValue[] = L"fadeundercursor";
 inline constexpr wchar_t kOutOfTheWayValue[] = L"outoftheway";
 inline constexpr wchar_t kPrivateValue[] = L"private";
 inline constexpr wchar_t kScheduleValue[] = L"schedule";
-// The alignment that puts the overlay where the user put it; any other program reads it
-// as bottom right.
-inline constexpr wchar_t kAlignmentWhereIPutIt[] = L"user";
 
-// The user's settings as stored. Texts are kept exactly as read; judging them (an
-// opacity that is no number, an unknown alignment) is left to the code that uses them.
-struct Settings {
-  std::wstring status;
-  std::wstring opacity;
-  bool clickthrough = false;
-  bool startwithwindows = false;
-  bool showsplash = false;
-  std::wstring themeid;
-  std::wstring alignment;
-  std::wstring position;  // empty until the user drags the overlay
-  bool fadeundercursor = true;
-  bool outoftheway = true;
-  bool hiddenfromcapture = false;  // stored as "private"
-  std::wstring schedule = L"always";
-};
-
-// Reads the settings from the registry into `settings`, creating the (empty) settings key on a first
-// start. A value that is missing or of the wrong type gives its default; when the key
-// can be neither opened nor created every setting keeps what it held. Writes no value.
+// Reads the settings from the registry into `settings`, creating the (empty) settings
+// key on a first start. A value that is missing, of the wrong type or unreadable (an
+// opacity that is no number, a damaged schedule or place) gives its default; an
+// opacity out of range is held within it. When the key can be neither opened nor
+// created every setting keeps what it held. Writes no value.
 void LoadSettings(Settings& settings);
 
-// Flags stored as anything but 0 need no clean-up: the registry reader turns any
-// non-zero number into true, and bool holds nothing else.
-
-// Writes the settings (texts as REG_SZ, flags as REG_DWORD 0/1, replacing whatever type
-// was there): the first seven, then the way the overlay behaves; then it adds or removes the Run entry for startwithwindows. A write that
-// fails throws win::Error "Failed to set data for '<name>'" and ends the save there:
-// what was written before stays, nothing after it is written.
+// Writes the settings in their stored forms (texts as REG_SZ, flags as REG_DWORD 0/1,
+// replacing whatever type was there): status, themeid, alignment, opacity and the three
+// flags, the place once there is one, then the way the overlay behaves; then it adds or
+// removes the Run entry for "start with Windows". A write that fails throws win::Error
+// "Failed to set data for '<name>'" and ends the save there: what was written before
+// stays, nothing after it is written.
 void SaveSettings(const Settings& settings);
 
 // The Run entry's text: the full path of the running executable in double quotes.

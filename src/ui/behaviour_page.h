@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "settings/behaviour_choices.h"
+#include "overlay/behaviour_choices.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {

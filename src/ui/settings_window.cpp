@@ -5,8 +5,6 @@
 #include <exception>
 
 #include "settings/links.h"
-#include "settings/settings_rules.h"
-#include "settings/settings_store.h"
 #include "themes/theme_names.h"
 #include "ui/centring.h"
 #include "win/application.h"
@@ -196,22 +194,25 @@ void SettingsWindow::ShowPage(int page) {
   ShowWindow(about_page_.Handle(), page == 2 ? SW_SHOW : SW_HIDE);
 }
 
+// Neither a track bar's nor a check box's value set by message is reported back as
+// the user's change, so showing never echoes an event.
+void SettingsWindow::Show(const Settings& settings) {
+  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, settings.opacity);
+  win::SetChecked(Control(kClickThrough), settings.click_through);
+  win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
+  win::SetChecked(Control(kShowSplash), settings.show_splash);
+  behaviour_page_.SetChoices(settings.behaviour);
+  // "Where I Put It" is offered once the user has dragged the overlay somewhere.
+  EnableWindow(Control(kAlignWhereIPutIt), settings.place.has_value());
+}
+
 int SettingsWindow::Opacity() const {
   return static_cast<int>(SendMessageW(Control(kOpacityTracker), TBM_GETPOS, 0, 0));
 }
 
-void SettingsWindow::SetOpacity(int position) {
-  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, position);
-}
-
 bool SettingsWindow::ClickThrough() const { return win::IsChecked(Control(kClickThrough)); }
-void SettingsWindow::SetClickThrough(bool checked) { win::SetChecked(Control(kClickThrough), checked); }
 bool SettingsWindow::StartWithWindows() const { return win::IsChecked(Control(kStartWithWindows)); }
-void SettingsWindow::SetStartWithWindows(bool checked) {
-  win::SetChecked(Control(kStartWithWindows), checked);
-}
 bool SettingsWindow::ShowSplash() const { return win::IsChecked(Control(kShowSplash)); }
-void SettingsWindow::SetShowSplash(bool checked) { win::SetChecked(Control(kShowSplash), checked); }
 
 void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
   HWND list = Control(kThemeList);
@@ -220,16 +221,18 @@ void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
   for (const std::wstring& id : ids) win::AddComboItem(list, id);
 }
 
-void SettingsWindow::SelectTheme(const std::wstring& id) {
+std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
   HWND list = Control(kThemeList);
   const int count = win::ComboItemCount(list);
   for (int index = 0; index < count; ++index) {
-    if (SameTextIgnoringCase(win::ComboItemText(list, index), id)) {
+    std::wstring entry = win::ComboItemText(list, index);
+    if (SameTextIgnoringCase(entry, id)) {
       win::SetComboSelection(list, index);
-      return;
+      return entry;
     }
   }
   win::SetComboSelection(list, -1);
+  return {};
 }
 
 std::wstring SettingsWindow::SelectedTheme() const {
@@ -254,21 +257,24 @@ void SettingsWindow::Open(const RECT& work_area) {
 
 void SettingsWindow::OnCommand(int id, int code) {
   if (behaviour_page_.OnCommand(id, code)) {
-    events_.OnBehaviourChanged();
+    events_.OnBehaviourChanged(behaviour_page_.Choices());
     return;
   }
   switch (id) {
-    case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(); break;
-    case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(); break;
-    case kAlignBottomRight: events_.OnPlacementChosen(L"br"); break;
-    case kAlignCenterRight: events_.OnPlacementChosen(L"cr"); break;
-    case kAlignWhereIPutIt: events_.OnPlacementChosen(kAlignmentWhereIPutIt); break;
+    case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(ClickThrough()); break;
+    case kStartWithWindows:
+      if (code == BN_CLICKED) events_.OnStartWithWindowsChanged(StartWithWindows());
+      break;
+    case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(ShowSplash()); break;
+    case kAlignBottomRight: events_.OnPlacementChosen(Alignment::kBottomRight); break;
+    case kAlignCenterRight: events_.OnPlacementChosen(Alignment::kCentreRight); break;
+    case kAlignWhereIPutIt: events_.OnPlacementChosen(Alignment::kWhereIPutIt); break;
     case kThemeList:
-      if (code == CBN_SELCHANGE) events_.OnThemeChosen();
+      if (code == CBN_SELCHANGE) events_.OnThemeChosen(SelectedTheme());
       if (code == CBN_DROPDOWN) events_.OnThemeListOpening();
       break;
     case kNewTheme: events_.OnNewThemeRequested(); break;
-    case kEditTheme: events_.OnEditThemeRequested(); break;
+    case kEditTheme: events_.OnEditThemeRequested(SelectedTheme()); break;
     case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
     case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;
   }
@@ -280,7 +286,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case WM_HSCROLL:
-      if (reinterpret_cast<HWND>(lparam) == Control(kOpacityTracker)) events_.OnOpacityChanged();
+      if (reinterpret_cast<HWND>(lparam) == Control(kOpacityTracker)) events_.OnOpacityChanged(Opacity());
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);

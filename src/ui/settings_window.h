@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/png_image.h"
+#include "settings/settings.h"
 #include "ui/behaviour_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
@@ -41,22 +42,23 @@ enum SettingsControl : int {
   kAlignWhereIPutIt,
 };
 
-// What the user did in the settings window. The window itself changes nothing but
-// its own controls; whoever listens acts on the change.
+// What the user did in the settings window, with the value the user chose. The window
+// itself changes nothing but its own controls; whoever listens acts on the change and
+// keeps the value.
 class SettingsEvents {
  public:
-  virtual void OnOpacityChanged() = 0;
-  virtual void OnClickThroughChanged() = 0;
-  virtual void OnShowSplashChanged() = 0;
-  // "cr", "br" or "user", the stored alignment texts.
-  virtual void OnPlacementChosen(const std::wstring& alignment) = 0;
-  virtual void OnThemeChosen() = 0;
-  // Anything on the Behaviour page.
-  virtual void OnBehaviourChanged() = 0;
+  virtual void OnOpacityChanged(int opacity) = 0;
+  virtual void OnClickThroughChanged(bool click_through) = 0;
+  virtual void OnStartWithWindowsChanged(bool start) = 0;
+  virtual void OnShowSplashChanged(bool show) = 0;
+  virtual void OnPlacementChosen(Alignment alignment) = 0;
+  virtual void OnThemeChosen(const std::wstring& id) = 0;
+  // Anything on the Behaviour page: all of its choices as they are now.
+  virtual void OnBehaviourChanged(const BehaviourChoices& choices) = 0;
   virtual void OnThemeListOpening() = 0;
-  // "New..." and "Edit..." beside the theme list.
+  // "New..." and "Edit..." beside the theme list; `id` is the selected theme.
   virtual void OnNewThemeRequested() = 0;
-  virtual void OnEditThemeRequested() = 0;
+  virtual void OnEditThemeRequested(const std::wstring& id) = 0;
   // The close button: the window goes back to the tray.
   virtual void OnClosedToTray() = 0;
   // A close request that is not the user's button (Alt+F4 goes through the button).
@@ -69,8 +71,8 @@ class SettingsEvents {
 
 // The settings window: a Settings page (theme list and preview, opacity, click-through,
 // placement, start with Windows, splash), a Behaviour page (see BehaviourPage) and an
-// About page. It shows values and
-// reports changes; the links of the About page it opens itself.
+// About page. It shows the settings it is given and reports what the user changes; the
+// links of the About page it opens itself.
 class SettingsWindow : public win::Window {
  public:
   // Builds the window hidden, with every control at its initial value.
@@ -82,34 +84,31 @@ class SettingsWindow : public win::Window {
   void Hide() { ShowWindow(Handle(), SW_HIDE); }
   bool IsOpen() const { return IsWindowVisible(Handle()) != FALSE; }
 
-  int Opacity() const;
-  void SetOpacity(int position);
-  bool ClickThrough() const;
-  void SetClickThrough(bool checked);
-  bool StartWithWindows() const;
-  void SetStartWithWindows(bool checked);
-  bool ShowSplash() const;
-  void SetShowSplash(bool checked);
+  // Shows `settings` in the controls without reporting a change: every value but the
+  // theme, whose list the caller fills and selects (SetThemeIds, SelectTheme).
+  void Show(const Settings& settings);
 
+  // What the controls show now.
+  int Opacity() const;
+  bool ClickThrough() const;
+  bool StartWithWindows() const;
+  bool ShowSplash() const;
   BehaviourChoices Behaviour() const { return behaviour_page_.Choices(); }
-  void SetBehaviour(const BehaviourChoices& choices) { behaviour_page_.SetChoices(choices); }
+
   void SetCaptureHidingAvailable(bool available) {
     behaviour_page_.SetCaptureHidingAvailable(available);
   }
 
   // Replaces the theme list with "Default" and `ids`, leaving nothing selected.
   void SetThemeIds(const std::vector<std::wstring>& ids);
-  // Selects the entry equal to `id` in any letter case, or nothing when none is.
-  void SelectTheme(const std::wstring& id);
+  // Selects the entry equal to `id` in any letter case, or nothing when none is, and
+  // returns the selected entry's text (empty when nothing is selected).
+  std::wstring SelectTheme(const std::wstring& id);
   // The selected entry's text, empty when nothing is selected.
   std::wstring SelectedTheme() const;
   void SetPreview(const PngImage& picture) { preview_.SetPicture(picture); }
   // "Edit..." is offered only for a theme made from typed text.
   void SetEditable(bool editable) { EnableWindow(Control(kEditTheme), editable); }
-  // "Where I Put It" is offered once the user has dragged the overlay somewhere.
-  void SetWhereIPutItAvailable(bool available) {
-    EnableWindow(Control(kAlignWhereIPutIt), available);
-  }
 
   // A control of any page by its identifier.
   HWND Control(int id) const;

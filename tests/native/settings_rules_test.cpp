@@ -38,12 +38,25 @@ TEST(SettingsRulesTest, AlignmentPlacesTheOverlay) {
       {u"CR", 1920, 1040, 150, 150, {1750, 890}},
       {u"", 1920, 1040, 150, 150, {1750, 890}},
       {u"xx", 1920, 1040, 150, 150, {1750, 890}},
+      {u"user", 1920, 1040, 150, 150, {1750, 890}},  // no place yet
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AlignedPlacement(c.alignment, c.work_width, c.work_height, c.width, c.height),
+    EXPECT_EQ(AlignedPlacement(AlignmentFromText(c.alignment), c.work_width, c.work_height, c.width,
+                               c.height),
               c.expected)
         << std::string(c.alignment.begin(), c.alignment.end()) << " " << c.work_height << " "
         << c.height;
+  }
+}
+
+TEST(SettingsRulesTest, AlignmentTextRoundTripsAndAnythingElseIsBottomRight) {
+  for (Alignment a : {Alignment::kBottomRight, Alignment::kCentreRight, Alignment::kWhereIPutIt}) {
+    EXPECT_EQ(AlignmentFromText(AlignmentToText(a)), a);
+  }
+  EXPECT_EQ(AlignmentToText(Alignment::kBottomRight), u"br");
+  EXPECT_EQ(AlignmentToText(Alignment::kWhereIPutIt), u"user") << "other programs read it as br";
+  for (const char16_t* other : {u"", u"CR", u"User", u"xx", u"br "}) {
+    EXPECT_EQ(AlignmentFromText(other), Alignment::kBottomRight);
   }
 }
 

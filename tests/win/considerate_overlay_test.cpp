@@ -16,6 +16,7 @@
 #include "import_override.h"
 #include "in_process_settings.h"
 #include "process_helpers.h"
+#include "support/fast_clock.h"
 #include "ui/behaviour_page.h"
 #include "settings/settings_store.h"
 #include "win/application.h"
@@ -121,7 +122,11 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
 // now" shows it once in between.
 TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   test::StoreText(kScheduleValue, L"every;1;5");
+  constexpr double kSpeed = 8;
+  test::FastClock clock(kSpeed);
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  const double start = clock.ElapsedMs();
+  const auto clock_ms = [&] { return clock.ElapsedMs() - start; };
   ASSERT_TRUE(app.GetOverlay());
   const BehaviourChoices shown = app.Window().Behaviour();
   EXPECT_FALSE(shown.schedule.always);
@@ -129,10 +134,6 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   EXPECT_EQ(shown.schedule.for_seconds, 5);
   HWND overlay = app.GetOverlay()->Window().Handle();
 
-  constexpr double kSpeed = 8;
-  app.SetClockSpeedForTesting(kSpeed);
-  const ULONGLONG start = GetTickCount64();
-  const auto clock_ms = [&] { return static_cast<double>(GetTickCount64() - start) * kSpeed; };
   struct Change {
     double at_ms;
     bool shown;
@@ -608,12 +609,12 @@ TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
 // is left as it was; waking brings the overlay at once to what the schedule says now.
 TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
   test::StoreText(kScheduleValue, L"every;1;5");
-  LuvekApp app(LuvekApp::StartScreens::kSkipped);
-  ASSERT_TRUE(app.GetOverlay());
-  HWND overlay = app.GetOverlay()->Window().Handle();
   for (const SleepAndWake& row : {kSleeps[0], kSleeps[1]}) {
     SCOPED_TRACE(row.what);
-    app.SetClockSpeedForTesting(8);  // the showing starts again
+    test::FastClock clock(8);
+    LuvekApp app(LuvekApp::StartScreens::kSkipped);  // the showing starts again
+    ASSERT_TRUE(app.GetOverlay());
+    HWND overlay = app.GetOverlay()->Window().Handle();
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 2000));
     for (SystemNews news : row.sleep) Tell(news);

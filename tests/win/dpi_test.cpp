@@ -18,6 +18,7 @@
 #include "image/premultiply.h"
 #include "overlay/remembered_place.h"
 #include "process_helpers.h"
+#include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
@@ -369,7 +370,7 @@ TEST_F(DpiTest, MadeThemeThisMachineCannotDrawAsItsPictureIsResampled) {
     const PngImage stored = LoadPngFromFile(path);
     StoreText(kThemeIdValue, L"Swapped");
     LuvekApp app(LuvekApp::StartScreens::kSkipped);
-    ASSERT_EQ(app.CurrentSettings().themeid, L"Swapped");
+    ASSERT_EQ(app.CurrentSettings().theme_id, L"Swapped");
     const double scale = win::ScaleOf(win::WindowDpi(app.GetOverlay()->Window().Handle()));
     const PngImage& shown = app.GetOverlay()->Picture();
     EXPECT_EQ(shown.Width(), stored.Width()) << "the stored picture, not a new drawing";

@@ -18,6 +18,7 @@
 
 #include "program_path_override.h"
 #include "refused_write.h"
+#include "settings/settings_rules.h"
 #include "settings/settings_store.h"
 #include "win/error.h"
 #include "win/handles.h"
@@ -130,53 +131,60 @@ std::wstring ModulePath() {
   return path;
 }
 
-// Distinct from every default, so a value left alone by a load shows.
-const Settings kUntouched = [] {
-  Settings s{L"untouched", L"77", false, false, false, L"Untouched", L"xx"};
-  s.fadeundercursor = false;
-  s.outoftheway = false;
-  s.hiddenfromcapture = true;
-  s.schedule = L"untouched";
+Settings With(Settings s, auto change) {
+  change(s);
   return s;
-}();
-const Settings kDefaults{L"0", L"255", true, true, true, L"Default", L"br"};
+}
+
+// Distinct from every default, so a value left alone by a load shows.
+const Settings kUntouched = With(Settings{}, [](Settings& s) {
+  s.status = L"untouched";
+  s.opacity = 77;
+  s.click_through = false;
+  s.start_with_windows = false;
+  s.show_splash = false;
+  s.theme_id = L"Untouched";
+  s.alignment = Alignment::kWhereIPutIt;
+  s.place = RememberedPlace{Corner::kTopLeft, 5, 6, u"\\\\.\\DISPLAY7"};
+  s.behaviour = BehaviourChoices{false, false, true, ReminderSchedule{false, 7, 8}};
+});
+const Settings kDefaults{};
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 // What a save of `s` must leave in the settings key.
 Values SavedForm(const Settings& s) {
-  return {{kStatusValue, Text(s.status)},
-          {kOpacityValue, Text(s.opacity)},
-          {kThemeIdValue, Text(s.themeid)},
-          {kAlignmentValue, Text(s.alignment)},
-          {kClickThroughValue, Dword(s.clickthrough)},
-          {kStartWithWindowsValue, Dword(s.startwithwindows)},
-          {kShowSplashValue, Dword(s.showsplash)},
-          {kFadeUnderCursorValue, Dword(s.fadeundercursor)},
-          {kOutOfTheWayValue, Dword(s.outoftheway)},
-          {kPrivateValue, Dword(s.hiddenfromcapture)},
-          {kScheduleValue, Text(s.schedule)}};
+  Values values{{kStatusValue, Text(s.status)},
+                {kOpacityValue, Text(std::to_wstring(s.opacity))},
+                {kThemeIdValue, Text(s.theme_id)},
+                {kAlignmentValue, Text(Wide(AlignmentToText(s.alignment)))},
+                {kClickThroughValue, Dword(s.click_through)},
+                {kStartWithWindowsValue, Dword(s.start_with_windows)},
+                {kShowSplashValue, Dword(s.show_splash)},
+                {kFadeUnderCursorValue, Dword(s.behaviour.fade_under_cursor)},
+                {kOutOfTheWayValue, Dword(s.behaviour.out_of_the_way)},
+                {kPrivateValue, Dword(s.behaviour.hidden_from_capture)},
+                {kScheduleValue, Text(Wide(ScheduleToText(s.behaviour.schedule)))}};
+  if (s.place) values[kPositionValue] = Text(Wide(PlaceToText(*s.place)));
+  return values;
 }
 
 void ExpectSettings(const Settings& actual, const Settings& expected) {
   // A megabyte of text would drown the report, so compare texts first and print sizes.
-  for (auto field : {&Settings::status, &Settings::opacity, &Settings::themeid,
-                     &Settings::alignment, &Settings::schedule}) {
+  for (auto field : {&Settings::status, &Settings::theme_id}) {
     EXPECT_TRUE(actual.*field == expected.*field)
         << "text of " << (actual.*field).size() << " units is not the expected "
         << (expected.*field).size() << " units: "
         << std::string((actual.*field).begin(),
                        (actual.*field).begin() + std::min<size_t>((actual.*field).size(), 40));
   }
-  EXPECT_EQ(actual.clickthrough, expected.clickthrough);
-  EXPECT_EQ(actual.startwithwindows, expected.startwithwindows);
-  EXPECT_EQ(actual.showsplash, expected.showsplash);
-  EXPECT_EQ(actual.fadeundercursor, expected.fadeundercursor);
-  EXPECT_EQ(actual.outoftheway, expected.outoftheway);
-  EXPECT_EQ(actual.hiddenfromcapture, expected.hiddenfromcapture);
-}
-
-Settings With(Settings s, auto change) {
-  change(s);
-  return s;
+  EXPECT_EQ(actual.opacity, expected.opacity);
+  EXPECT_EQ(actual.click_through, expected.click_through);
+  EXPECT_EQ(actual.start_with_windows, expected.start_with_windows);
+  EXPECT_EQ(actual.show_splash, expected.show_splash);
+  EXPECT_EQ(static_cast<int>(actual.alignment), static_cast<int>(expected.alignment));
+  EXPECT_TRUE(actual.place == expected.place);
+  EXPECT_TRUE(actual.behaviour == expected.behaviour);
 }
 
 // Every test starts and ends with no settings key and no Run value.
@@ -204,7 +212,17 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kThemeIdValue, Text(L"Ink")},
               {kAlignmentValue, Text(L"cr")},
               {kShowSplashValue, Dword(0)}},
-       true, Settings{L"1", L"120", false, false, false, L"Ink", L"cr"}},
+       true,
+       With(kDefaults,
+            [](Settings& s) {
+              s.status = L"1";
+              s.opacity = 120;
+              s.click_through = false;
+              s.start_with_windows = false;
+              s.show_splash = false;
+              s.theme_id = L"Ink";
+              s.alignment = Alignment::kCentreRight;
+            })},
       {"how the overlay behaves, stored",
        Values{{kFadeUnderCursorValue, Dword(0)},
               {kOutOfTheWayValue, Dword(0)},
@@ -213,11 +231,24 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        false,
        With(kDefaults,
             [](Settings& s) {
-              s.fadeundercursor = false;
-              s.outoftheway = false;
-              s.hiddenfromcapture = true;
-              s.schedule = L"every;20;30";
+              s.behaviour = BehaviourChoices{false, false, true, ReminderSchedule{false, 20, 30}};
             })},
+      {"where the user put it",
+       Values{{kAlignmentValue, Text(L"user")}, {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.alignment = Alignment::kWhereIPutIt;
+              s.place = RememberedPlace{Corner::kTopLeft, 10, 20, u"\\\\.\\DISPLAY2"};
+            })},
+      {"values out of their limits or damaged: held within them or their defaults",
+       Values{{kOpacityValue, Text(L"10")},
+              {kAlignmentValue, Text(L"CR")},
+              {kScheduleValue, Text(L"every;0;30")},
+              {kPositionValue, Text(L"somewhere")}},
+       false, With(kDefaults, [](Settings& s) { s.opacity = kMinOpacity; })},
+      {"an opacity that is no number",
+       Values{{kOpacityValue, Text(L"abc")}, {kScheduleValue, Text(L"")}}, false, kDefaults},
       {"some values missing, Run value already gone",
        Values{{kStatusValue, Text(L"1")},
               {kStartWithWindowsValue, Dword(0)},
@@ -226,20 +257,20 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        With(kDefaults,
             [](Settings& s) {
               s.status = L"1";
-              s.startwithwindows = false;
+              s.start_with_windows = false;
             })},
       {"empty texts stay empty",
        Values{{kThemeIdValue, Text(L"")}, {kStatusValue, Bytes(REG_SZ, {})}}, false,
        With(kDefaults,
             [](Settings& s) {
-              s.themeid = L"";
+              s.theme_id = L"";
               s.status = L"";
             })},
       {"any non-zero number is a set flag",
        Values{{kClickThroughValue, Dword(2)},
               {kStartWithWindowsValue, Dword(0)},
               {kShowSplashValue, Dword(0xFFFFFFFF)}},
-       true, With(kDefaults, [](Settings& s) { s.startwithwindows = false; })},
+       true, With(kDefaults, [](Settings& s) { s.start_with_windows = false; })},
       {"flags that are not a four-byte number count as unset",
        Values{{kClickThroughValue, Text(L"0")},
               {kStartWithWindowsValue, Bytes(REG_DWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
@@ -253,17 +284,17 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        false, kDefaults},
       {"expandable text is read as stored",
        Values{{kThemeIdValue, Text(L"%USERPROFILE%\\Ink", REG_EXPAND_SZ)}}, false,
-       With(kDefaults, [](Settings& s) { s.themeid = L"%USERPROFILE%\\Ink"; })},
+       With(kDefaults, [](Settings& s) { s.theme_id = L"%USERPROFILE%\\Ink"; })},
       {"text without its NUL, cut mid-unit, or with a NUL inside",
        Values{{kStatusValue, Bytes(REG_SZ, {'a', 0, 'b', 0, 'c'})},
-              {kOpacityValue, Bytes(REG_SZ, {'1', 0, '2', 0})},
+              {kOpacityValue, Bytes(REG_SZ, {'1', 0, '2', 0, '0', 0})},
               {kAlignmentValue, Bytes(REG_EXPAND_SZ, {'c', 0, 'r', 0, 0, 0, 'x', 0, 0, 0})}},
        false,
        With(kDefaults,
             [](Settings& s) {
               s.status = L"ab";
-              s.opacity = L"12";
-              s.alignment = L"cr";
+              s.opacity = 120;
+              s.alignment = Alignment::kCentreRight;
             })},
       {"a megabyte of text", Values{{kStatusValue, Text(megabyte_text)}}, false,
        With(kDefaults, [&](Settings& s) { s.status = megabyte_text; })},
@@ -277,7 +308,8 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kShowSplashValue, Bytes(REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})},
               {kFadeUnderCursorValue, Text(L"0")},
               {kPrivateValue, Bytes(REG_BINARY, {1, 0, 0, 0})},
-              {kScheduleValue, Dword(1)}},
+              {kScheduleValue, Dword(1)},
+              {kPositionValue, Dword(1)}},
        false, kDefaults},
   };
   const Raw run_entry = Text(L"\"" + ModulePath() + L"\"");
@@ -294,12 +326,12 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
     EXPECT_EQ(RunValue().has_value(), c.run_value_before);
 
     ASSERT_NO_THROW(SaveSettings(settings));
+    // Values the save does not write (a foreign one, a place that could not be read)
+    // keep what was stored.
     Values expected = SavedForm(c.loaded);
-    if (c.stored && c.stored->contains(L"somethingelse")) {
-      expected[L"somethingelse"] = c.stored->at(L"somethingelse");
-    }
+    for (const auto& [name, raw] : c.stored.value_or(Values{})) expected.try_emplace(name, raw);
     EXPECT_EQ(ReadKey(kSettingsKey), expected);
-    EXPECT_EQ(RunValue(), c.loaded.startwithwindows ? std::optional(run_entry) : std::nullopt);
+    EXPECT_EQ(RunValue(), c.loaded.start_with_windows ? std::optional(run_entry) : std::nullopt);
   }
 }
 
@@ -314,7 +346,7 @@ TEST_F(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFoll
   ExpectSettings(settings, kUntouched);
 
   for (bool start_with_windows : {true, false}) {
-    settings.startwithwindows = start_with_windows;
+    settings.start_with_windows = start_with_windows;
     ASSERT_NO_THROW(SaveSettings(settings));
     EXPECT_EQ(ReadKey(kSettingsKey), stored);
     EXPECT_EQ(RunValue().has_value(), start_with_windows);
@@ -330,7 +362,14 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
                                 kPrivateValue,    kScheduleValue,        kRunValueName};
-  const Settings saved{L"1", L"90", false, true, false, L"Ink", L"cr"};
+  const Settings saved = With(kDefaults, [](Settings& s) {
+    s.status = L"1";
+    s.opacity = 90;
+    s.click_through = false;
+    s.show_splash = false;
+    s.theme_id = L"Ink";
+    s.alignment = Alignment::kCentreRight;
+  });
   const Values all = SavedForm(saved);
   for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);

@@ -89,7 +89,7 @@ TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   RECT placed{};
   GetWindowRect(luvek.overlay, &placed);
   const Point centre_right =
-      AlignedPlacement(u"cr", work.right - work.left, work.bottom - work.top, 150, 150);
+      AlignedPlacement(Alignment::kCentreRight, work.right - work.left, work.bottom - work.top, 150, 150);
   EXPECT_EQ(placed.left, centre_right.x);
   EXPECT_EQ(placed.top, centre_right.y);
   Click(luvek.settings, kAlignBottomRight);

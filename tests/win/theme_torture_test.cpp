@@ -229,7 +229,7 @@ class ThemeTortureTest : public testing::Test {
     window.Choose(entry);
     EXPECT_EQ(window.Overlay().Width(), expected.Width()) << "choice";
     EXPECT_EQ(window.Overlay().Height(), expected.Height()) << "choice";
-    EXPECT_EQ(window.Settings().themeid, decodes ? L"T" : L"Default") << "choice";
+    EXPECT_EQ(window.Settings().theme_id, decodes ? L"T" : L"Default") << "choice";
 
     const bool signature = sample.bytes.size() >= 8 &&
                            std::equal(sample.bytes.begin(), sample.bytes.begin() + 8,
@@ -349,7 +349,7 @@ TEST_F(ThemeTortureTest, DecompressionBombsStayWithinTheirPicture) {
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.what);
     Check({sample.what, sample.bytes}, window, 1);
-    EXPECT_EQ(window.Settings().themeid, sample.shown ? L"T" : L"Default");
+    EXPECT_EQ(window.Settings().theme_id, sample.shown ? L"T" : L"Default");
     window.Choose(0);
   }
   const ResourceUsage after = CurrentResourceUsage();
@@ -380,7 +380,7 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   window.Choose(0);
   window.Choose(1);
   EXPECT_EQ(window.Overlay().Width(), 150);
-  EXPECT_EQ(window.Settings().themeid, L"T");
+  EXPECT_EQ(window.Settings().theme_id, L"T");
 
   // Replaced by something that is not a picture, then chosen: the built-in theme.
   WriteBytes(path, theme);
@@ -390,7 +390,7 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   window.Choose(0);
   window.Choose(1);
   EXPECT_EQ(window.Overlay().Width(), 150);
-  EXPECT_EQ(window.Settings().themeid, L"Default");
+  EXPECT_EQ(window.Settings().theme_id, L"Default");
 
   // An empty file and a folder with more than its directory bit are listed; neither
   // is a picture.

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "overlay/overlay_presence.h"
+
+namespace luvek {
+namespace {
+
+// What happens at a moment of the timeline before the overlay is brought up to date.
+enum class Act { kNothing, kShowNow, kHide, kUnhide, kAlways, kClickable };
+
+struct Moment {
+  std::int64_t at;
+  Act act;
+  bool cursor_near;
+  bool cursor_over;
+  std::int64_t idle_ms;
+  bool full_screen;
+  bool shown;  // the frame expected
+  int alpha;
+  std::optional<std::int64_t> wake;  // the wait expected
+};
+
+constexpr bool kNear = true, kOver = true, kFull = true, kShown = true;
+constexpr bool kFar = false, kNotOver = false, kClear = false, kHidden = false;
+constexpr std::int64_t kBusy = 0, kAway = 20000;
+
+// Twelve simulated minutes of a reminder shown for five seconds (5.8 with its fades)
+// every minute at opacity 200, letting clicks through and fading under the cursor.
+TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinutes) {
+  const BehaviourChoices rules{true, true, false, ReminderSchedule{false, 1, 5}};
+  PresenceInputs inputs{0, 200, true};
+  OverlayPresence presence;
+  const PresenceFrame first = presence.Start(rules, inputs);
+  EXPECT_EQ(first, (PresenceFrame{true, 0, true})) << "a showing fades in from nothing";
+
+  const Moment timeline[] = {
+      {200, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 100, 30},  // fading in
+      {400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // the cursor is watched
+      {1000, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 200, 2000},  // only the topper
+      {2000, Act::kNothing, kNear, kNotOver, kBusy, kClear, kShown, 200, 100},
+      {2100, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 200, 30},  // the fade starts
+      {2175, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 120, 30},
+      {2400, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 40, 100},  // faded to a fifth
+      {2500, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 40, 30},  // and back
+      {2700, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},
+      {3000, Act::kNothing, kFar, kNotOver, kBusy, kFull, kHidden, 200, 1000},  // steps aside
+      {4000, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},
+      {5400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 30},  // fading out
+      {5600, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 100, 30},
+      {5800, Act::kNothing, kFar, kNotOver, kBusy, kClear, kHidden, 100, 54200},
+      {30000, Act::kShowNow, kFar, kNotOver, kBusy, kClear, kHidden, 100, 30},
+      {30400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},
+      {35999, Act::kNothing, kFar, kNotOver, kAway, kClear, kHidden, 200, 24001},  // one-off over
+      {60200, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 100, 30},  // the next minute
+      {61000, Act::kHide, kFar, kNotOver, kAway, kClear, kHidden, 100, std::nullopt},
+      {120000, Act::kNothing, kFar, kNotOver, kAway, kClear, kHidden, 100, std::nullopt},
+      {150000, Act::kShowNow, kFar, kNotOver, kBusy, kClear, kHidden, 100, 30},
+      {150400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // even when hidden
+      {200000, Act::kUnhide, kFar, kNotOver, kBusy, kClear, kHidden, 200, 40000},
+      {210000, Act::kAlways, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // no fade in
+      {211000, Act::kClickable, kNear, kOver, kBusy, kClear, kShown, 200, 2000},  // not watched
+      {720000, Act::kNothing, kFar, kNotOver, kAway, kFull, kHidden, 200, 1000},
+  };
+  for (const Moment& m : timeline) {
+    SCOPED_TRACE(testing::Message() << "at " << m.at << " ms");
+    inputs.now_ms = m.at;
+    inputs.cursor_near = m.cursor_near;
+    inputs.cursor_over = m.cursor_over;
+    inputs.idle_ms = m.idle_ms;
+    inputs.full_screen_in_front = m.full_screen;
+    switch (m.act) {
+      case Act::kNothing: break;
+      case Act::kShowNow: presence.ShowNow(m.at); break;
+      case Act::kHide: presence.SetHidden(true); break;
+      case Act::kUnhide: presence.SetHidden(false); break;
+      case Act::kAlways: presence.SetRules(BehaviourChoices{}, m.at); break;
+      case Act::kClickable: inputs.click_through = false; break;
+    }
+    const PresenceFrame frame = presence.Update(inputs);
+    EXPECT_EQ(frame.shown, m.shown);
+    EXPECT_EQ(frame.alpha, m.alpha);
+    EXPECT_EQ(frame.click_through, inputs.click_through);
+    EXPECT_EQ(presence.NextWakeMs(inputs), m.wake);
+  }
+}
+
+// A change of anything but the schedule keeps its time running; a new schedule starts
+// from its beginning and forgets a one-off showing.
+TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
+  BehaviourChoices rules{true, true, false, ReminderSchedule{false, 1, 5}};
+  PresenceInputs inputs{0, 255, false};
+  OverlayPresence presence;
+  presence.Start(rules, inputs);
+  inputs.now_ms = 20000;
+  presence.ShowNow(19000);
+  rules.fade_under_cursor = false;
+  rules.out_of_the_way = false;
+  presence.SetRules(rules, inputs.now_ms);
+  EXPECT_TRUE(presence.Update(inputs).shown) << "the one-off showing goes on";
+  EXPECT_EQ(presence.NextWakeMs(inputs), 2000);
+
+  rules.schedule.every_minutes = 2;
+  presence.SetRules(rules, inputs.now_ms);
+  inputs.now_ms = 20200;
+  EXPECT_EQ(presence.Update(inputs).alpha, 128) << "the new schedule fades in from its start";
+  inputs.now_ms = 25800;
+  EXPECT_FALSE(presence.Update(inputs).shown);
+  EXPECT_EQ(presence.NextWakeMs(inputs), 120000 - 5800);
+  EXPECT_TRUE(presence.SometimesHidden());
+  presence.SetRules(BehaviourChoices{}, inputs.now_ms);
+  EXPECT_FALSE(presence.SometimesHidden());
+}
+
+}  // namespace
+}  // namespace luvek
