@@ -1,0 +1,120 @@
+// What the program's start costs with a saved theme: the time to build everything the
+// start builds (settings, windows, tray icon, overlay, theme list), and how often it
+// opens the theme's file, starts a picture codec (one per decode) and asks the shell
+// for the themes folder. The program is built inside this process, without the splash,
+// as the Wine tests build it. Run it in a fresh Wine prefix (scripts/with-wine): it
+// stores settings and a made theme.
+//   luvek_startup_bench [repetitions, default 20]
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/luvek_app.h"
+#include "settings/settings_store.h"
+#include "import_override.h"
+#include "themes/theme_catalogue.h"
+#include "themes/theme_folders.h"
+#include "themes/theme_installer.h"
+#include "themes/theme_renderer.h"
+#include "win/application.h"
+#include "win/com.h"
+#include "win/registry_key.h"
+
+extern "C" decltype(&CreateFileW) __imp_CreateFileW;
+extern "C" decltype(&CoCreateInstance) __imp_CoCreateInstance;
+extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
+
+namespace {
+
+using luvek::test::ImportOverride;
+
+struct Counts {
+  int theme_file_opens = 0;
+  int codecs = 0;
+  int folder_asks = 0;
+};
+Counts counts;
+ImportOverride<decltype(&CreateFileW)>* file_override = nullptr;
+ImportOverride<decltype(&CoCreateInstance)>* codec_override = nullptr;
+ImportOverride<decltype(&SHGetFolderPathW)>* folder_override = nullptr;
+
+HANDLE WINAPI CountingCreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                 DWORD disposition, DWORD flags, HANDLE model) {
+  const std::wstring name = path ? path : L"";
+  if (name.size() >= 5 && name.compare(name.size() - 5, 5, L".lvkt") == 0) ++counts.theme_file_opens;
+  return file_override->Real()(path, access, share, security, disposition, flags, model);
+}
+
+HRESULT WINAPI CountingCoCreateInstance(REFCLSID id, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object) {
+  ++counts.codecs;
+  return codec_override->Real()(id, outer, context, iid, object);
+}
+
+HRESULT WINAPI CountingFolderPath(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path) {
+  ++counts.folder_asks;
+  return folder_override->Real()(owner, folder, token, flags, path);
+}
+
+void StoreTheme(const wchar_t* id) {
+  luvek::win::RegistryKey registry(HKEY_CURRENT_USER);
+  registry.OpenKey(luvek::kSettingsKey, true);
+  registry.WriteString(luvek::kThemeIdValue, id);
+  registry.WriteBool(luvek::kShowSplashValue, false);
+}
+
+// One start and end of the program; the time of the start alone, in milliseconds.
+double TimedStart() {
+  const auto start = std::chrono::steady_clock::now();
+  auto app = std::make_unique<luvek::LuvekApp>(luvek::LuvekApp::StartScreens::kSkipped);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  app.reset();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  return ms;
+}
+
+void Measure(const wchar_t* what, const wchar_t* id, int repetitions) {
+  StoreTheme(id);
+  TimedStart();  // the first start also loads the system's libraries
+  std::vector<double> times;
+  for (int i = 0; i < repetitions; ++i) times.push_back(TimedStart());
+  std::sort(times.begin(), times.end());
+  counts = {};
+  {
+    ImportOverride<decltype(&CreateFileW)> files(__imp_CreateFileW, &CountingCreateFile);
+    ImportOverride<decltype(&CoCreateInstance)> codecs(__imp_CoCreateInstance, &CountingCoCreateInstance);
+    ImportOverride<decltype(&SHGetFolderPathW)> folders(__imp_SHGetFolderPathW, &CountingFolderPath);
+    file_override = &files;
+    codec_override = &codecs;
+    folder_override = &folders;
+    TimedStart();
+  }
+  std::printf("%-28ls start %7.2f ms (median of %d)  theme file opened %d x, codecs started %d x, "
+              "themes folder asked %d x\n",
+              what, times[times.size() / 2], repetitions, counts.theme_file_opens, counts.codecs,
+              counts.folder_asks);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int repetitions = argc > 1 ? std::max(1, _wtoi(argv[1])) : 20;
+  luvek::win::ComInit com;
+  luvek::win::Application application;
+  luvek::ThemeRecipe recipe;  // "Drink water", 28 points, outline and shadow
+  if (!luvek::CreateThemesFolder() ||
+      !luvek::WriteThemeFile(luvek::MakeThemeFile(recipe), luvek::ThemeFilePath(L"Bench"), true)) {
+    std::fprintf(stderr, "cannot write the theme\n");
+    return 1;
+  }
+  Measure(L"made theme \"Bench\"", L"Bench", repetitions);
+  Measure(L"built-in theme", L"Default", repetitions);
+  return 0;
+}
