@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "overlay/overlay.h"
-#include "resource_usage.h"
+#include "support/resource_usage.h"
 #include "themes/builtin_theme.h"
 #include "win/application.h"
 #include "win/com.h"

@@ -18,7 +18,7 @@
 
 #include "app/luvek_app.h"
 #include "settings/settings_store.h"
-#include "import_override.h"
+#include "support/import_override.h"
 #include "themes/theme_catalogue.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"

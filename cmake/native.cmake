@@ -25,7 +25,7 @@ add_executable(luvek_native_tests
   tests/native/blur_test.cpp
   tests/native/layers_test.cpp
   tests/native/remembered_place_test.cpp
-  tests/native/considerate_overlay_test.cpp
+  tests/native/overlay_rules_test.cpp
   tests/native/png_text_chunk_test.cpp
   tests/native/theme_recipe_test.cpp
   tests/native/theme_name_rules_test.cpp

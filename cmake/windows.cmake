@@ -82,20 +82,20 @@ add_executable(luvek_win_tests
   tests/win/png_decode_test.cpp
   tests/win/process_test.cpp
   tests/win/splash_test.cpp
-  tests/win/process_helpers.cpp
-  tests/win/gui_helpers.cpp
+  tests/win/support/process_helpers.cpp
+  tests/win/support/gui_helpers.cpp
   tests/win/installer_test.cpp
   tests/win/theme_list_test.cpp
-  tests/win/in_process_settings.cpp
+  tests/win/support/in_process_program.cpp
   tests/win/folder_faults_test.cpp
-  tests/win/resource_usage.cpp
+  tests/win/support/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
-  tests/win/theme_maker_test.cpp
+  tests/win/theme_maker_window_test.cpp
   tests/win/dpi_test.cpp
-  tests/win/considerate_overlay_test.cpp
+  tests/win/overlay_behaviour_test.cpp
   tests/win/support/fast_clock.cpp
   ${LUVEK_RESOURCES}
 )
@@ -129,10 +129,10 @@ add_executable(luvek_long_tests
   tests/win/test_main.cpp
   tests/win/long_running_test.cpp
   tests/win/theme_torture_test.cpp
-  tests/win/in_process_settings.cpp
-  tests/win/gui_helpers.cpp
-  tests/win/process_helpers.cpp
-  tests/win/resource_usage.cpp
+  tests/win/support/in_process_program.cpp
+  tests/win/support/gui_helpers.cpp
+  tests/win/support/process_helpers.cpp
+  tests/win/support/resource_usage.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_long_tests PRIVATE tests/win)
@@ -151,8 +151,8 @@ set_tests_properties(luvek_long_tests PROPERTIES
 add_executable(luvek_setup_tests
   tests/win/test_main.cpp
   tests/win/setup_test.cpp
-  tests/win/process_helpers.cpp
-  tests/win/gui_helpers.cpp
+  tests/win/support/process_helpers.cpp
+  tests/win/support/gui_helpers.cpp
 )
 target_include_directories(luvek_setup_tests PRIVATE tests/win)
 target_link_libraries(luvek_setup_tests PRIVATE luvek_win gtest psapi)
@@ -166,7 +166,7 @@ if(LUVEK_SETUP)
     ENVIRONMENT "LUVEK_SETUP=${LUVEK_SETUP};LUVEK_PACKAGED_EXE=${LUVEK_PACKAGE_DIR}/luvek.exe;LUVEK_SAMPLE_THEME=${CMAKE_SOURCE_DIR}/resources/generated/Drink water.lvkt")
 endif()
 
-add_executable(luvek_layer_bench bench/layer_bench_win.cpp tests/win/resource_usage.cpp
+add_executable(luvek_layer_bench bench/layer_bench_win.cpp tests/win/support/resource_usage.cpp
   ${LUVEK_RESOURCES})
 target_include_directories(luvek_layer_bench PRIVATE tests/win)
 target_link_libraries(luvek_layer_bench PRIVATE luvek_win psapi)

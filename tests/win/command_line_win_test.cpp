@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "import_override.h"
-#include "program_path_override.h"
+#include "support/import_override.h"
+#include "support/program_path_override.h"
 #include "win/command_line_win.h"
 
 extern "C" decltype(&GetCommandLineW) __imp_GetCommandLineW;

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "gui_helpers.h"
+#include "support/gui_helpers.h"
 #include "image/png_text_chunk.h"
-#include "import_override.h"
+#include "support/import_override.h"
 #include "image/premultiply.h"
 #include "overlay/remembered_place.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"

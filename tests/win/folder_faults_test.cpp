@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "gui_helpers.h"
-#include "import_override.h"
-#include "in_process_settings.h"
+#include "support/gui_helpers.h"
+#include "support/import_override.h"
+#include "support/in_process_program.h"
 #include "overlay/overlay.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "ui/settings_window.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
@@ -216,7 +216,7 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
     EXPECT_EQ(boxes.LastText(), L"The Theme, Calm.lvkt is not installed.") << "no folder here yet";
   }
   {
-    InProcessSettings window;
+    InProcessProgram window;
     EXPECT_EQ(window.Overlay().Width(), 150) << "the built-in theme";
   }
   ASSERT_TRUE(win::ForceDirectories(current + L"Luvek\\Themes"));
@@ -227,7 +227,7 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
   }
   EXPECT_TRUE(win::FileExists(current + L"Luvek\\Themes\\Calm.lvkt"));
   {
-    InProcessSettings window;
+    InProcessProgram window;
     EXPECT_EQ(window.Overlay().Width(), 32) << "the saved theme, found in the relative folder";
   }
   SetCurrentDirectoryW(saved);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "gui_helpers.h"
+#include "support/gui_helpers.h"
 #include "overlay/overlay.h"
 #include "win/png_loading.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "ui/settings_window.h"
 #include "themes/theme_folders.h"
 #include "win/dib_section.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "in_process_settings.h"
+#include "support/in_process_program.h"
 #include "overlay/overlay.h"
-#include "process_helpers.h"
-#include "resource_usage.h"
+#include "support/process_helpers.h"
+#include "support/resource_usage.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_installer.h"
@@ -82,7 +82,7 @@ class LongRunningTest : public testing::Test {
 TEST_F(LongRunningTest, RepeatedUseLeavesObjectsAndMemoryFlat) {
   SecondTrayIcon tray;
   ErrorBoxWatch boxes;
-  InProcessSettings window;
+  InProcessProgram window;
   window.DropDown();
   const int a = window.IndexOf(L"A");
   const int b = window.IndexOf(L"B");

@@ -8,8 +8,8 @@
 #include "overlay/overlay.h"
 #include "overlay/placement.h"
 #include "image/premultiply.h"
-#include "process_helpers.h"
-#include "resource_usage.h"
+#include "support/process_helpers.h"
+#include "support/resource_usage.h"
 #include "themes/builtin_theme.h"
 #include "win/handles.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "image/premultiply.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "win/handles.h"
 
 namespace luvek {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "win/png_loading.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/handles.h"

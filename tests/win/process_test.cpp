@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "overlay/placement.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "win/files.h"
 #include "win/handles.h"
 

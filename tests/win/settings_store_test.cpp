@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "program_path_override.h"
-#include "refused_write.h"
 #include "settings/settings_rules.h"
+#include "support/program_path_override.h"
+#include "support/refused_write.h"
 #include "settings/settings_store.h"
 #include "win/error.h"
 #include "win/handles.h"

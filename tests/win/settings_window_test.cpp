@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "overlay/placement.h"
-#include "gui_helpers.h"
-#include "import_override.h"
-#include "process_helpers.h"
-#include "refused_write.h"
+#include "support/gui_helpers.h"
+#include "support/import_override.h"
+#include "support/process_helpers.h"
+#include "support/refused_write.h"
 #include "app/luvek_app.h"
 #include "ui/theme_maker_window.h"
 #include "settings/settings_rules.h"

@@ -7,7 +7,7 @@
 #include "ui/splash_window.h"
 #include "overlay/placement.h"
 #include "win/png_loading.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "win/application.h"
 #include "win/handles.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui_helpers.h"
-#include "process_helpers.h"
+#include "support/gui_helpers.h"
+#include "support/process_helpers.h"
 #include "ui/settings_window.h"
 #include "settings/settings_store.h"
 #include "themes/theme_folders.h"

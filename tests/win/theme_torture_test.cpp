@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "../common/png_bytes.h"
-#include "in_process_settings.h"
+#include "support/in_process_program.h"
 #include "overlay/overlay.h"
 #include "win/png_loading.h"
-#include "process_helpers.h"
-#include "resource_usage.h"
+#include "support/process_helpers.h"
+#include "support/resource_usage.h"
 #include "settings/settings_store.h"
 #include "themes/builtin_theme.h"
 #include "themes/theme_catalogue.h"
@@ -209,7 +209,7 @@ class ThemeTortureTest : public testing::Test {
 
   // One file through all three paths: each must give the file's own picture when it
   // decodes and the built-in one when it does not.
-  void Check(const Sample& sample, InProcessSettings& window, int entry) {
+  void Check(const Sample& sample, InProcessProgram& window, int entry) {
     SCOPED_TRACE(sample.name);
     const std::wstring path = ThemesDir() + L"T.lvkt";
     WriteBytes(path, sample.bytes);
@@ -250,7 +250,7 @@ TEST_F(ThemeTortureTest, MutatedSuiteShowsItsPictureOrTheBuiltInOne) {
   ASSERT_GT(samples.size(), 1000u);
   WriteBytes(ThemesDir() + L"T.lvkt", {});
   ErrorBoxWatch boxes;
-  InProcessSettings window;
+  InProcessProgram window;
   window.DropDown();
   const int entry = window.IndexOf(L"T");
   ASSERT_EQ(entry, 1);
@@ -343,7 +343,7 @@ TEST_F(ThemeTortureTest, DecompressionBombsStayWithinTheirPicture) {
   };
   WriteBytes(ThemesDir() + L"T.lvkt", {});
   ErrorBoxWatch boxes;
-  InProcessSettings window;
+  InProcessProgram window;
   window.DropDown();
   const ResourceUsage before = CurrentResourceUsage();
   for (const auto& sample : samples) {
@@ -365,7 +365,7 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   const std::wstring path = ThemesDir() + L"T.lvkt";
   WriteBytes(path, theme);
   ErrorBoxWatch boxes;
-  InProcessSettings window;
+  InProcessProgram window;
   window.DropDown();
   ASSERT_EQ(window.IndexOf(L"T"), 1);
   window.Choose(1);

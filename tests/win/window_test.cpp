@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "win/error.h"
 #include "win/window.h"
 

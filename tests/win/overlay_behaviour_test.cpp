@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "gui_helpers.h"
-#include "import_override.h"
-#include "in_process_settings.h"
-#include "process_helpers.h"
 #include "support/fast_clock.h"
+#include "support/gui_helpers.h"
+#include "support/import_override.h"
+#include "support/in_process_program.h"
+#include "support/process_helpers.h"
 #include "ui/behaviour_page.h"
 #include "settings/settings_store.h"
 #include "win/application.h"

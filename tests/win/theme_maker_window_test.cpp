@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "gui_helpers.h"
+#include "support/gui_helpers.h"
 #include "image/png_check.h"
-#include "import_override.h"
-#include "in_process_settings.h"
-#include "process_helpers.h"
+#include "support/import_override.h"
+#include "support/in_process_program.h"
+#include "support/process_helpers.h"
 #include "themes/theme_folders.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"
@@ -363,7 +363,7 @@ class ThemeMakerWindowTest : public testing::Test {
 };
 
 TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
-  InProcessSettings program;
+  InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);
@@ -408,7 +408,7 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
 }
 
 TEST_F(ThemeMakerWindowTest, NamesThatCannotBeThemesAreRefusedAndReplacingAsks) {
-  InProcessSettings program;
+  InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);
@@ -449,7 +449,7 @@ TEST_F(ThemeMakerWindowTest, NamesThatCannotBeThemesAreRefusedAndReplacingAsks) 
 // far wider than a theme may be. Each step used to raise an error box; now the preview
 // waits for the typing to pause and then says why it cannot draw, in the preview.
 TEST_F(ThemeMakerWindowTest, PreviewSaysWhyItCannotDrawAndRaisesNoBox) {
-  InProcessSettings program;
+  InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);
@@ -481,7 +481,7 @@ TEST_F(ThemeMakerWindowTest, PreviewSaysWhyItCannotDrawAndRaisesNoBox) {
 // refused it and shown Default instead; now Save refuses it, with the words the preview
 // shows, and writes nothing.
 TEST_F(ThemeMakerWindowTest, ThemeLargerThanTheLoaderTakesIsNotSaved) {
-  InProcessSettings program;
+  InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);
@@ -532,7 +532,7 @@ TEST_F(ThemeMakerWindowTest, StyleTheFontLacksIsNamedAndNotSaved) {
       {L"DejaVu Serif", false, true, Gdiplus::FontStyleItalic,
        L"DejaVu Serif has no italic style (its styles: regular, bold, bold italic)."},
   };
-  InProcessSettings program;
+  InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);

@@ -1,4 +1,4 @@
-#include "in_process_settings.h"
+#include "in_process_program.h"
 
 #include "gui_helpers.h"
 #include "process_helpers.h"
@@ -36,31 +36,31 @@ std::wstring ErrorBoxWatch::LastText() const {
   return last_text_;
 }
 
-InProcessSettings::InProcessSettings() {
+InProcessProgram::InProcessProgram() {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   app_ = std::make_unique<LuvekApp>(LuvekApp::StartScreens::kSkipped);
 }
 
-InProcessSettings::~InProcessSettings() = default;
+InProcessProgram::~InProcessProgram() = default;
 
-HWND InProcessSettings::Control(int id) const { return FindControl(Window(), id); }
+HWND InProcessProgram::Control(int id) const { return FindControl(Window(), id); }
 
-void InProcessSettings::Choose(int index) const {
+void InProcessProgram::Choose(int index) const {
   HWND list = Control(kThemeList);
   win::SetComboSelection(list, index);
   SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(list));
 }
 
-void InProcessSettings::DropDown() const {
+void InProcessProgram::DropDown() const {
   HWND list = Control(kThemeList);
   SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_DROPDOWN),
                reinterpret_cast<LPARAM>(list));
 }
 
-int InProcessSettings::IndexOf(const std::wstring& entry) const {
+int InProcessProgram::IndexOf(const std::wstring& entry) const {
   HWND list = Control(kThemeList);
   for (int i = 0; i < win::ComboItemCount(list); ++i) {
     if (win::ComboItemText(list, i) == entry) return i;
@@ -68,18 +68,18 @@ int InProcessSettings::IndexOf(const std::wstring& entry) const {
   return -1;
 }
 
-void InProcessSettings::SetOpacity(int position) const {
+void InProcessProgram::SetOpacity(int position) const {
   HWND tracker = Control(kOpacityTracker);
   SendMessageW(tracker, TBM_SETPOS, TRUE, position);
   SendMessageW(GetParent(tracker), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
                reinterpret_cast<LPARAM>(tracker));
 }
 
-void InProcessSettings::Open() const {
+void InProcessProgram::Open() const {
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuAppSettings, 0);
 }
 
-void InProcessSettings::CloseToTray() const {
+void InProcessProgram::CloseToTray() const {
   SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The settings window built inside the test program, as the program builds it at
-// start-up, so that thousands of steps can run through the real handlers in seconds
-// and the process's own objects and memory can be counted.
+// The whole program (LuvekApp: its settings, overlay, tray icon and windows) built
+// inside the test process, as it builds itself at start-up, so that thousands of steps
+// can run through the real handlers in seconds and the process's own objects and memory
+// can be counted. Most of what it offers drives the settings window.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -35,12 +36,12 @@ class ErrorBoxWatch {
   std::thread thread_;
 };
 
-class InProcessSettings {
+class InProcessProgram {
  public:
   // Loads the settings from the registry and builds the program's windows, as the
   // program does at start-up, without the splash and the hidden host window.
-  InProcessSettings();
-  ~InProcessSettings();
+  InProcessProgram();
+  ~InProcessProgram();
 
   HWND Window() const { return app_->Window().Handle(); }
   // The overlay's window, with the bounds it was last given.
