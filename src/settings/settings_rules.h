@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "overlay/placement.h"
+#include "base/geometry.h"
 
 namespace luvek {
 

@@ -1,5 +1,6 @@
 #include "themes/theme_folders.h"
 
+#include "base/path_names.h"
 #include "themes/theme_paths.h"
 #include "win/files.h"
 #include "win/text.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "themes/install_rules.h"
+#include "base/path_names.h"
 #include "themes/theme_names.h"
 
 namespace luvek {

@@ -2,11 +2,6 @@
 
 namespace luvek {
 
-std::u16string WithTrailingBackslash(std::u16string path) {
-  if (!path.empty() && path.back() != u'\\') path.push_back(u'\\');
-  return path;
-}
-
 std::u16string AppDataDirUnder(const std::u16string& common_app_data) {
   return common_app_data + u"Luvek\\";
 }

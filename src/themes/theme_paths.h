@@ -4,9 +4,6 @@
 
 namespace luvek {
 
-// Appends a backslash unless the text is empty or already ends in one.
-std::u16string WithTrailingBackslash(std::u16string path);
-
 // The program's folder and its themes folder below a given all-users folder
 // (already ending in a backslash, or empty, which makes both relative).
 std::u16string AppDataDirUnder(const std::u16string& common_app_data);

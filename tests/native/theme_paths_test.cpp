@@ -5,13 +5,6 @@
 namespace luvek {
 namespace {
 
-TEST(ThemePathsTest, TrailingBackslashIsAddedOnce) {
-  EXPECT_EQ(WithTrailingBackslash(u""), u"");
-  EXPECT_EQ(WithTrailingBackslash(u"C:\\ProgramData"), u"C:\\ProgramData\\");
-  EXPECT_EQ(WithTrailingBackslash(u"C:\\ProgramData\\"), u"C:\\ProgramData\\");
-  EXPECT_EQ(WithTrailingBackslash(u"C:/data/"), u"C:/data/\\");
-}
-
 TEST(ThemePathsTest, FoldersHangBelowTheAllUsersFolder) {
   EXPECT_EQ(AppDataDirUnder(u"C:\\ProgramData\\"), u"C:\\ProgramData\\Luvek\\");
   EXPECT_EQ(ThemesDirUnder(u"C:\\ProgramData\\"), u"C:\\ProgramData\\Luvek\\Themes\\");
