@@ -19,7 +19,6 @@ add_executable(luvek_native_tests
   tests/native/scale_test.cpp
   tests/native/links_test.cpp
   tests/native/settings_rules_test.cpp
-  tests/native/theme_paths_test.cpp
   tests/native/theme_names_test.cpp
   tests/native/install_rules_test.cpp
   tests/native/path_names_test.cpp
@@ -29,7 +28,6 @@ add_executable(luvek_native_tests
   tests/native/considerate_overlay_test.cpp
   tests/native/png_text_chunk_test.cpp
   tests/native/theme_recipe_test.cpp
-  tests/native/theme_name_rules_test.cpp
   tests/native/supersampling_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)

@@ -32,8 +32,7 @@ add_library(luvek_win STATIC
   src/overlay/step_aside.cpp
   src/win/foreground_watch.cpp
   src/themes/builtin_theme.cpp
-  src/themes/theme_catalogue.cpp
-  src/themes/theme_folders.cpp
+  src/themes/theme_catalogue_win.cpp
   src/themes/theme_installer.cpp
   src/themes/theme_renderer.cpp
   src/settings/settings_store.cpp

@@ -4,8 +4,7 @@
 
 #include "settings/links.h"
 #include "settings/settings_rules.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/screen.h"

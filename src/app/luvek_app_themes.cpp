@@ -4,8 +4,7 @@
 
 #include "app/luvek_app.h"
 #include "themes/builtin_theme.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"

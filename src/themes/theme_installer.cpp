@@ -10,7 +10,7 @@
 
 #include "base/path_names.h"
 #include "themes/install_rules.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/application.h"
 #include "win/command_line_win.h"
 #include "win/files.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <new>
 
-#include "themes/theme_name_rules.h"
+#include "themes/theme_names.h"
 #include "themes/theme_renderer.h"
 #include "ui/centring.h"
 #include "win/application.h"

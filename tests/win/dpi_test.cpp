@@ -18,7 +18,7 @@
 #include "image/premultiply.h"
 #include "overlay/remembered_place.h"
 #include "process_helpers.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
 #include "ui/behaviour_page.h"

@@ -16,7 +16,7 @@
 #include "process_helpers.h"
 #include "ui/settings_window.h"
 #include "settings/settings_store.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer.h"
 #include "win/controls.h"
 #include "win/files.h"

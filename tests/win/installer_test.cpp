@@ -14,7 +14,7 @@
 #include "win/png_loading.h"
 #include "process_helpers.h"
 #include "ui/settings_window.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/dib_section.h"
 #include "win/files.h"
 #include "win/handles.h"

@@ -13,7 +13,7 @@
 #include "process_helpers.h"
 #include "resource_usage.h"
 #include "settings/settings_store.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"

@@ -14,7 +14,7 @@
 #include "process_helpers.h"
 #include "settings/settings_store.h"
 #include "ui/settings_window.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/com.h"
 #include "win/files.h"
 #include "win/handles.h"

@@ -12,7 +12,7 @@
 #include "process_helpers.h"
 #include "ui/settings_window.h"
 #include "settings/settings_store.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/controls.h"
 #include "win/handles.h"
 

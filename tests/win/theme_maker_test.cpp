@@ -14,7 +14,7 @@
 #include "import_override.h"
 #include "in_process_settings.h"
 #include "process_helpers.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_renderer.h"
 #include "win/application.h"
 #include "win/controls.h"
