@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "base/path_names.h"
-#include "themes/builtin_theme.h"
+#include "themes/builtin_theme_win.h"
 #include "themes/theme_names.h"
 #include "win/files.h"
 #include "win/handles.h"

@@ -6,7 +6,7 @@
 
 #include "settings/links.h"
 #include "settings/settings_rules.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
 #include "ui/centring.h"
 #include "win/application.h"

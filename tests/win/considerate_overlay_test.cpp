@@ -17,7 +17,7 @@
 #include "in_process_settings.h"
 #include "process_helpers.h"
 #include "ui/behaviour_page.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/foreground_watch.h"

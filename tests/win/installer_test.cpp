@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui_helpers.h"
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 #include "win/png_loading.h"
 #include "process_helpers.h"
 #include "ui/settings_window.h"

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "in_process_settings.h"
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 #include "process_helpers.h"
 #include "resource_usage.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
-#include "themes/theme_installer.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_installer_win.h"
+#include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/files.h"
 

@@ -18,7 +18,7 @@
 
 #include "program_path_override.h"
 #include "refused_write.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "win/error.h"
 #include "win/handles.h"
 

@@ -12,7 +12,7 @@
 
 #include "gui_helpers.h"
 #include "process_helpers.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "ui/settings_window.h"
 #include "themes/theme_catalogue_win.h"
 #include "win/com.h"

@@ -11,7 +11,7 @@
 #include "gui_helpers.h"
 #include "process_helpers.h"
 #include "ui/settings_window.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
 #include "win/controls.h"
 #include "win/handles.h"

@@ -15,7 +15,7 @@
 #include "in_process_settings.h"
 #include "process_helpers.h"
 #include "themes/theme_catalogue_win.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/files.h"

@@ -17,14 +17,14 @@
 
 #include "../common/png_bytes.h"
 #include "in_process_settings.h"
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 #include "win/png_loading.h"
 #include "process_helpers.h"
 #include "resource_usage.h"
-#include "settings/settings_store.h"
-#include "themes/builtin_theme.h"
+#include "settings/settings_store_win.h"
+#include "themes/builtin_theme_win.h"
 #include "themes/theme_catalogue_win.h"
-#include "themes/theme_installer.h"
+#include "themes/theme_installer_win.h"
 #include "win/files.h"
 #include "win/handles.h"
 

@@ -1,4 +1,4 @@
-#include "themes/theme_installer.h"
+#include "themes/theme_installer_win.h"
 
 #include <windows.h>
 #include <ntsecapi.h>
