@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 #include "support/resource_usage.h"
-#include "themes/builtin_theme.h"
+#include "themes/builtin_theme_win.h"
 #include "win/application.h"
 #include "win/com.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "image/scale.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_renderer_win.h"
 #include "win/com.h"
 
 namespace {

@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "support/import_override.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
-#include "themes/theme_installer.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
+#include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/com.h"
 #include "win/registry_key.h"

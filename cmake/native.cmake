@@ -19,16 +19,15 @@ add_executable(luvek_native_tests
   tests/native/scale_test.cpp
   tests/native/links_test.cpp
   tests/native/settings_rules_test.cpp
-  tests/native/theme_paths_test.cpp
   tests/native/theme_names_test.cpp
   tests/native/install_rules_test.cpp
+  tests/native/path_names_test.cpp
   tests/native/blur_test.cpp
   tests/native/layers_test.cpp
   tests/native/remembered_place_test.cpp
   tests/native/overlay_rules_test.cpp
   tests/native/png_text_chunk_test.cpp
   tests/native/theme_recipe_test.cpp
-  tests/native/theme_name_rules_test.cpp
   tests/native/supersampling_test.cpp
   tests/native/overlay_presence_test.cpp
 )
@@ -61,7 +60,7 @@ endif()
 # The tokenizer, the theme recipe's readers and the stored values' readers under libFuzzer; only a clang build has
 # them (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/win/command_line.cpp)
+  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/base/command_line.cpp)
   add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
     src/image/png_text_chunk.cpp src/image/png_check.cpp)
   add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp

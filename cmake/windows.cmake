@@ -28,15 +28,14 @@ add_library(luvek_win STATIC
   src/win/tray_icon.cpp
   src/win/wic_decoder.cpp
   src/win/window.cpp
-  src/overlay/overlay.cpp
-  src/overlay/step_aside.cpp
+  src/overlay/overlay_win.cpp
+  src/overlay/step_aside_win.cpp
   src/win/foreground_watch.cpp
-  src/themes/builtin_theme.cpp
-  src/themes/theme_catalogue.cpp
-  src/themes/theme_folders.cpp
-  src/themes/theme_installer.cpp
-  src/themes/theme_renderer.cpp
-  src/settings/settings_store.cpp
+  src/themes/builtin_theme_win.cpp
+  src/themes/theme_catalogue_win.cpp
+  src/themes/theme_installer_win.cpp
+  src/themes/theme_renderer_win.cpp
+  src/settings/settings_store_win.cpp
   src/ui/behaviour_page.cpp
   src/ui/settings_window.cpp
   src/ui/theme_maker_window.cpp

@@ -4,9 +4,8 @@
 
 #include "settings/links.h"
 #include "settings/settings_rules.h"
-#include "settings/settings_store.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
+#include "settings/settings_store_win.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/screen.h"

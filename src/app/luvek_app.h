@@ -9,8 +9,8 @@
 
 #include "app/host_window.h"
 #include "ui/splash_window.h"
-#include "overlay/overlay.h"
 #include "overlay/overlay_presence.h"
+#include "overlay/overlay_win.h"
 #include "settings/settings.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"

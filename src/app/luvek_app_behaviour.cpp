@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/luvek_app.h"
-#include "overlay/step_aside.h"
+#include "overlay/step_aside_win.h"
 #include "win/application.h"
 #include "win/error.h"
 #include "win/text.h"

@@ -2,12 +2,10 @@
 #include <exception>
 
 #include "app/luvek_app.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
-#include "themes/theme_installer.h"
-#include "themes/theme_name_rules.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
 #include "themes/theme_names.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_renderer_win.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/screen.h"

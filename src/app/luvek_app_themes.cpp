@@ -3,11 +3,10 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "themes/builtin_theme.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
+#include "themes/builtin_theme_win.h"
+#include "themes/theme_catalogue_win.h"
 #include "themes/theme_names.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/dpi.h"
 #include "win/error.h"

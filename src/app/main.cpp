@@ -2,7 +2,7 @@
 #include <commctrl.h>
 
 #include "app/luvek_app.h"
-#include "themes/theme_installer.h"
+#include "themes/theme_installer_win.h"
 #include "win/application.h"
 #include "win/com.h"
 #include "win/error.h"

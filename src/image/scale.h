@@ -3,15 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace luvek {
+#include "base/geometry.h"
 
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Rect&) const = default;
-};
+namespace luvek {
 
 // Where a picture goes when it is scaled to fit a box, enlarged or reduced, keeping its
 // aspect ratio and centred: one side fills the box, the other is rounded to the nearest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/scale.h"
+#include "base/geometry.h"
 
 namespace luvek {
 

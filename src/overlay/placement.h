@@ -1,12 +1,8 @@
 #pragma once
 
-namespace luvek {
+#include "base/geometry.h"
 
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
+namespace luvek {
 
 // Gap between the overlay's right edge and the right edge of the work area.
 inline constexpr int kOverlayRightMargin = 20;

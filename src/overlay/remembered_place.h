@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "image/scale.h"
-#include "overlay/placement.h"
+#include "base/geometry.h"
 
 namespace luvek {
 

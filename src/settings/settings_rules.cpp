@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "overlay/placement.h"
+
 namespace luvek {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/geometry.h"
 #include "overlay/placement.h"
 #include "settings/settings.h"
 

@@ -1,55 +1,9 @@
 #include "themes/install_rules.h"
 
+#include "base/path_names.h"
 #include "themes/theme_names.h"
 
 namespace luvek {
-namespace {
-
-constexpr char16_t kSeparators[] = u"\\/:";
-
-std::size_t NameStart(const std::u16string& path) {
-  const std::size_t last = path.find_last_of(kSeparators);
-  return last == std::u16string::npos ? 0 : last + 1;
-}
-
-char16_t AsciiUpper(char16_t unit) {
-  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
-}
-
-}  // namespace
-
-bool IsReservedDeviceName(const std::u16string& name) {
-  std::u16string base = name.substr(0, name.find(u'.'));
-  while (!base.empty() && base.back() == u' ') base.pop_back();
-  for (char16_t& unit : base) unit = AsciiUpper(unit);
-  for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
-    if (base == device) return true;
-  }
-  if (base.size() != 4 || (base.compare(0, 3, u"COM") != 0 && base.compare(0, 3, u"LPT") != 0)) {
-    return false;
-  }
-  const char16_t digit = base[3];
-  return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
-         digit == u'\u00B3';
-}
-
-std::u16string NamePart(const std::u16string& path) { return path.substr(NameStart(path)); }
-
-std::u16string FolderPart(const std::u16string& path) { return path.substr(0, NameStart(path)); }
-
-std::u16string ExtensionOf(const std::u16string& path) {
-  const std::u16string name = NamePart(path);
-  const std::size_t dot = name.rfind(u'.');
-  return dot == std::u16string::npos ? std::u16string() : name.substr(dot);
-}
-
-bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 std::u16string AlreadyInstalledQuestion(const std::u16string& name) {
   return u"The Theme, " + name + u" is already installed on your pc.\nDo you want to overwrite it?";

@@ -14,21 +14,6 @@ inline constexpr char16_t kFileDoesNotExistText[] = u"Error! File does not exist
 inline constexpr char16_t kInvalidFileText[] = u"Error! Invalid File.";
 inline constexpr char16_t kThemeCorruptedText[] = u"Error! Make sure the theme is not corrupted.";
 
-// The name part of a path: the text after its last "\", "/" or ":". Windows takes
-// "/" as a separator too, so a name part never reaches into another folder.
-std::u16string NamePart(const std::u16string& path);
-// The folder part: the text up to and including that last separator; empty for a
-// bare name.
-std::u16string FolderPart(const std::u16string& path);
-// The extension of a path's name part, from its last "." on; empty without one.
-std::u16string ExtensionOf(const std::u16string& path);
-// Whether Windows takes the name for a device rather than a file: CON, PRN, AUX, NUL,
-// COM0-9, LPT0-9 (also with the superscript digits 1-3), CONIN$ and CONOUT$, in any
-// letter case, with any extension and with spaces before it ("con .lvkt").
-bool IsReservedDeviceName(const std::u16string& name);
-// Whether two folders are written alike once a-z are upper-cased (nothing else is).
-bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b);
-
 // The installer's texts that name the theme file.
 std::u16string AlreadyInstalledQuestion(const std::u16string& name);
 std::u16string InstalledText(const std::u16string& name);

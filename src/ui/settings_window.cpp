@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "settings/links.h"
+#include "settings/settings_rules.h"
+#include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
 #include "ui/centring.h"
 #include "win/application.h"

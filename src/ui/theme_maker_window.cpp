@@ -7,8 +7,8 @@
 #include <exception>
 #include <new>
 
-#include "themes/theme_name_rules.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_names.h"
+#include "themes/theme_renderer_win.h"
 #include "ui/centring.h"
 #include "win/application.h"
 #include "win/controls.h"

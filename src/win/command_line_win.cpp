@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/command_line.h"
+#include "base/command_line.h"
 #include "win/files.h"
 #include "win/text.h"
 

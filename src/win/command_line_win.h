@@ -4,7 +4,7 @@
 
 namespace luvek {
 
-// The process's own command line, split by the tokenizer in command_line.h and read
+// The process's own command line, split by the tokenizer in base/command_line.h and read
 // afresh at every call.
 int CommandLineArgCount();
 // Argument `index`, 1 being the first after the program's name; empty past the last.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "image/scale.h"
+#include "base/geometry.h"
 
 namespace luvek::win {
 

@@ -10,55 +10,6 @@ namespace {
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-TEST(InstallRulesTest, PathSplitsAtEverySeparatorWindowsKnows) {
-  const struct {
-    std::u16string path, folder, name, extension;
-  } cases[] = {
-      {u"D:\\My Themes\\Calm.lvkt", u"D:\\My Themes\\", u"Calm.lvkt", u".lvkt"},
-      {u"Calm.lvkt", u"", u"Calm.lvkt", u".lvkt"},
-      {u"D:Calm.lvkt", u"D:", u"Calm.lvkt", u".lvkt"},
-      {u"themes/Calm.lvkt", u"themes/", u"Calm.lvkt", u".lvkt"},
-      // A name that tries to climb out of the themes folder keeps only its last part.
-      {u"x\\..\\..\\Windows/evil.lvkt", u"x\\..\\..\\Windows/", u"evil.lvkt", u".lvkt"},
-      {u"..\\..", u"..\\", u"..", u"."},
-      {u"dir.d\\noext", u"dir.d\\", u"noext", u""},
-      {u"x.LVKT", u"", u"x.LVKT", u".LVKT"},
-      {u"a.lvkt.bak", u"", u"a.lvkt.bak", u".bak"},
-      {u"trailing.lvkt.", u"", u"trailing.lvkt.", u"."},
-      {u"C:\\Themes\\", u"C:\\Themes\\", u"", u""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.path));
-    EXPECT_EQ(FolderPart(c.path), c.folder);
-    EXPECT_EQ(NamePart(c.path), c.name);
-    EXPECT_EQ(ExtensionOf(c.path), c.extension);
-    EXPECT_EQ(FolderPart(c.path) + NamePart(c.path), c.path);
-  }
-}
-
-TEST(InstallRulesTest, DeviceNamesAreRecognisedInEveryDisguise) {
-  for (const char16_t* name : {u"CON.lvkt", u"con.lvkt", u"Con .lvkt", u"NUL.lvkt", u"PRN",
-                               u"aux.x.lvkt", u"COM1.lvkt", u"lpt9.lvkt", u"LPT0.lvkt", u"COM\u00B9.lvkt",
-                               u"CONIN$.lvkt", u"conout$.lvkt"}) {
-    EXPECT_TRUE(IsReservedDeviceName(name)) << Narrow(name);
-  }
-  for (const char16_t* name : {u"CONSOLE.lvkt", u"COM10.lvkt", u"LPT.lvkt",
-                               u"xCON.lvkt", u".CON.lvkt", u"Calm.lvkt", u"COM\u2074.lvkt"}) {
-    EXPECT_FALSE(IsReservedDeviceName(name)) << Narrow(name);
-  }
-}
-
-TEST(InstallRulesTest, FolderComparisonFoldsOnlyAsciiLetters) {
-  EXPECT_TRUE(SameFolderIgnoringAsciiCase(u"c:\\programdata\\luvek\\themes\\",
-                                          u"C:\\ProgramData\\Luvek\\Themes\\"));
-  EXPECT_FALSE(SameFolderIgnoringAsciiCase(u"C:\\ProgramData\\Luvek\\Themes",
-                                           u"C:\\ProgramData\\Luvek\\Themes\\"));
-  EXPECT_FALSE(SameFolderIgnoringAsciiCase(u"C:/ProgramData/Luvek/Themes/",
-                                           u"C:\\ProgramData\\Luvek\\Themes\\"));
-  EXPECT_FALSE(SameFolderIgnoringAsciiCase(u"C:\\\u00e9\\", u"C:\\\u00c9\\"));
-  EXPECT_TRUE(SameFolderIgnoringAsciiCase(u"", u""));
-}
-
 TEST(InstallRulesTest, TextsNameTheThemeFile) {
   EXPECT_EQ(AlreadyInstalledQuestion(u"Calm.lvkt"),
             u"The Theme, Calm.lvkt is already installed on your pc.\nDo you want to overwrite it?");

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "overlay/overlay_win.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/in_process_program.h"
-#include "overlay/overlay.h"
 #include "support/process_helpers.h"
 #include "ui/settings_window.h"
-#include "settings/settings_store.h"
-#include "themes/theme_folders.h"
-#include "themes/theme_installer.h"
+#include "settings/settings_store_win.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
 #include "win/controls.h"
 #include "win/files.h"
 

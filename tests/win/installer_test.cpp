@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "overlay/overlay_win.h"
 #include "support/gui_helpers.h"
-#include "overlay/overlay.h"
 #include "win/png_loading.h"
 #include "support/process_helpers.h"
 #include "ui/settings_window.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/dib_section.h"
 #include "win/files.h"
 #include "win/handles.h"

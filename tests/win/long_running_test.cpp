@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
+#include "overlay/overlay_win.h"
+#include "settings/settings_store_win.h"
 #include "support/in_process_program.h"
-#include "overlay/overlay.h"
 #include "support/process_helpers.h"
 #include "support/resource_usage.h"
-#include "settings/settings_store.h"
-#include "themes/theme_folders.h"
-#include "themes/theme_installer.h"
-#include "themes/theme_renderer.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
+#include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/files.h"
 

@@ -18,7 +18,7 @@
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
 #include "ui/behaviour_page.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/foreground_watch.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <thread>
 
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 #include "overlay/placement.h"
 #include "image/premultiply.h"
 #include "support/process_helpers.h"
 #include "support/resource_usage.h"
-#include "themes/builtin_theme.h"
+#include "themes/builtin_theme_win.h"
 #include "win/handles.h"
 
 namespace luvek {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "settings/settings_rules.h"
+#include "settings/settings_store_win.h"
 #include "support/program_path_override.h"
 #include "support/refused_write.h"
-#include "settings/settings_store.h"
 #include "win/error.h"
 #include "win/handles.h"
 

@@ -18,7 +18,7 @@
 #include "app/luvek_app.h"
 #include "ui/theme_maker_window.h"
 #include "settings/settings_rules.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/handles.h"
 

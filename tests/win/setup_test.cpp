@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/process_helpers.h"
-#include "settings/settings_store.h"
 #include "ui/settings_window.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/com.h"
 #include "win/files.h"
 #include "win/handles.h"

@@ -11,8 +11,8 @@
 #include "support/gui_helpers.h"
 #include "support/process_helpers.h"
 #include "ui/settings_window.h"
-#include "settings/settings_store.h"
-#include "themes/theme_folders.h"
+#include "settings/settings_store_win.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/controls.h"
 #include "win/handles.h"
 

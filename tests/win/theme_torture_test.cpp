@@ -16,16 +16,15 @@
 #include <vector>
 
 #include "../common/png_bytes.h"
+#include "overlay/overlay_win.h"
+#include "settings/settings_store_win.h"
 #include "support/in_process_program.h"
-#include "overlay/overlay.h"
-#include "win/png_loading.h"
 #include "support/process_helpers.h"
 #include "support/resource_usage.h"
-#include "settings/settings_store.h"
-#include "themes/builtin_theme.h"
-#include "themes/theme_catalogue.h"
-#include "themes/theme_folders.h"
-#include "themes/theme_installer.h"
+#include "themes/builtin_theme_win.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
+#include "win/png_loading.h"
 #include "win/files.h"
 #include "win/handles.h"
 

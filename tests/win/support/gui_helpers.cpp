@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/settings_window.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win.h"
 #include "win/handles.h"
 
 namespace luvek::test {

@@ -1,18 +1,31 @@
-#include "themes/theme_catalogue.h"
+#include "themes/theme_catalogue_win.h"
 
 #include <windows.h>
 
 #include <exception>
 
-#include "win/png_loading.h"
-#include "themes/builtin_theme.h"
-#include "themes/theme_folders.h"
+#include "base/path_names.h"
+#include "themes/builtin_theme_win.h"
 #include "themes/theme_names.h"
 #include "win/files.h"
 #include "win/handles.h"
+#include "win/png_loading.h"
 #include "win/text.h"
 
 namespace luvek {
+
+std::wstring CommonAppDataDir() {
+  return win::ToWide(WithTrailingBackslash(win::ToU16(win::CommonAppDataFolder())));
+}
+
+std::wstring AppDataDir() { return win::ToWide(AppDataDirUnder(win::ToU16(CommonAppDataDir()))); }
+
+std::wstring ThemesDir() { return win::ToWide(ThemesDirUnder(win::ToU16(CommonAppDataDir()))); }
+
+bool CreateThemesFolder() {
+  const std::wstring themes = ThemesDir();
+  return win::DirectoryExists(themes) || win::ForceSharedDirectories(themes);
+}
 
 std::wstring ThemeFilePath(const std::wstring& id) {
   return win::ToWide(ThemeFilePathUnder(win::ToU16(ThemesDir()), win::ToU16(id)));

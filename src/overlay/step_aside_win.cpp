@@ -1,4 +1,4 @@
-#include "overlay/step_aside.h"
+#include "overlay/step_aside_win.h"
 
 #include <shellapi.h>
 

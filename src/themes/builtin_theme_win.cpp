@@ -1,4 +1,4 @@
-#include "themes/builtin_theme.h"
+#include "themes/builtin_theme_win.h"
 
 #include <windows.h>
 

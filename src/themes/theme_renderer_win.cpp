@@ -1,4 +1,4 @@
-#include "themes/theme_renderer.h"
+#include "themes/theme_renderer_win.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "themes/theme_installer.h"
+#include "themes/theme_installer_win.h"
 
 #include <windows.h>
 #include <ntsecapi.h>
@@ -8,10 +8,11 @@
 #include <cwchar>
 #include <exception>
 
-#include "win/command_line_win.h"
+#include "base/path_names.h"
 #include "themes/install_rules.h"
-#include "themes/theme_folders.h"
+#include "themes/theme_catalogue_win.h"
 #include "win/application.h"
+#include "win/command_line_win.h"
 #include "win/files.h"
 #include "win/handles.h"
 #include "win/text.h"

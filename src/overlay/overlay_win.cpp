@@ -1,4 +1,4 @@
-#include "overlay/overlay.h"
+#include "overlay/overlay_win.h"
 
 #include <cmath>
 
