@@ -33,6 +33,7 @@ add_library(luvek_win STATIC
   src/win/foreground_watch.cpp
   src/themes/builtin_theme_win.cpp
   src/themes/theme_catalogue_win.cpp
+  src/themes/theme_saving_win.cpp
   src/themes/theme_installer_win.cpp
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp

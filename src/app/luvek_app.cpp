@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "settings/links.h"
+#include "base/path_names.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
@@ -24,7 +25,8 @@ HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); 
 
 }  // namespace
 
-LuvekApp::LuvekApp(StartScreens start) : application_(*win::Application::Current()) {
+LuvekApp::LuvekApp(StartScreens start)
+    : application_(*win::Application::Current()), themes_dir_(ThemesDir()) {
   LoadSettings(settings_);
   if (start == StartScreens::kShown) {
     ShowStartScreens();
@@ -61,7 +63,7 @@ void LuvekApp::ShowStartScreens() {
       splash_ = std::make_unique<SplashWindow>();
       splash_->Show();
     }
-    CreateThemesFolder();
+    CreateThemesFolder(themes_dir_);
   } catch (const std::exception& e) {
     ReportError(e);
   }
@@ -72,16 +74,13 @@ void LuvekApp::BuildOverlayAndThemes() {
   overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
   overlay_->Window().SetDpiChangedHandler(
       [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
-  ShowOnOverlay(LoadStartupTheme(settings_.theme_id), StartupRecipe());
+  ShowStartTheme();
   const PresenceFrame first = presence_.Start(settings_.behaviour, ReadPresenceInputs(Now()));
   overlay_->Show(first.alpha, first.click_through);
   overlay_ready_ = true;
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
-  RefreshThemeList();
   PlaceOverlay();
-  // The list's own letter case is kept; a theme that is gone selects nothing.
-  ApplyTheme(settings_window_->SelectTheme(settings_.theme_id));
 }
 
 void LuvekApp::ShowHostAtStart() {

@@ -12,6 +12,7 @@
 #include "overlay/overlay_presence.h"
 #include "overlay/overlay_win.h"
 #include "settings/settings.h"
+#include "themes/theme_catalogue_win.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "win/application.h"
@@ -85,9 +86,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // The theme list and the pictures it chooses; in luvek_app_themes.cpp.
   void RefreshThemeList();
   void ApplyTheme(const std::wstring& id);
+  void ShowStartTheme();
   void ShowBuiltInTheme();
-  std::optional<ThemeRecipe> StartupRecipe() const;
-  void ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe);
+  void ShowOnOverlay(Theme theme);
   void MakeOverlayPicture();
   void MakeOverlayPictureAt(double scale, bool draw_again);
   void ReportPictureProblem(const std::wstring& text);
@@ -154,9 +155,11 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<SettingsWindow> settings_window_;
   std::unique_ptr<win::TrayIcon> tray_;
   std::unique_ptr<Overlay> overlay_;
-  // What the overlay shows, as stored: drawn again or resampled for its monitor's DPI.
-  PngImage overlay_picture_;
+  // The recipe of the overlay's theme, when it was made from typed text: the overlay
+  // keeps the stored picture, drawn again from this or resampled for its monitor's DPI.
   std::optional<ThemeRecipe> overlay_recipe_;
+  // Asked of the system once a run.
+  std::wstring themes_dir_;
   // The DPI the overlay's window was last told of; 0 until the first change.
   UINT overlay_dpi_ = 0;
   bool picture_problem_reported_ = false;

@@ -1,13 +1,10 @@
 // The theme maker: opening it for a new or a made theme, and saving what it made.
-#include <exception>
 
 #include "app/luvek_app.h"
 #include "themes/theme_catalogue_win.h"
-#include "themes/theme_installer_win.h"
+#include "themes/theme_saving_win.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
-#include "win/error.h"
-#include "win/files.h"
 #include "win/screen.h"
 #include "win/text.h"
 
@@ -38,7 +35,7 @@ void LuvekApp::OnNewThemeRequested() { OpenMaker(ThemeRecipe{}, L"", win::WorkAr
 
 void LuvekApp::OnEditThemeRequested(const std::wstring& id) {
   if (id.empty() || id == win::ToWide(kDefaultThemeId)) return;
-  const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(ThemeFilePath(id));
+  const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(ThemeFilePathIn(themes_dir_, id));
   if (!recipe) {
     settings_window_->SetEditable(false);
     return;
@@ -48,40 +45,13 @@ void LuvekApp::OnEditThemeRequested(const std::wstring& id) {
 
 // Every refusal says why and keeps the maker open with what the user typed.
 bool LuvekApp::OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) {
-  const ThemeNameProblem problem = CheckThemeName(win::ToU16(name));
-  if (problem != ThemeNameProblem::kNone) {
-    ShowMakerBox(win::ToWide(ThemeNameProblemText(problem)), kProblemBox);
-    return false;
-  }
-  if (recipe.text.empty() || !IsValidRecipe(recipe)) {
-    ShowMakerBox(L"Type the text of the theme: 1 to 200 characters.", kProblemBox);
-    return false;
-  }
-  std::vector<std::uint8_t> file;
-  try {
-    file = MakeThemeFile(recipe);
-  } catch (const RecipeProblem& problem) {
-    // A style the font lacks, or a picture larger than a theme may be: nothing is written.
-    ShowMakerBox(problem.Message(), kProblemBox);
-    return false;
-  } catch (const std::exception& e) {
-    ShowMakerBox(win::DescribeException(e), MB_OK | MB_ICONERROR);
-    return false;
-  }
-  if (file.empty()) {
-    ShowMakerBox(kNothingToDrawText, kProblemBox);
-    return false;
-  }
-  const std::wstring path = ThemeFilePath(name);
-  const bool exists = win::FileExists(path);
-  if (exists && ShowMakerBox(L"A theme named \"" + name +
-                                 L"\" already exists. Do you want to replace it?",
-                             kReplaceQuestion) != IDYES) {
-    return false;
-  }
-  if (!CreateThemesFolder() || !WriteThemeFile(file, path, exists)) {
-    ShowMakerBox(L"The theme \"" + name + L"\" could not be saved in " + ThemesDir(),
-                 MB_OK | MB_ICONERROR);
+  const ThemeSaveOutcome outcome = SaveMadeTheme(themes_dir_, recipe, name, [](const std::wstring& question) {
+    return ShowMakerBox(question, kReplaceQuestion) == IDYES;
+  });
+  if (!outcome.saved) {
+    if (!outcome.problem.empty()) {
+      ShowMakerBox(outcome.problem, outcome.system_failed ? MB_OK | MB_ICONERROR : kProblemBox);
+    }
     return false;
   }
   // Shown and remembered as any choice from the list is.

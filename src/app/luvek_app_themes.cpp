@@ -1,17 +1,15 @@
 // The theme list of the settings window, its preview and the overlay's picture.
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "themes/builtin_theme_win.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
 #include "win/application.h"
 #include "win/dpi.h"
 #include "win/error.h"
-#include "win/files.h"
-#include "win/png_loading.h"
 #include "win/text.h"
 
 namespace luvek {
@@ -24,7 +22,16 @@ const std::wstring& DefaultThemeId() {
 
 }  // namespace
 
-void LuvekApp::RefreshThemeList() { settings_window_->SetThemeIds(FindThemeIds(ThemesDir())); }
+void LuvekApp::RefreshThemeList() { settings_window_->SetThemeIds(FindThemeIds(themes_dir_)); }
+
+// The saved theme, as the list names it (its letter case kept). One that is gone since
+// the last run selects nothing and previews nothing, and the overlay shows the built-in
+// theme meanwhile.
+void LuvekApp::ShowStartTheme() {
+  RefreshThemeList();
+  ApplyTheme(settings_window_->SelectTheme(settings_.theme_id));
+  if (overlay_->Source().Empty()) ShowOnOverlay(DefaultTheme());
+}
 
 // A chosen file that does not decode leaves the built-in theme showing and the saved
 // choice at "Default"; a chosen name with no file behind it changes no picture.
@@ -35,13 +42,10 @@ void LuvekApp::ApplyTheme(const std::wstring& id) {
       ShowBuiltInTheme();
       return;
     }
-    const std::wstring path = ThemeFilePath(id);
-    if (win::FileExists(path)) {
-      const PngImage picture = LoadPngFromFile(path);
-      settings_window_->SetPreview(picture);
-      const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(path);
-      ShowOnOverlay(picture, recipe);
-      settings_window_->SetEditable(recipe.has_value());
+    if (std::optional<Theme> theme = LoadTheme(themes_dir_, id)) {
+      settings_window_->SetPreview(theme->picture);
+      settings_window_->SetEditable(theme->recipe.has_value());
+      ShowOnOverlay(std::move(*theme));
     }
     settings_.theme_id = id;
   } catch (const std::exception&) {
@@ -51,23 +55,17 @@ void LuvekApp::ApplyTheme(const std::wstring& id) {
 
 void LuvekApp::ShowBuiltInTheme() {
   settings_window_->SetEditable(false);
-  PngImage built_in;
-  LoadBuiltInTheme(built_in);
-  ShowOnOverlay(built_in, std::nullopt);
-  settings_window_->SetPreview(built_in);
+  Theme built_in = DefaultTheme();
+  settings_window_->SetPreview(built_in.picture);
+  ShowOnOverlay(std::move(built_in));
   settings_.theme_id = DefaultThemeId();
-}
-
-std::optional<ThemeRecipe> LuvekApp::StartupRecipe() const {
-  if (settings_.theme_id == DefaultThemeId()) return std::nullopt;
-  return ReadThemeRecipe(ThemeFilePath(settings_.theme_id));
 }
 
 // A made theme is drawn again from its recipe at the overlay's DPI, so its text is
 // sharp; any other picture is resampled. Both happen once per picture and DPI.
-void LuvekApp::ShowOnOverlay(const PngImage& picture, std::optional<ThemeRecipe> recipe) {
-  overlay_picture_.Assign(picture);
-  overlay_recipe_ = std::move(recipe);
+void LuvekApp::ShowOnOverlay(Theme theme) {
+  overlay_->SetSource(std::move(theme.picture));
+  overlay_recipe_ = std::move(theme.recipe);
   MakeOverlayPicture();
 }
 
@@ -83,8 +81,9 @@ void LuvekApp::MakeOverlayPicture() {
   if (scale > 1.0) scales.push_back((1.0 + scale) / 2);
   if (scale != 1.0) scales.push_back(1.0);
   // Only a theme that this machine draws as its picture shows it is drawn again.
-  const bool draw_again = scale != 1.0 && overlay_recipe_ &&
-                          CanDrawAgain(*overlay_recipe_, overlay_picture_.Width(), overlay_picture_.Height());
+  const PngImage& stored = overlay_->Source();
+  const bool draw_again =
+      scale != 1.0 && overlay_recipe_ && CanDrawAgain(*overlay_recipe_, stored.Width(), stored.Height());
   std::wstring failure;
   for (const double tried : scales) {
     try {
@@ -98,7 +97,7 @@ void LuvekApp::MakeOverlayPicture() {
       failure = win::DescribeException(e);
     }
   }
-  overlay_->SetPicture(PngImage{});
+  overlay_->ShowDrawn(PngImage{});
   ReportPictureProblem(L"The text theme cannot be shown: " + failure);
 }
 
@@ -107,7 +106,7 @@ void LuvekApp::MakeOverlayPictureAt(double scale, bool draw_again) {
     try {
       const RenderedTheme rendered = RenderRecipe(*overlay_recipe_, scale);
       if (!rendered.Empty()) {
-        overlay_->SetPicture(ToPngImage(rendered));
+        overlay_->ShowDrawn(ToPngImage(rendered));
         overlay_->Prepare();
         return;
       }
@@ -115,7 +114,7 @@ void LuvekApp::MakeOverlayPictureAt(double scale, bool draw_again) {
       // GDI+ failed, or the drawing is too large: the stored picture, resampled.
     }
   }
-  overlay_->SetPicture(overlay_picture_, scale);
+  overlay_->ShowSourceAt(scale);
   overlay_->Prepare();
 }
 

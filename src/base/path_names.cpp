@@ -14,6 +14,13 @@ char16_t AsciiUpper(char16_t unit) {
   return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
 }
 
+char16_t LowerCase(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  // Latin-1 capitals, leaving out the multiplication sign.
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
 }  // namespace
 
 std::u16string NamePart(const std::u16string& path) { return path.substr(NameStart(path)); }
@@ -52,6 +59,13 @@ bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& 
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
+}
+
+std::u16string ApplicationTitleFromPath(const std::u16string& executable_path) {
+  std::u16string name = NamePart(executable_path);
+  name = name.substr(0, name.find(u'.'));
+  for (std::size_t i = 1; i < name.size(); ++i) name[i] = LowerCase(name[i]);
+  return name;
 }
 
 }  // namespace luvek

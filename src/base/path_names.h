@@ -24,4 +24,9 @@ bool IsReservedDeviceName(const std::u16string& name);
 // Whether two folders are written alike once a-z are upper-cased (nothing else is).
 bool SameFolderIgnoringAsciiCase(const std::u16string& a, const std::u16string& b);
 
+// The program's title as the tray tooltip shows it: the file name of the executable
+// without its folder, cut at its first dot, every character after the first in lower
+// case ("C:\Tools\LUVEK.EXE" gives "Luvek").
+std::u16string ApplicationTitleFromPath(const std::u16string& executable_path);
+
 }  // namespace luvek

@@ -1,6 +1,7 @@
 #include "overlay/overlay_win.h"
 
 #include <cmath>
+#include <utility>
 
 #include "image/scale.h"
 #include "overlay/placement.h"
@@ -107,12 +108,33 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 
 Overlay::Overlay() : window_(std::make_unique<OverlayWindow>()) {}
 
-Overlay::Overlay(const PngImage& picture) : Overlay() { picture_.Assign(picture); }
+Overlay::Overlay(const PngImage& picture) : Overlay() { source_.Assign(picture); }
+
+void Overlay::SetSource(PngImage picture) {
+  source_ = std::move(picture);
+  ShowSourceAt(1.0);
+}
+
+void Overlay::ShowSourceAt(double scale) {
+  scale_ = scale > 0 ? scale : 1.0;
+  showing_drawn_ = false;
+  drawn_ = PngImage{};
+  PictureChanged();
+}
+
+void Overlay::ShowDrawn(PngImage picture) {
+  drawn_ = std::move(picture);
+  showing_drawn_ = true;
+  PictureChanged();
+}
 
 void Overlay::SetPicture(const PngImage& picture, double scale) {
-  picture_.Assign(picture);
-  scale_ = scale > 0 ? scale : 1.0;
-  // A fresh bitmap at the next Draw; the old one's memory goes now.
+  source_.Assign(picture);
+  ShowSourceAt(scale);
+}
+
+// A fresh bitmap at the next Draw; the old one's memory goes now.
+void Overlay::PictureChanged() {
   pixels_.Reset(0, 0);
   pixels_current_ = false;
 }
@@ -159,22 +181,24 @@ void Overlay::Draw(int alpha, bool click_through) {
 }
 
 int Overlay::ShownWidth() const {
-  return scale_ == 1.0 ? picture_.Width() : static_cast<int>(std::lround(picture_.Width() * scale_));
+  if (showing_drawn_ || scale_ == 1.0) return Picture().Width();
+  return static_cast<int>(std::lround(source_.Width() * scale_));
 }
 
 int Overlay::ShownHeight() const {
-  return scale_ == 1.0 ? picture_.Height() : static_cast<int>(std::lround(picture_.Height() * scale_));
+  if (showing_drawn_ || scale_ == 1.0) return Picture().Height();
+  return static_cast<int>(std::lround(source_.Height() * scale_));
 }
 
 // At scale 1 the picture's own pixels; else the premultiplied picture resampled, which
 // keeps colour within alpha at every edge.
 void Overlay::ConvertForScreen() {
-  if (scale_ == 1.0) {
-    PngToPremultipliedBitmap(pixels_, picture_);
+  if (showing_drawn_ || scale_ == 1.0) {
+    PngToPremultipliedBitmap(pixels_, Picture());
     return;
   }
   win::DibSection own;
-  PngToPremultipliedBitmap(own, picture_);
+  PngToPremultipliedBitmap(own, source_);
   pixels_.Reset(ShownWidth(), ShownHeight());
   if (own.Width() == 0 || pixels_.Width() == 0) return;
   ScalePremultiplied(own.Row(0), own.Width(), own.Height(), static_cast<std::size_t>(own.Width()) * 4,

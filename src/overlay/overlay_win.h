@@ -73,9 +73,18 @@ class Overlay {
   Overlay& operator=(const Overlay&) = delete;
   ~Overlay();
 
-  const PngImage& Picture() const { return picture_; }
-  // The new picture reaches the screen with the next Draw, resampled by `scale` (the
-  // monitor's DPI over 96) when that is not 1.
+  // The picture on the screen: the source, or one drawn for the monitor's DPI.
+  const PngImage& Picture() const { return showing_drawn_ ? drawn_ : source_; }
+  // The theme's picture as stored, kept here only.
+  const PngImage& Source() const { return source_; }
+  // Each new picture reaches the screen with the next Draw. SetSource takes the
+  // theme's stored picture, shown as it is until told otherwise; ShowSourceAt shows it
+  // resampled by `scale` (the monitor's DPI over 96) when that is not 1; ShowDrawn shows
+  // a picture drawn for the monitor instead, keeping the source.
+  void SetSource(PngImage picture);
+  void ShowSourceAt(double scale);
+  void ShowDrawn(PngImage picture);
+  // A copy as the source, shown at `scale`.
   void SetPicture(const PngImage& picture, double scale = 1.0);
   // The size the picture takes on the screen.
   int ShownWidth() const;
@@ -105,9 +114,13 @@ class Overlay {
  private:
   void ConvertForScreen();
 
+  void PictureChanged();
+
   std::unique_ptr<OverlayWindow> window_;
-  PngImage picture_;
-  double scale_ = 1.0;
+  PngImage source_;
+  PngImage drawn_;
+  bool showing_drawn_ = false;
+  double scale_ = 1.0;  // of the source; a drawn picture is shown as it is
   // The picture as premultiplied pixels, made by the first Draw after a change.
   win::DibSection pixels_;
   bool pixels_current_ = false;

@@ -16,13 +16,6 @@ int HalfRoundedToEven(int n) {
   return (floor_half % 2 == 0) ? floor_half : floor_half + 1;
 }
 
-char16_t LowerCase(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
-  // Latin-1 capitals, leaving out the multiplication sign.
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
-  return c;
-}
-
 }  // namespace
 
 int OpacityFromText(const std::u16string& text) {
@@ -67,15 +60,6 @@ Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int
             HalfRoundedToEven(work_height) - HalfRoundedToEven(height)};
   }
   return BottomRightPlacement(work_width, work_height, width, height);
-}
-
-std::u16string ApplicationTitleFromPath(const std::u16string& executable_path) {
-  const std::size_t slash = executable_path.find_last_of(u"\\/:");
-  std::u16string name =
-      slash == std::u16string::npos ? executable_path : executable_path.substr(slash + 1);
-  name = name.substr(0, name.find(u'.'));
-  for (std::size_t i = 1; i < name.size(); ++i) name[i] = LowerCase(name[i]);
-  return name;
 }
 
 }  // namespace luvek

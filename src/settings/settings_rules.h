@@ -27,9 +27,5 @@ std::u16string AlignmentToText(Alignment alignment);
 // each half to nearest, ties to even.
 Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width, int height);
 
-// The program's title as the tray tooltip shows it: the file name of the executable
-// without its folder, cut at its first dot, every character after the first in lower
-// case ("C:\Tools\LUVEK.EXE" gives "Luvek").
-std::u16string ApplicationTitleFromPath(const std::u16string& executable_path);
 
 }  // namespace luvek

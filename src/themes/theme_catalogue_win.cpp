@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <exception>
 
 #include "base/path_names.h"
 #include "themes/builtin_theme_win.h"
@@ -22,14 +21,17 @@ std::wstring AppDataDir() { return win::ToWide(AppDataDirUnder(win::ToU16(Common
 
 std::wstring ThemesDir() { return win::ToWide(ThemesDirUnder(win::ToU16(CommonAppDataDir()))); }
 
-bool CreateThemesFolder() {
-  const std::wstring themes = ThemesDir();
-  return win::DirectoryExists(themes) || win::ForceSharedDirectories(themes);
+bool CreateThemesFolder() { return CreateThemesFolder(ThemesDir()); }
+
+bool CreateThemesFolder(const std::wstring& folder) {
+  return win::DirectoryExists(folder) || win::ForceSharedDirectories(folder);
 }
 
-std::wstring ThemeFilePath(const std::wstring& id) {
-  return win::ToWide(ThemeFilePathUnder(win::ToU16(ThemesDir()), win::ToU16(id)));
+std::wstring ThemeFilePathIn(const std::wstring& folder, const std::wstring& id) {
+  return win::ToWide(ThemeFilePathUnder(win::ToU16(folder), win::ToU16(id)));
 }
+
+std::wstring ThemeFilePath(const std::wstring& id) { return ThemeFilePathIn(ThemesDir(), id); }
 
 std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
   std::vector<std::wstring> ids;
@@ -45,16 +47,18 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
   return ids;
 }
 
-PngImage LoadStartupTheme(const std::wstring& id) {
-  try {
-    const std::wstring path = ThemeFilePath(id);
-    if (id != win::ToWide(kDefaultThemeId) && win::FileExists(path)) return LoadPngFromFile(path);
-  } catch (const std::exception&) {
-    // A theme that cannot be read or decoded falls back to the built-in one.
-  }
-  PngImage picture;
-  LoadBuiltInTheme(picture);
-  return picture;
+Theme DefaultTheme() {
+  Theme theme;
+  LoadBuiltInTheme(theme.picture);
+  return theme;
+}
+
+std::optional<Theme> LoadTheme(const std::wstring& folder, const std::wstring& id) {
+  if (id == win::ToWide(kDefaultThemeId)) return DefaultTheme();
+  const std::wstring path = ThemeFilePathIn(folder, id);
+  if (!win::FileExists(path)) return std::nullopt;
+  const std::vector<std::uint8_t> file = ReadPngFile(path);
+  return Theme{DecodePng(file, path), RecipeInThemeFile(file)};
 }
 
 }  // namespace luvek

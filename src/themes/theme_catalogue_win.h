@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image/png_image.h"
+#include "themes/theme_recipe.h"
 
 namespace luvek {
 
@@ -18,8 +20,13 @@ std::wstring ThemesDir();
 // Creates the themes folder when it is missing, shared by every user of the machine
 // (win::ForceSharedDirectories). False when it could not be created.
 bool CreateThemesFolder();
+// The same for a themes folder already known.
+bool CreateThemesFolder(const std::wstring& folder);
 
-// The file of a theme identifier: ThemesDir(), the identifier and ".lvkt".
+// The file of a theme identifier in `folder` (a themes folder, ending in a backslash):
+// the folder, the identifier and ".lvkt".
+std::wstring ThemeFilePathIn(const std::wstring& folder, const std::wstring& id);
+// The same in ThemesDir().
 std::wstring ThemeFilePath(const std::wstring& id);
 
 // The identifiers of the entries in `folder` (ending in a backslash) whose names hold
@@ -27,8 +34,19 @@ std::wstring ThemeFilePath(const std::wstring& id);
 // when the folder is missing. No file is opened.
 std::vector<std::wstring> FindThemeIds(const std::wstring& folder);
 
-// The picture of the saved theme `id`, or the built-in one when the identifier is
-// "Default", names no file, or names a file that does not decode.
-PngImage LoadStartupTheme(const std::wstring& id);
+// A theme as it is shown: its picture and, for a theme made from typed text, the recipe
+// it was made from.
+struct Theme {
+  PngImage picture;
+  std::optional<ThemeRecipe> recipe;
+};
+
+// The built-in theme, "Default".
+Theme DefaultTheme();
+
+// The theme `id` of the themes folder `folder`, its file read once for both picture and
+// recipe: the built-in theme for "Default", none when no file has that name. Throws
+// (win::Error, DecodeError) when the file cannot be read or is no picture we show.
+std::optional<Theme> LoadTheme(const std::wstring& folder, const std::wstring& id);
 
 }  // namespace luvek

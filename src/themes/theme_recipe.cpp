@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "image/png_text_chunk.h"
+
 namespace luvek {
 namespace {
 
@@ -305,6 +307,12 @@ bool IsValidRecipe(const ThemeRecipe& recipe) {
          recipe.text_colour <= kMaxColour && recipe.outline_colour <= kMaxColour &&
          recipe.outline_width >= 0 && recipe.outline_width <= kMaxOutlineWidth &&
          AlignmentName(recipe.alignment).has_value();
+}
+
+std::optional<ThemeRecipe> RecipeInThemeFile(std::span<const std::uint8_t> file) {
+  const std::optional<std::string> text = FindTextChunk(file, kRecipeKeyword);
+  if (!text) return std::nullopt;
+  return ParseRecipe(*text);
 }
 
 }  // namespace luvek

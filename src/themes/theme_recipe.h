@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ std::string SerializeRecipe(const ThemeRecipe& recipe);
 // The recipe in such text, or nothing when anything about it is wrong: its size, version,
 // keys (each exactly once, in any order), values, UTF-8 or escapes.
 std::optional<ThemeRecipe> ParseRecipe(std::string_view utf8);
+// The recipe that a theme file's bytes carry in their text chunk; nothing when they
+// carry none, or one that does not parse.
+std::optional<ThemeRecipe> RecipeInThemeFile(std::span<const std::uint8_t> file);
 // Whether the recipe is within every limit above (also checked by ParseRecipe).
 bool IsValidRecipe(const ThemeRecipe& recipe);
 

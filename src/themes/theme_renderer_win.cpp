@@ -414,10 +414,7 @@ std::vector<std::uint8_t> MakeThemeFile(const ThemeRecipe& recipe) {
 
 std::optional<ThemeRecipe> ReadThemeRecipe(const std::wstring& path) {
   try {
-    const std::vector<std::uint8_t> bytes = win::ReadWholeFile(path, 64u << 20);
-    const std::optional<std::string> text = FindTextChunk(bytes, kRecipeKeyword);
-    if (!text) return std::nullopt;
-    return ParseRecipe(*text);
+    return RecipeInThemeFile(win::ReadWholeFile(path, 64u << 20));
   } catch (const std::exception&) {
     return std::nullopt;
   }

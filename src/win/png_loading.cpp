@@ -17,22 +17,23 @@ void ThrowUnlessOk(const PngCheck& check, const std::wstring& origin) {
   }
 }
 
+}  // namespace
+
 PngImage DecodePng(std::span<const std::uint8_t> file, const std::wstring& origin) {
   ThrowUnlessOk(CheckPngFile(file), origin);
   return PngImage::FromRaw(win::DecodeWithWic(file));
 }
 
-}  // namespace
-
 // The header alone decides whether the rest is worth reading: a picture over the size
 // limit, or a file far larger than its picture needs, costs no more than 33 bytes. The
 // whole file is checked again, since it may have changed in between.
-PngImage LoadPngFromFile(const std::wstring& path) {
+std::vector<std::uint8_t> ReadPngFile(const std::wstring& path) {
   const PngCheck header = CheckPngHeader(win::ReadFileStart(path, kPngHeaderBytes));
   ThrowUnlessOk(header, path);
-  const std::vector<std::uint8_t> bytes = win::ReadWholeFile(path, MaxPngFileBytes(header.header));
-  return DecodePng(bytes, path);
+  return win::ReadWholeFile(path, MaxPngFileBytes(header.header));
 }
+
+PngImage LoadPngFromFile(const std::wstring& path) { return DecodePng(ReadPngFile(path), path); }
 
 PngImage LoadPngFromResource(HMODULE module, const wchar_t* name) {
   HRSRC info = FindResourceW(module, name, RT_RCDATA);

@@ -1,5 +1,6 @@
-// Any stored text read as the overlay's remembered place and as its schedule: reading
-// never fails, and whatever reads as a value writes back to a text that reads the same.
+// Any stored text read as the overlay's remembered place, its schedule, its opacity and
+// its alignment: reading never fails, values are within their limits, and whatever reads
+// as a value writes back to a text that reads the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
+#include "settings/settings_rules.h"
 
 namespace {
 
@@ -36,5 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = luvek::PlaceFromText(luvek::PlaceToText(*place));
     Check(again && *again == *place);
   }
+  const int opacity = luvek::OpacityFromText(text);
+  Check(opacity >= luvek::kMinOpacity && opacity <= luvek::kMaxOpacity);
+  Check(luvek::OpacityFromText(luvek::OpacityToText(opacity)) == opacity);
+  const luvek::Alignment alignment = luvek::AlignmentFromText(text);
+  Check(luvek::AlignmentFromText(luvek::AlignmentToText(alignment)) == alignment);
   return 0;
 }

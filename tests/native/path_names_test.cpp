@@ -65,5 +65,13 @@ TEST(PathNamesTest, TrailingBackslashIsAddedOnce) {
   EXPECT_EQ(WithTrailingBackslash(u"C:/data/"), u"C:/data/\\");
 }
 
+TEST(PathNamesTest, TitleComesFromTheProgramFileName) {
+  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\Luvek.exe"), u"Luvek");
+  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\LUVEK.EXE"), u"Luvek");
+  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\a.b\\my.luvek.exe"), u"my");  // first letter kept
+  EXPECT_EQ(ApplicationTitleFromPath(u"luvek"), u"luvek");
+  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\x\\ÄPFEL.exe"), u"Äpfel");
+}
+
 }  // namespace
 }  // namespace luvek

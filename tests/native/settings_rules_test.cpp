@@ -60,13 +60,6 @@ TEST(SettingsRulesTest, AlignmentTextRoundTripsAndAnythingElseIsBottomRight) {
   }
 }
 
-TEST(SettingsRulesTest, TitleComesFromTheProgramFileName) {
-  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\Luvek.exe"), u"Luvek");
-  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\Tools\\LUVEK.EXE"), u"Luvek");
-  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\a.b\\my.luvek.exe"), u"my");  // first letter kept
-  EXPECT_EQ(ApplicationTitleFromPath(u"luvek"), u"luvek");
-  EXPECT_EQ(ApplicationTitleFromPath(u"C:\\x\\ÄPFEL.exe"), u"Äpfel");
-}
 
 }  // namespace
 }  // namespace luvek
