@@ -94,9 +94,12 @@ add_executable(luvek_win_tests
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_window_test.cpp
+  tests/win/theme_renderer_test.cpp
   tests/win/dpi_test.cpp
   tests/win/overlay_behaviour_test.cpp
   tests/win/support/fast_clock.cpp
+  tests/win/overlay_placement_test.cpp
+  tests/win/tray_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -73,21 +73,6 @@ TEST(OverlayTest, ExtendedStyleFollowsClickThroughAndKeepsOtherBits) {
   EXPECT_TRUE(others & WS_EX_TOPMOST);
 }
 
-TEST(OverlayTest, ShowPlacesAtBottomRightOfTheReportedWorkArea) {
-  Overlay overlay(BuiltInTheme());
-  overlay.Show(255, true);
-  RECT work{};
-  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-  const Point expected = BottomRightPlacement(work.right - work.left, work.bottom - work.top, 150, 150);
-  const RECT rect = WindowRect(overlay.Window().Handle());
-  EXPECT_EQ(rect.left, expected.x);
-  EXPECT_EQ(rect.top, expected.y);
-  EXPECT_EQ(rect.right - rect.left, 150);
-  EXPECT_EQ(rect.bottom - rect.top, 150);
-  EXPECT_TRUE(IsWindowVisible(overlay.Window().Handle()));
-  EXPECT_EQ(test::WindowText(overlay.Window().Handle()), L"Luvek Mark");
-}
-
 TEST(OverlayTest, ClosedOverlayStaysHiddenWhenRedrawn) {
   Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);

@@ -1,5 +1,6 @@
-// The settings window and the tray, driven from outside as a user would: the tray
-// icon's menu, keys, clicks and the close button, with the registry read afterwards.
+// The settings window, driven from outside as a user would: keys, clicks and the close
+// button, with the registry read afterwards. The tray's own tests are in tray_test.cpp,
+// the overlay's place in overlay_placement_test.cpp.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "overlay/placement.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
@@ -35,84 +35,6 @@ class SettingsWindowTest : public testing::Test {
   void SetUp() override { ClearStoredSettings(); }
   void TearDown() override { ClearStoredSettings(); }
 };
-
-TEST_F(SettingsWindowTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
-  RunningLuvek luvek;
-  Start(luvek);
-  ASSERT_TRUE(luvek.overlay);
-  ASSERT_TRUE(luvek.settings);
-  EXPECT_FALSE(IsWindowVisible(luvek.settings)) << "the window starts in the tray";
-  ASSERT_TRUE(ChooseFromTrayMenu(VK_DOWN, 1)) << "App Settings";
-  for (int i = 0; i < 50 && !IsWindowVisible(luvek.settings); ++i) Sleep(50);
-  ASSERT_TRUE(IsWindowVisible(luvek.settings));
-  PumpMessages(300);
-
-  RECT outer{};
-  GetWindowRect(luvek.settings, &outer);
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const Point centred = CenteredInWorkArea(work.left, work.top, work.right - work.left,
-                                           work.bottom - work.top, outer.right - outer.left,
-                                           outer.bottom - outer.top);
-  EXPECT_EQ(outer.left, centred.x);
-  EXPECT_EQ(outer.top, centred.y);
-  const LONG ex_style = GetWindowLongW(luvek.settings, GWL_EXSTYLE);
-  EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
-  EXPECT_TRUE(ex_style & WS_EX_APPWINDOW);
-  EXPECT_FALSE(TrayWindow() && IsWindowVisible(TrayWindow())) << "the tray icon goes";
-
-  // The keyboard: Tab to the track bar, ten steps left dim the overlay.
-  RECT overlay{};
-  GetWindowRect(luvek.overlay, &overlay);
-  const COLORREF before = ScreenPixel(overlay.left + 75, overlay.top + 75);
-  ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kOpacityTracker)));
-  Press(VK_LEFT, 10);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return OpacityShown(luvek.settings) == 245; }, 3000))
-      << OpacityShown(luvek.settings);
-  EXPECT_TRUE(PumpMessagesUntil(
-      [&] { return GetGValue(ScreenPixel(overlay.left + 75, overlay.top + 75)) < GetGValue(before); },
-      3000))
-      << "the overlay dims";
-  // Space on the click-through box makes the overlay take the mouse.
-  ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kClickThrough), true));
-  Press(VK_SPACE);
-  EXPECT_TRUE(PumpMessagesUntil(
-      [&] {
-        return !Ticked(luvek.settings, kClickThrough) &&
-               !(GetWindowLongW(luvek.overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
-      },
-      3000))
-      << "the box is unticked and the overlay takes the mouse";
-
-  // The placement buttons.
-  Click(luvek.settings, kAlignCenterRight);
-  RECT placed{};
-  GetWindowRect(luvek.overlay, &placed);
-  const Point centre_right =
-      AlignedPlacement(Alignment::kCentreRight, work.right - work.left, work.bottom - work.top, 150, 150);
-  EXPECT_EQ(placed.left, centre_right.x);
-  EXPECT_EQ(placed.top, centre_right.y);
-  Click(luvek.settings, kAlignBottomRight);
-  GetWindowRect(luvek.overlay, &placed);
-  EXPECT_EQ(placed.left, overlay.left);
-  EXPECT_EQ(placed.top, overlay.top);
-
-  // The close button closes to the tray and saves what the window shows.
-  SendMessageW(luvek.settings, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_FALSE(IsWindowVisible(luvek.settings));
-  EXPECT_TRUE(PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000))
-      << "the tray icon is back";
-  EXPECT_EQ(Stored(kOpacityValue), L"245");
-  EXPECT_EQ(Stored(kClickThroughValue), L"REG_DWORD 0");
-  EXPECT_EQ(Stored(kAlignmentValue), L"br");
-  EXPECT_EQ(Stored(kRunKey, kRunValueName).front(), L'"');
-
-  // "Exit", the last item, saves again and ends the program with exit code 0.
-  StoreText(kOpacityValue, L"99");
-  ASSERT_TRUE(ChooseFromTrayMenu(VK_UP, 1));
-  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
-  EXPECT_EQ(Stored(kOpacityValue), L"245");
-}
 
 // What a start makes of stored values shows in the controls and in what the next
 // save writes: out-of-range and damaged values come back repaired.
@@ -275,110 +197,6 @@ TEST_F(SettingsWindowTest, FailedSaveIsReportedAndTheActionCompletes) {
   }
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Exit still ends";
-}
-
-// Where the user left the overlay is where the next start puts it.
-TEST_F(SettingsWindowTest, DraggedPositionSurvivesARestart) {
-  StoreNumber(kClickThroughValue, 0);
-  StoreText(kShowSplashValue, L"False");
-  {
-    RunningLuvek luvek;
-    Start(luvek);
-    ASSERT_TRUE(luvek.overlay && luvek.settings);
-    EXPECT_FALSE(IsWindowEnabled(FindControl(luvek.settings, kAlignWhereIPutIt))) << "no place yet";
-    // The end of a drag, as the system's move loop leaves it.
-    SetWindowPos(luvek.overlay, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(luvek.overlay, WM_EXITSIZEMOVE, 0, 0);
-    EXPECT_TRUE(IsWindowEnabled(FindControl(luvek.settings, kAlignWhereIPutIt)));
-    PostMessageW(luvek.settings, WM_CLOSE, 0, 0);
-    EXPECT_EQ(luvek.process.WaitForExit(kStartTimeoutMs), 0u);
-  }
-  EXPECT_EQ(Stored(kAlignmentValue), L"user");
-  EXPECT_EQ(Stored(kPositionValue).rfind(L"tl;300;200;", 0), 0u) << "against the top-left corner";
-  RunningLuvek again;
-  Start(again);
-  ASSERT_TRUE(again.overlay);
-  RECT bounds{};
-  GetWindowRect(again.overlay, &bounds);
-  EXPECT_EQ(bounds.left, 300);
-  EXPECT_EQ(bounds.top, 200);
-  PostMessageW(again.settings, WM_CLOSE, 0, 0);
-  EXPECT_EQ(again.process.WaitForExit(kStartTimeoutMs), 0u);
-}
-
-// A taskbar that grows, a smaller screen or a monitor that is gone never leave the
-// overlay outside the work area. Wine changes the work area for this process only, and
-// the setting-change message stands in for the shell's broadcast.
-TEST_F(SettingsWindowTest, ScreenChangesKeepTheOverlayInsideTheWorkArea) {
-  StoreText(kShowSplashValue, L"False");
-  StoreText(kAlignmentValue, L"user");
-  StoreText(kPositionValue, L"br;70;10;\\\\.\\DISPLAY9");  // a monitor no longer there
-  RECT work{};
-  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-  LuvekApp app(LuvekApp::StartScreens::kSkipped);
-  HWND application = win::Application::Current()->Handle();
-  ASSERT_TRUE(app.GetOverlay());
-  HWND overlay = app.GetOverlay()->Window().Handle();
-  const auto bounds = [&] {
-    RECT rect{};
-    GetWindowRect(overlay, &rect);
-    return rect;
-  };
-  EXPECT_EQ(bounds().right, work.right - 70) << "on the primary monitor";
-  EXPECT_EQ(bounds().bottom, work.bottom - 10);
-
-  RECT smaller{work.left, work.top, work.right - 300, work.bottom - 200};
-  ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &smaller, 0));
-  SendMessageW(application, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
-  EXPECT_EQ(bounds().right, smaller.right - 70) << "the same distance from its corner";
-  EXPECT_EQ(bounds().bottom, smaller.bottom - 10);
-
-  SetWindowPos(overlay, nullptr, 5000, 5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessageW(application, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-  EXPECT_EQ(bounds().right, smaller.right - 70) << "back from off the screen";
-
-  SendMessageW(app.Window().Handle(), WM_COMMAND, MAKEWPARAM(kAlignBottomRight, BN_CLICKED), 0);
-  SetWindowPos(overlay, nullptr, -4000, 5000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessageW(application, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-  const RECT bottom_right = bounds();
-  EXPECT_GE(bottom_right.left, smaller.left);
-  EXPECT_LE(bottom_right.bottom, smaller.bottom);
-  SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
-}
-
-// The tray is the way out of a click-through overlay: its check item changes the
-// setting as the settings window's box does, and the reminder hides and comes back
-// where it was.
-TEST_F(SettingsWindowTest, TrayTogglesClickThroughAndHidesTheReminder) {
-  StoreNumber(kClickThroughValue, 1);
-  StoreText(kShowSplashValue, L"False");
-  LuvekApp app(LuvekApp::StartScreens::kSkipped);
-  HWND application = win::Application::Current()->Handle();
-  ASSERT_TRUE(app.GetOverlay());
-  HWND overlay = app.GetOverlay()->Window().Handle();
-  const auto click_through = [&] { return (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; };
-  ASSERT_TRUE(app.Window().ClickThrough());
-  ASSERT_TRUE(click_through());
-  for (bool expected : {false, true}) {
-    SendMessageW(application, WM_COMMAND, kMenuClickThrough, 0);
-    EXPECT_EQ(app.Window().ClickThrough(), expected) << "the settings window's box follows";
-    EXPECT_EQ(click_through(), expected);
-  }
-
-  RECT before{};
-  GetWindowRect(overlay, &before);
-  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
-  EXPECT_TRUE(app.ReminderHidden());
-  EXPECT_FALSE(IsWindowVisible(overlay));
-  PumpMessages(2 * kWindowTopperMs);
-  EXPECT_FALSE(IsWindowVisible(overlay)) << "the topper leaves a hidden reminder hidden";
-  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
-  EXPECT_FALSE(app.ReminderHidden());
-  EXPECT_TRUE(IsWindowVisible(overlay));
-  RECT after{};
-  GetWindowRect(overlay, &after);
-  EXPECT_EQ(after.left, before.left);
-  EXPECT_EQ(after.top, before.top);
 }
 
 // A box raised while the settings window is open belongs to that window: the window

@@ -1,0 +1,137 @@
+// The tray icon and its menu, driven as a user would: the way into the settings window
+// and back, the way out of a click-through overlay, and "Exit".
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "app/luvek_app.h"
+#include "overlay/placement.h"
+#include "settings/settings_rules.h"
+#include "settings/settings_store_win.h"
+#include "support/gui_helpers.h"
+#include "support/process_helpers.h"
+#include "win/application.h"
+
+namespace luvek::test {
+namespace {
+
+class TrayTest : public testing::Test {
+ protected:
+  void SetUp() override { ClearStoredSettings(); }
+  void TearDown() override { ClearStoredSettings(); }
+};
+
+TEST_F(TrayTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
+  RunningLuvek luvek;
+  Start(luvek);
+  ASSERT_TRUE(luvek.overlay);
+  ASSERT_TRUE(luvek.settings);
+  EXPECT_FALSE(IsWindowVisible(luvek.settings)) << "the window starts in the tray";
+  ASSERT_TRUE(ChooseFromTrayMenu(VK_DOWN, 1)) << "App Settings";
+  for (int i = 0; i < 50 && !IsWindowVisible(luvek.settings); ++i) Sleep(50);
+  ASSERT_TRUE(IsWindowVisible(luvek.settings));
+  PumpMessages(300);
+
+  RECT outer{};
+  GetWindowRect(luvek.settings, &outer);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Point centred = CenteredInWorkArea(work.left, work.top, work.right - work.left,
+                                           work.bottom - work.top, outer.right - outer.left,
+                                           outer.bottom - outer.top);
+  EXPECT_EQ(outer.left, centred.x);
+  EXPECT_EQ(outer.top, centred.y);
+  const LONG ex_style = GetWindowLongW(luvek.settings, GWL_EXSTYLE);
+  EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
+  EXPECT_TRUE(ex_style & WS_EX_APPWINDOW);
+  EXPECT_FALSE(TrayWindow() && IsWindowVisible(TrayWindow())) << "the tray icon goes";
+
+  // The keyboard: Tab to the track bar, ten steps left dim the overlay.
+  RECT overlay{};
+  GetWindowRect(luvek.overlay, &overlay);
+  const COLORREF before = ScreenPixel(overlay.left + 75, overlay.top + 75);
+  ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kOpacityTracker)));
+  Press(VK_LEFT, 10);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return OpacityShown(luvek.settings) == 245; }, 3000))
+      << OpacityShown(luvek.settings);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] { return GetGValue(ScreenPixel(overlay.left + 75, overlay.top + 75)) < GetGValue(before); },
+      3000))
+      << "the overlay dims";
+  // Space on the click-through box makes the overlay take the mouse.
+  ASSERT_TRUE(TabTo(luvek.settings, FindControl(luvek.settings, kClickThrough), true));
+  Press(VK_SPACE);
+  EXPECT_TRUE(PumpMessagesUntil(
+      [&] {
+        return !Ticked(luvek.settings, kClickThrough) &&
+               !(GetWindowLongW(luvek.overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+      },
+      3000))
+      << "the box is unticked and the overlay takes the mouse";
+
+  // The placement buttons.
+  Click(luvek.settings, kAlignCenterRight);
+  RECT placed{};
+  GetWindowRect(luvek.overlay, &placed);
+  const Point centre_right =
+      AlignedPlacement(Alignment::kCentreRight, work.right - work.left, work.bottom - work.top, 150, 150);
+  EXPECT_EQ(placed.left, centre_right.x);
+  EXPECT_EQ(placed.top, centre_right.y);
+  Click(luvek.settings, kAlignBottomRight);
+  GetWindowRect(luvek.overlay, &placed);
+  EXPECT_EQ(placed.left, overlay.left);
+  EXPECT_EQ(placed.top, overlay.top);
+
+  // The close button closes to the tray and saves what the window shows.
+  SendMessageW(luvek.settings, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindowVisible(luvek.settings));
+  EXPECT_TRUE(PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000))
+      << "the tray icon is back";
+  EXPECT_EQ(Stored(kOpacityValue), L"245");
+  EXPECT_EQ(Stored(kClickThroughValue), L"REG_DWORD 0");
+  EXPECT_EQ(Stored(kAlignmentValue), L"br");
+  EXPECT_EQ(Stored(kRunKey, kRunValueName).front(), L'"');
+
+  // "Exit", the last item, saves again and ends the program with exit code 0.
+  StoreText(kOpacityValue, L"99");
+  ASSERT_TRUE(ChooseFromTrayMenu(VK_UP, 1));
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+  EXPECT_EQ(Stored(kOpacityValue), L"245");
+}
+
+// The tray is the way out of a click-through overlay: its check item changes the
+// setting as the settings window's box does, and the reminder hides and comes back
+// where it was.
+TEST_F(TrayTest, TrayTogglesClickThroughAndHidesTheReminder) {
+  StoreNumber(kClickThroughValue, 1);
+  StoreText(kShowSplashValue, L"False");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND application = win::Application::Current()->Handle();
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const auto click_through = [&] { return (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; };
+  ASSERT_TRUE(app.Window().ClickThrough());
+  ASSERT_TRUE(click_through());
+  for (bool expected : {false, true}) {
+    SendMessageW(application, WM_COMMAND, kMenuClickThrough, 0);
+    EXPECT_EQ(app.Window().ClickThrough(), expected) << "the settings window's box follows";
+    EXPECT_EQ(click_through(), expected);
+  }
+
+  RECT before{};
+  GetWindowRect(overlay, &before);
+  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
+  EXPECT_TRUE(app.ReminderHidden());
+  EXPECT_FALSE(IsWindowVisible(overlay));
+  PumpMessages(2 * kWindowTopperMs);
+  EXPECT_FALSE(IsWindowVisible(overlay)) << "the topper leaves a hidden reminder hidden";
+  SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);
+  EXPECT_FALSE(app.ReminderHidden());
+  EXPECT_TRUE(IsWindowVisible(overlay));
+  RECT after{};
+  GetWindowRect(overlay, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+}
+
+}  // namespace
+}  // namespace luvek::test
