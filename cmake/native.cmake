@@ -30,10 +30,13 @@ add_executable(luvek_native_tests
   tests/native/theme_recipe_test.cpp
   tests/native/supersampling_test.cpp
   tests/native/overlay_presence_test.cpp
+  tests/native/splash_picture_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
-  LUVEK_PNGSUITE_DIR="${CMAKE_SOURCE_DIR}/tests/data/pngsuite")
+  LUVEK_PNGSUITE_DIR="${CMAKE_SOURCE_DIR}/tests/data/pngsuite"
+  LUVEK_SPLASH_PICTURE="${CMAKE_SOURCE_DIR}/resources/generated/splash.png"
+  LUVEK_SHORT_VERSION="${LUVEK_SHORT_VERSION}")
 if(LUVEK_SANITIZE)
   target_compile_options(luvek_core PRIVATE ${LUVEK_SANITIZER_FLAGS})
   target_compile_options(luvek_native_tests PRIVATE ${LUVEK_SANITIZER_FLAGS})

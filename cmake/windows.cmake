@@ -51,9 +51,18 @@ target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
 target_link_libraries(luvek_win PUBLIC luvek_core ${LUVEK_WIN_LIBS})
 
+# The version fields of the resources and the About page's version, from project()'s
+# version (CMakeLists.txt). windres finds the made manifest in the include folder.
+set(LUVEK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(resources/luvek_version.h.in ${LUVEK_GENERATED_DIR}/luvek_version.h @ONLY)
+configure_file(resources/luvek.manifest.in ${LUVEK_GENERATED_DIR}/luvek.manifest @ONLY)
+set_source_files_properties(src/ui/settings_window.cpp PROPERTIES COMPILE_DEFINITIONS
+  "LUVEK_SHORT_VERSION=\"${LUVEK_SHORT_VERSION}\"")
+
 set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
-set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/resources/luvek.manifest;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
+set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES INCLUDE_DIRECTORIES ${LUVEK_GENERATED_DIR}
+  OBJECT_DEPENDS
+  "${LUVEK_GENERATED_DIR}/luvek.manifest;${LUVEK_GENERATED_DIR}/luvek_version.h;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
 
 add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
 target_link_libraries(luvek PRIVATE luvek_win)
@@ -158,6 +167,7 @@ add_executable(luvek_setup_tests
   tests/win/support/gui_helpers.cpp
 )
 target_include_directories(luvek_setup_tests PRIVATE tests/win)
+target_compile_definitions(luvek_setup_tests PRIVATE LUVEK_SETUP_VERSION="${LUVEK_SETUP_VERSION}")
 target_link_libraries(luvek_setup_tests PRIVATE luvek_win gtest psapi)
 target_link_options(luvek_setup_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
 set(LUVEK_SETUP "" CACHE FILEPATH "Setup program for the setup tests (scripts/package makes it)")

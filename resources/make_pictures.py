@@ -9,20 +9,29 @@ Needs Pillow (Debian: python3-pil) and the DejaVu fonts
 (Debian: fonts-dejavu-core, fonts-dejavu-extra).
 
 Output is deterministic: nothing time- or host-dependent goes into the files,
-PNGs carry no text/colour/physical-size chunks, and the icon container is
-written by hand so its layout never depends on the Pillow version's ICO writer.
+PNGs carry no text/colour/physical-size chunks (but for the splash's one text
+chunk, below), and the icon container is written by hand so its layout never
+depends on the Pillow version's ICO writer.
+
+The splash shows the program's version, read from project(Luvek VERSION ...) in
+CMakeLists.txt, and keeps it in an iTXt chunk (keyword "Luvek version"): a native
+test fails when that differs from CMake's, so a changed version cannot ship with
+the old splash. Run this script again after changing the version.
 """
 
 import io
 import os
+import re
 import struct
 import sys
 import zlib
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont, PngImagePlugin
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT_DIR = os.path.join(HERE, "generated")
+CMAKE_LISTS = os.path.join(os.path.dirname(HERE), "CMakeLists.txt")
+VERSION_KEYWORD = "Luvek version"
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONT_BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
 FONT_REGULAR = os.path.join(FONT_DIR, "DejaVuSans.ttf")
@@ -57,13 +66,26 @@ def font(path, size):
     return ImageFont.truetype(path, size)
 
 
-def save_png(img, name):
-    """Saves without any metadata so repeated runs give identical bytes."""
+def save_png(img, name, texts=()):
+    """Saves without any metadata but the given (keyword, text) pairs, each an
+    uncompressed iTXt chunk, so repeated runs give identical bytes."""
     path = os.path.join(OUT_DIR, name)
     img = img.copy()
     img.info.clear()
-    img.save(path, format="PNG", optimize=False, compress_level=9)
+    info = PngImagePlugin.PngInfo()
+    for keyword, text in texts:
+        info.add_itxt(keyword, text)
+    img.save(path, format="PNG", optimize=False, compress_level=9, pnginfo=info)
     return path
+
+
+def program_version():
+    """major.minor of the version in CMakeLists.txt, as the program shows it."""
+    with open(CMAKE_LISTS, encoding="utf-8") as f:
+        found = re.search(r"project\(\s*Luvek\s+VERSION\s+(\d+)\.(\d+)", f.read())
+    if not found:
+        fail("no project(Luvek VERSION ...) in " + CMAKE_LISTS)
+    return "%s.%s" % found.groups()
 
 
 def png_bytes(img):
@@ -323,7 +345,7 @@ def draw_centered(d, y, text, fnt, fill, width):
     return b[3] - b[1]
 
 
-def draw_splash():
+def draw_splash(version):
     s = 2
     w, h = SPLASH_SIZE
     W, H = w * s, h * s
@@ -363,7 +385,7 @@ def draw_splash():
     maker_font = font(FONT_BOLD, 14 * s)
     ver_font = font(FONT_REGULAR, 12 * s)
     draw_centered(d, 180 * s, "Marlowind", maker_font, white, W)
-    draw_centered(d, 202 * s, "Version 1.1", ver_font, (255, 228, 205, 255), W)
+    draw_centered(d, 202 * s, "Version " + version, ver_font, (255, 228, 205, 255), W)
 
     return downsample(img, (w, h)).convert("RGB")
 
@@ -510,10 +532,14 @@ def main():
     paths["icon"] = os.path.join(OUT_DIR, "luvek.ico")
     write_ico(icons, paths["icon"])
 
-    paths["splash"] = save_png(draw_splash(), "splash.png")
+    version = program_version()
+    paths["splash"] = save_png(draw_splash(version), "splash.png", [(VERSION_KEYWORD, version)])
     paths["about"] = save_png(draw_about_header(), "about_header.png")
 
     verify(paths)
+    with Image.open(paths["splash"]) as splash:
+        if splash.text.get(VERSION_KEYWORD) != version:
+            fail("the splash does not record version " + version)
     for key in ("theme", "sample", "icon", "splash", "about"):
         print("wrote " + os.path.relpath(paths[key], os.path.dirname(HERE)))
 

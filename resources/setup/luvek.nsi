@@ -1,8 +1,9 @@
 ; Luvek's setup program: a per-user install that needs no administrator rights.
 ; scripts/package builds it:
-;   makensis -DVERSION=1.1.0 -DPROGRAM=<luvek.exe> -DICON=<luvek.ico> -DOUTFILE=<setup.exe> luvek.nsi
+;   makensis -DVERSION=<major.minor.patch> -DPROGRAM=<luvek.exe> -DICON=<luvek.ico> -DOUTFILE=<setup.exe> luvek.nsi
+; with the version CMake takes from project() in CMakeLists.txt.
 ;
-; Silent use:  Luvek-Setup-1.1.0.exe /S [/D=<folder>]
+; Silent use:  Luvek-Setup-<version>.exe /S [/D=<folder>]
 ;              uninstall.exe /S [/REMOVEDATA] [/REMOVETHEMES]
 ;                /REMOVEDATA: also this user's settings
 ;                /REMOVETHEMES: also the text themes, shared by every user of the PC

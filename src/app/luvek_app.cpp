@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "settings/links.h"
 #include "base/path_names.h"
+#include "settings/links.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"

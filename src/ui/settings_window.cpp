@@ -26,7 +26,7 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 constexpr DWORD kFormExStyle = 0;
 
 constexpr wchar_t kAboutDetailsText[] =
-    L"Luvek\r\nVersion 1.1\r\n\r\nFreeware: free to use and share.\r\n\r\nMade by Marlowind";
+    L"Luvek\r\nVersion " LUVEK_SHORT_VERSION L"\r\n\r\nFreeware: free to use and share.\r\n\r\nMade by Marlowind";
 
 // The Settings page, positions relative to the page. Rows are in tab order: the
 // dialog keys follow the order of creation.

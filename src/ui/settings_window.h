@@ -16,6 +16,10 @@
 namespace luvek {
 
 inline constexpr wchar_t kSettingsCaption[] = L"Luvek";
+// The setup program and its uninstaller (resources/setup/luvek.nsi) find a running Luvek
+// by this class name (FindWindow), send the window WM_CLOSE, which ends Luvek as "Exit"
+// does, saving its settings, and wait for its process to end before they replace or
+// remove luvek.exe. Under another name they would not find it.
 inline constexpr wchar_t kSettingsClassName[] = L"TLuvekSettingsUI";
 inline constexpr int kSettingsClientWidth = 289;
 inline constexpr int kSettingsClientHeight = 281;

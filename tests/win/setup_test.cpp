@@ -253,7 +253,7 @@ TEST_F(SetupTest, SilentInstallPutsEverythingInPlace) {
     std::wstring value;
   } entry[] = {
       {L"DisplayName", L"Luvek"},
-      {L"DisplayVersion", L"1.1.0"},
+      {L"DisplayVersion", L"" LUVEK_SETUP_VERSION},  // project()'s, in CMakeLists.txt
       {L"Publisher", L"Marlowind"},
       {L"DisplayIcon", Quoted(exe) + L",0"},
       {L"InstallLocation", InstallFolder()},
