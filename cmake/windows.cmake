@@ -46,6 +46,7 @@ add_library(luvek_win STATIC
   src/app/luvek_app_behaviour.cpp
   src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
+  src/app/reminder_overlay.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)

@@ -70,13 +70,12 @@ void LuvekApp::ShowStartScreens() {
 }
 
 void LuvekApp::BuildOverlayAndThemes() {
-  overlay_ = std::make_unique<Overlay>();
-  overlay_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
-  overlay_->Window().SetDpiChangedHandler(
+  reminder_ = std::make_unique<ReminderOverlay>([this](const std::wstring& text) { ReportPictureProblem(text); });
+  reminder_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
+  reminder_->Window().SetDpiChangedHandler(
       [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
   ShowStartTheme();
-  const PresenceFrame first = presence_.Start(settings_.behaviour, ReadPresenceInputs(Now()));
-  overlay_->Show(first.alpha, first.click_through);
+  reminder_->Start(settings_.behaviour, ReadPresenceInputs(Now()));
   overlay_ready_ = true;
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
@@ -100,25 +99,26 @@ void LuvekApp::SaveReportingErrors() {
 // Sizes the overlay to its picture and places it by the saved alignment: where the
 // user put it, kept inside its monitor's work area, or at the bottom or centre right.
 void LuvekApp::PlaceOverlay() {
-  if (!overlay_) return;
-  const int width = overlay_->ShownWidth();
-  const int height = overlay_->ShownHeight();
+  if (!reminder_) return;
+  Overlay& overlay = reminder_->GetOverlay();
+  const int width = overlay.ShownWidth();
+  const int height = overlay.ShownHeight();
   if (settings_.alignment == Alignment::kWhereIPutIt && settings_.place) {
     const RememberedPlace& place = *settings_.place;
     const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place.monitor));
     const Point corner = PointForPlace(win::RectOf(area.work), place, width, height);
-    overlay_->Place(corner.x, corner.y);
+    overlay.Place(corner.x, corner.y);
     return;
   }
   const Point corner = AlignedPlacement(settings_.alignment, win::WorkAreaWidth(),
                                         win::WorkAreaHeight(), width, height);
-  overlay_->Place(corner.x, corner.y);
+  overlay.Place(corner.x, corner.y);
 }
 
 // A drag selects "Where I put it" and keeps the place against the nearest corner of
 // the monitor the overlay was left on.
 void LuvekApp::OnOverlayMoved() {
-  HWND window = overlay_->Window().Handle();
+  HWND window = reminder_->Window().Handle();
   RECT bounds{};
   GetWindowRect(window, &bounds);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
@@ -131,7 +131,7 @@ void LuvekApp::OnOverlayMoved() {
 // A window opened from the tray opens on the overlay's monitor, where the user looks
 // for Luvek; failing that, on the monitor that holds the cursor.
 RECT LuvekApp::WorkAreaForTrayWindow() {
-  if (OverlayShown()) return win::WorkAreaOfWindow(overlay_->Window().Handle()).work;
+  if (OverlayShown()) return win::WorkAreaOfWindow(reminder_->Window().Handle()).work;
   return win::WorkAreaUnderCursor().work;
 }
 
@@ -189,9 +189,11 @@ void LuvekApp::ShowTrayMenu() {
   AppendMenuW(menu.Get(), MF_STRING | (settings_.click_through ? MF_CHECKED : MF_UNCHECKED),
               kMenuClickThrough, L"Click-through");
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
-              presence_.Hidden() ? L"Show reminder" : L"Hide reminder");
+              ReminderHidden() ? L"Show reminder" : L"Hide reminder");
   // Offered where the reminder is not always on the screen.
-  AppendMenuW(menu.Get(), MF_STRING | (presence_.SometimesHidden() ? MF_ENABLED : MF_GRAYED),
+  const bool sometimes_hidden = reminder_ ? reminder_->Presence().SometimesHidden()
+                                         : !settings_.behaviour.schedule.always;
+  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED),
               kMenuShowReminderNow, L"Show reminder now");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
@@ -228,8 +230,8 @@ void LuvekApp::OnToggleClickThrough() {
 }
 
 void LuvekApp::OnHideOrShowReminder() {
-  if (!overlay_) return;
-  presence_.SetHidden(!presence_.Hidden());
+  if (!reminder_) return;
+  reminder_->Presence().SetHidden(!ReminderHidden());
   UpdateOverlay(true);
 }
 

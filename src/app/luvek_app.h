@@ -8,9 +8,8 @@
 #include <string>
 
 #include "app/host_window.h"
+#include "app/reminder_overlay.h"
 #include "ui/splash_window.h"
-#include "overlay/overlay_presence.h"
-#include "overlay/overlay_win.h"
 #include "settings/settings.h"
 #include "themes/theme_catalogue_win.h"
 #include "ui/settings_window.h"
@@ -64,11 +63,11 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   const Settings& CurrentSettings() const { return settings_; }
   SettingsWindow& Window() { return *settings_window_; }
   // Null when the start-up stopped before the overlay was made.
-  Overlay* GetOverlay() { return overlay_.get(); }
-  bool ReminderHidden() const { return presence_.Hidden(); }
+  Overlay* GetOverlay() { return reminder_ ? &reminder_->GetOverlay() : nullptr; }
+  bool ReminderHidden() const { return reminder_ && reminder_->Presence().Hidden(); }
   // Whether the overlay is on the screen now, and the opacity it was last drawn with.
-  bool OverlayShown() const { return presence_.Frame().shown; }
-  int OverlayAlpha() const { return presence_.Frame().alpha; }
+  bool OverlayShown() const { return reminder_ && reminder_->Presence().Frame().shown; }
+  int OverlayAlpha() const { return reminder_ ? reminder_->Presence().Frame().alpha : -1; }
   // How long the watch timer waits between ticks; 0 while it is stopped.
   UINT WatchPeriodMs() const { return watch_period_; }
   // Null until the theme maker was first opened.
@@ -88,9 +87,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void ApplyTheme(const std::wstring& id);
   void ShowStartTheme();
   void ShowBuiltInTheme();
-  void ShowOnOverlay(Theme theme);
-  void MakeOverlayPicture();
-  void MakeOverlayPictureAt(double scale, bool draw_again);
   void ReportPictureProblem(const std::wstring& text);
   void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
 
@@ -115,7 +111,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void WatchTick();
   void ScheduleNextWatch(const PresenceInputs& inputs);
   std::optional<UINT> NextWatchMs(const PresenceInputs& inputs) const;
-  bool CursorNearOverlay(int margin) const;
   // The program's clock, in milliseconds since it started.
   std::int64_t Now() const;
   // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
@@ -154,14 +149,10 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<HostWindow> host_;
   std::unique_ptr<SettingsWindow> settings_window_;
   std::unique_ptr<win::TrayIcon> tray_;
-  std::unique_ptr<Overlay> overlay_;
-  // The recipe of the overlay's theme, when it was made from typed text: the overlay
-  // keeps the stored picture, drawn again from this or resampled for its monitor's DPI.
-  std::optional<ThemeRecipe> overlay_recipe_;
+  // The reminder on the screen; null when the start-up stopped before it was made.
+  std::unique_ptr<ReminderOverlay> reminder_;
   // Asked of the system once a run.
   std::wstring themes_dir_;
-  // The DPI the overlay's window was last told of; 0 until the first change.
-  UINT overlay_dpi_ = 0;
   bool picture_problem_reported_ = false;
   bool watch_failure_reported_ = false;
   std::unique_ptr<ThemeMakerWindow> maker_;
@@ -169,8 +160,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool capture_hiding_failed_ = false;
   std::unique_ptr<win::ForegroundWatch> foreground_watch_;
   ULONGLONG clock_origin_ = GetTickCount64();
-  // When the overlay shows and how strongly ("Hide reminder" is for this run only).
-  OverlayPresence presence_;
   bool overlay_ready_ = false;  // built, placed and shown once
   // Looked at on the watch's ticks only: asking is slower than the other readings.
   bool full_screen_in_front_ = false;

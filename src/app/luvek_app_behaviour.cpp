@@ -44,32 +44,23 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
   settings_.behaviour = choices;
   if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
-  presence_.SetRules(choices, Now());
+  if (reminder_) reminder_->Presence().SetRules(choices, Now());
   if (capture_changed) ApplyCaptureHiding();
   UpdateOverlay();
 }
 
 // A system that cannot hide the overlay leaves it visible and says so on the page.
 void LuvekApp::ApplyCaptureHiding() {
-  if (!overlay_ || capture_hiding_failed_) return;
+  if (!reminder_ || capture_hiding_failed_) return;
   const bool hide = settings_.behaviour.hidden_from_capture;
-  if (HideFromCapture(overlay_->Window().Handle(), hide) || !hide) return;
+  if (HideFromCapture(reminder_->Window().Handle(), hide) || !hide) return;
   capture_hiding_failed_ = true;
   settings_window_->SetCaptureHidingAvailable(false);
 }
 
 void LuvekApp::OnShowReminderNow() {
-  presence_.ShowNow(Now());
+  if (reminder_) reminder_->Presence().ShowNow(Now());
   UpdateOverlay();
-}
-
-bool LuvekApp::CursorNearOverlay(int margin) const {
-  POINT cursor{};
-  if (!GetCursorPos(&cursor)) return false;
-  RECT bounds{};
-  GetWindowRect(overlay_->Window().Handle(), &bounds);
-  InflateRect(&bounds, margin, margin);
-  return PtInRect(&bounds, cursor) != FALSE;
 }
 
 PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
@@ -78,9 +69,9 @@ PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
   inputs.opacity = settings_.opacity;
   inputs.click_through = settings_.click_through;
   inputs.full_screen_in_front = full_screen_in_front_;
-  if (overlay_ && overlay_->Window().HasHandle()) {
-    inputs.cursor_over = CursorNearOverlay(0);
-    inputs.cursor_near = CursorNearOverlay(kCursorNearMargin);
+  if (reminder_) {
+    inputs.cursor_over = reminder_->CursorNear(0);
+    inputs.cursor_near = reminder_->CursorNear(kCursorNearMargin);
   }
   inputs.idle_ms = MsSinceLastInput();
   return inputs;
@@ -90,17 +81,7 @@ void LuvekApp::UpdateOverlay(bool redraw) {
   if (!overlay_ready_) return;
   const std::int64_t now = Now();
   const PresenceInputs inputs = ReadPresenceInputs(now);
-  const PresenceFrame before = presence_.Frame();
-  const PresenceFrame after = presence_.Update(inputs);
-  if (!after.shown) {
-    if (before.shown) overlay_->Hide();
-  } else {
-    if (redraw || !before.shown || after != before) {
-      overlay_->Draw(after.alpha, after.click_through);
-      last_restack_ = now;
-    }
-    if (!before.shown) overlay_->Window().Show();
-  }
+  if (reminder_->Update(inputs, redraw)) last_restack_ = now;
   ScheduleNextWatch(inputs);
 }
 
@@ -118,7 +99,7 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   } else if (OverlayShown()) {
-    SetWindowPos(overlay_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+    SetWindowPos(reminder_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
@@ -140,8 +121,8 @@ void LuvekApp::OnWatchTick() {
 void LuvekApp::WatchTick() {
   const std::int64_t now = Now();
   if (overlay_ready_) {
-    full_screen_in_front_ = presence_.Rules().out_of_the_way &&
-                            FullScreenProgramInFrontOf(overlay_->Window().Handle());
+    full_screen_in_front_ = settings_.behaviour.out_of_the_way &&
+                            FullScreenProgramInFrontOf(reminder_->Window().Handle());
     UpdateOverlay();
   } else {
     ScheduleNextWatch(ReadPresenceInputs(now));  // only the open settings window to keep in front
@@ -157,7 +138,7 @@ std::optional<UINT> LuvekApp::NextWatchMs(const PresenceInputs& inputs) const {
   if (Asleep()) return std::nullopt;
   if (settings_window_->IsOpen()) return kWindowTopperMs;
   if (!overlay_ready_) return std::nullopt;
-  const std::optional<std::int64_t> wait = presence_.NextWakeMs(inputs);
+  const std::optional<std::int64_t> wait = reminder_->Presence().NextWakeMs(inputs);
   if (!wait) return std::nullopt;
   return static_cast<UINT>(std::clamp<std::int64_t>(*wait, 1, 0x7FFFFFFF));
 }

@@ -1,0 +1,107 @@
+#include "app/reminder_overlay.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "themes/theme_renderer_win.h"
+#include "win/dpi.h"
+#include "win/error.h"
+
+namespace luvek {
+
+ReminderOverlay::ReminderOverlay(ProblemReport report_problem)
+    : report_problem_(std::move(report_problem)) {}
+
+// A made theme is drawn again from its recipe at the overlay's DPI, so its text is
+// sharp; any other picture is resampled. Both happen once per picture and DPI.
+void ReminderOverlay::ShowTheme(Theme theme) {
+  overlay_.SetSource(std::move(theme.picture));
+  recipe_ = std::move(theme.recipe);
+  MakePicture();
+}
+
+void ReminderOverlay::OnDpiChanged(UINT dpi) {
+  dpi_ = dpi;
+  MakePicture();
+}
+
+// A picture too large for the system at this DPI (a big theme at 250 %) is shown
+// smaller, and failing that at its stored size; the user is told. It is made here,
+// once, so that no later drawing fails again on every tick.
+void ReminderOverlay::MakePicture() {
+  OverlayWindow& window = overlay_.Window();
+  UINT dpi = dpi_;
+  if (dpi == 0) dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
+  const double scale = win::ScaleOf(dpi);
+  std::vector<double> scales{scale};
+  if (scale > 1.0) scales.push_back((1.0 + scale) / 2);
+  if (scale != 1.0) scales.push_back(1.0);
+  // Only a theme that this machine draws as its picture shows it is drawn again.
+  const PngImage& stored = overlay_.Source();
+  const bool draw_again = scale != 1.0 && recipe_ && CanDrawAgain(*recipe_, stored.Width(), stored.Height());
+  std::wstring failure;
+  for (const double tried : scales) {
+    try {
+      MakePictureAt(tried, draw_again);
+      if (tried != scale) {
+        report_problem_(
+            L"The text theme is too large to be shown at this display's scale, so it is shown smaller.");
+      }
+      return;
+    } catch (const std::exception& e) {
+      failure = win::DescribeException(e);
+    }
+  }
+  overlay_.ShowDrawn(PngImage{});
+  report_problem_(L"The text theme cannot be shown: " + failure);
+}
+
+void ReminderOverlay::MakePictureAt(double scale, bool draw_again) {
+  if (scale != 1.0 && draw_again) {
+    try {
+      const RenderedTheme rendered = RenderRecipe(*recipe_, scale);
+      if (!rendered.Empty()) {
+        overlay_.ShowDrawn(ToPngImage(rendered));
+        overlay_.Prepare();
+        return;
+      }
+    } catch (const std::exception&) {
+      // GDI+ failed, or the drawing is too large: the stored picture, resampled.
+    }
+  }
+  overlay_.ShowSourceAt(scale);
+  overlay_.Prepare();
+}
+
+void ReminderOverlay::Start(const BehaviourChoices& rules, const PresenceInputs& inputs) {
+  const PresenceFrame first = presence_.Start(rules, inputs);
+  overlay_.Show(first.alpha, first.click_through);
+}
+
+bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
+  const PresenceFrame before = presence_.Frame();
+  const PresenceFrame after = presence_.Update(inputs);
+  bool drew = false;
+  if (!after.shown) {
+    if (before.shown) overlay_.Hide();
+    return false;
+  }
+  if (redraw || !before.shown || after != before) {
+    overlay_.Draw(after.alpha, after.click_through);
+    drew = true;
+  }
+  if (!before.shown) overlay_.Window().Show();
+  return drew;
+}
+
+bool ReminderOverlay::CursorNear(int margin) {
+  POINT cursor{};
+  if (!overlay_.Window().HasHandle() || !GetCursorPos(&cursor)) return false;
+  RECT bounds{};
+  GetWindowRect(overlay_.Window().Handle(), &bounds);
+  InflateRect(&bounds, margin, margin);
+  return PtInRect(&bounds, cursor) != FALSE;
+}
+
+}  // namespace luvek

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "overlay/overlay_presence.h"
+#include "overlay/overlay_win.h"
+#include "themes/theme_catalogue_win.h"
+
+namespace luvek {
+
+// One reminder on the screen: its overlay window with the theme it shows, and when it
+// shows (OverlayPresence). The overlay keeps the theme's stored picture; the recipe of a
+// made theme is kept here, to draw the text again, sharp, at another DPI.
+class ReminderOverlay {
+ public:
+  // Told, with a sentence for the user, when a picture cannot be shown at its DPI.
+  using ProblemReport = std::function<void(const std::wstring& text)>;
+  explicit ReminderOverlay(ProblemReport report_problem);
+
+  Overlay& GetOverlay() { return overlay_; }
+  OverlayWindow& Window() { return overlay_.Window(); }
+  OverlayPresence& Presence() { return presence_; }
+  const OverlayPresence& Presence() const { return presence_; }
+  bool HasTheme() const { return !overlay_.Source().Empty(); }
+
+  // Shows `theme` from the next drawing, made for the overlay's DPI.
+  void ShowTheme(Theme theme);
+  // The overlay's window was told of a new DPI: the picture is made again for it.
+  void OnDpiChanged(UINT dpi);
+
+  // The first frame, drawn and shown.
+  void Start(const BehaviourChoices& rules, const PresenceInputs& inputs);
+  // Brings the window to the presence's frame for `inputs`; draws only when the frame
+  // changed, or always when `redraw`. True when it drew (a drawing also brings the
+  // window to the top).
+  bool Update(const PresenceInputs& inputs, bool redraw);
+  // Whether the cursor is within `margin` pixels of the window.
+  bool CursorNear(int margin);
+
+ private:
+  void MakePicture();
+  void MakePictureAt(double scale, bool draw_again);
+
+  Overlay overlay_;
+  OverlayPresence presence_;
+  std::optional<ThemeRecipe> recipe_;
+  // The DPI the window was last told of; 0 until the first change.
+  UINT dpi_ = 0;
+  ProblemReport report_problem_;
+};
+
+}  // namespace luvek
