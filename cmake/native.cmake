@@ -32,6 +32,7 @@ add_executable(luvek_native_tests
   tests/native/overlay_presence_test.cpp
   tests/native/splash_picture_test.cpp
   tests/native/text_rotation_test.cpp
+  tests/native/monitor_choice_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
