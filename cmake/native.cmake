@@ -34,6 +34,7 @@ add_executable(luvek_native_tests
   tests/native/text_rotation_test.cpp
   tests/native/monitor_choice_test.cpp
   tests/native/stacking_test.cpp
+  tests/native/reminder_rules_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
