@@ -20,15 +20,8 @@ bool IsStorableDevice(std::u16string_view device) {
          std::none_of(device.begin(), device.end(), IsControlCharacter);
 }
 
-// Work areas are half-open, as Windows' RECT: the right and bottom edges lie outside.
-bool Contains(const Rect& work, Point point) {
-  const auto within = [](std::int64_t at, std::int64_t start, std::int64_t length) {
-    return at >= start && at < start + length;
-  };
-  return within(point.x, work.x, work.width) && within(point.y, work.y, work.height);
-}
-
-// The squared distance from the point to the nearest pixel of the work area.
+// The squared distance from the point to the nearest pixel of the work area: 0 inside
+// it (half-open, as Windows' RECT: the right and bottom edges lie outside).
 std::int64_t SquaredDistance(const Rect& work, Point point) {
   const auto axis = [](std::int64_t at, std::int64_t start, std::int64_t length) -> std::int64_t {
     const std::int64_t last = start + std::max<std::int64_t>(length, 1) - 1;
@@ -45,10 +38,11 @@ std::size_t PrimaryIndex(const std::vector<MonitorInfo>& monitors) {
   return primary == monitors.end() ? 0 : static_cast<std::size_t>(primary - monitors.begin());
 }
 
+// The first work area that holds the cursor (at distance 0), else the nearest one;
+// of two as near, the first listed.
 std::size_t IndexUnderCursor(const std::vector<MonitorInfo>& monitors, Point cursor) {
   std::size_t nearest = 0;
-  for (std::size_t index = 0; index < monitors.size(); ++index) {
-    if (Contains(monitors[index].work, cursor)) return index;
+  for (std::size_t index = 1; index < monitors.size(); ++index) {
     if (SquaredDistance(monitors[index].work, cursor) <
         SquaredDistance(monitors[nearest].work, cursor)) {
       nearest = index;

@@ -10,12 +10,8 @@ TextRotation::TextRotation(RandomSource random) : random_(std::move(random)) {}
 std::optional<std::size_t> TextRotation::Next(std::size_t count, TextOrder order,
                                               std::optional<std::size_t> last,
                                               const Availability& available) {
-  if (order == TextOrder::kInOrder) {
-    // A later switch to shuffled starts a round of its own.
-    shown_in_round_.clear();
-    return NextInOrder(count, last, available);
-  }
-  return NextShuffled(count, last, available);
+  return order == TextOrder::kInOrder ? NextInOrder(count, last, available)
+                                      : NextShuffled(count, last, available);
 }
 
 std::optional<std::size_t> TextRotation::NextInOrder(std::size_t count,
