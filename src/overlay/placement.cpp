@@ -5,7 +5,7 @@
 namespace luvek {
 
 Point BottomRightPlacement(int work_width, int work_height, int width, int height) {
-  return {work_width - width - kOverlayRightMargin, work_height - height};
+  return {work_width - width - kOverlayRightMargin, work_height - height - kOverlayBottomMargin};
 }
 
 Point CenteredInWorkArea(int wa_left, int wa_top, int wa_width, int wa_height, int width,

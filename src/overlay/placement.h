@@ -6,6 +6,9 @@ namespace luvek {
 
 // Gap between the overlay's right edge and the right edge of the work area.
 inline constexpr int kOverlayRightMargin = 20;
+// Gap between the overlay's bottom edge and the bottom of the work area: none, the
+// overlay rests on the edge, just above a taskbar at the bottom.
+inline constexpr int kOverlayBottomMargin = 0;
 
 // Top-left corner of the overlay at the bottom right. Only the work area's size
 // enters, not its origin, so a taskbar at the left or top shifts the overlay

@@ -1,14 +1,18 @@
-// Any stored text read as the overlay's remembered place, its schedule, its opacity and
-// its alignment: reading never fails, values are within their limits, and whatever reads
-// as a value writes back to a text that reads the same.
+// Any stored text read as the overlay's remembered place, its schedule, its opacity, its
+// alignment, a reminder's monitor, text order and texts: reading never fails, values are
+// within their limits, and whatever reads as a value writes back to a text that reads the
+// same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "overlay/monitor_choice.h"
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
+#include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 
 namespace {
@@ -43,5 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(luvek::OpacityFromText(luvek::OpacityToText(opacity)) == opacity);
   const luvek::Alignment alignment = luvek::AlignmentFromText(text);
   Check(luvek::AlignmentFromText(luvek::AlignmentToText(alignment)) == alignment);
+  if (const auto choice = luvek::MonitorChoiceFromText(text)) {
+    Check(luvek::MonitorChoiceToText(*choice) == text);  // one spelling for each choice
+    Check(luvek::MonitorChoiceFromText(luvek::MonitorChoiceToText(*choice)) == choice);
+  }
+  if (const auto order = luvek::TextOrderFromText(text)) {
+    Check(luvek::TextOrderToText(*order) == text);
+  }
+  const std::vector<std::u16string> texts = luvek::TextListFromMultiString(text);
+  Check(texts.size() <= luvek::kMaxTextsPerReminder);
+  for (const std::u16string& entry : texts) {
+    Check(!entry.empty() && entry.size() <= luvek::kMaxStoredTextLength);
+  }
+  Check(luvek::TextListFromMultiString(luvek::TextListToMultiString(texts)) == texts);
   return 0;
 }
