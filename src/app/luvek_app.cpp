@@ -34,7 +34,7 @@ LuvekApp::LuvekApp(StartScreens start)
   }
   SettingsEvents& events = *this;
   settings_window_ = std::make_unique<SettingsWindow>(events);
-  settings_window_->Show(settings_);
+  ShowSettings();
   tray_ = std::make_unique<win::TrayIcon>(
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
@@ -75,7 +75,7 @@ void LuvekApp::BuildOverlayAndThemes() {
   reminder_->Window().SetDpiChangedHandler(
       [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
   ShowStartTheme();
-  reminder_->Start(settings_.behaviour, ReadPresenceInputs(Now()));
+  reminder_->Start(settings_.behaviour, FirstReminder().schedule, ReadPresenceInputs(Now()));
   overlay_ready_ = true;
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
@@ -103,14 +103,14 @@ void LuvekApp::PlaceOverlay() {
   Overlay& overlay = reminder_->GetOverlay();
   const int width = overlay.ShownWidth();
   const int height = overlay.ShownHeight();
-  if (settings_.alignment == Alignment::kWhereIPutIt && settings_.place) {
-    const RememberedPlace& place = *settings_.place;
+  if (FirstReminder().alignment == Alignment::kWhereIPutIt && FirstReminder().place) {
+    const RememberedPlace& place = *FirstReminder().place;
     const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place.monitor));
     const Point corner = PointForPlace(win::RectOf(area.work), place, width, height);
     overlay.Place(corner.x, corner.y);
     return;
   }
-  const Point corner = AlignedPlacement(settings_.alignment, win::WorkAreaWidth(),
+  const Point corner = AlignedPlacement(FirstReminder().alignment, win::WorkAreaWidth(),
                                         win::WorkAreaHeight(), width, height);
   overlay.Place(corner.x, corner.y);
 }
@@ -122,9 +122,9 @@ void LuvekApp::OnOverlayMoved() {
   RECT bounds{};
   GetWindowRect(window, &bounds);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
-  settings_.place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
-  settings_.alignment = Alignment::kWhereIPutIt;
-  settings_window_->Show(settings_);
+  FirstReminder().place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
+  FirstReminder().alignment = Alignment::kWhereIPutIt;
+  ShowSettings();
   PlaceOverlay();  // a drag that left part of it off the work area brings it back in
 }
 
@@ -150,12 +150,12 @@ void LuvekApp::OnExit() {
 }
 
 void LuvekApp::OnOpacityChanged(int opacity) {
-  settings_.opacity = opacity;
+  FirstReminder().opacity = opacity;
   UpdateOverlay();
 }
 
 void LuvekApp::OnClickThroughChanged(bool click_through) {
-  settings_.click_through = click_through;
+  FirstReminder().click_through = click_through;
   UpdateOverlay();
 }
 
@@ -165,7 +165,7 @@ void LuvekApp::OnStartWithWindowsChanged(bool start) { settings_.start_with_wind
 void LuvekApp::OnShowSplashChanged(bool show) { settings_.show_splash = show; }
 
 void LuvekApp::OnPlacementChosen(Alignment alignment) {
-  settings_.alignment = alignment;
+  FirstReminder().alignment = alignment;
   PlaceOverlay();
 }
 
@@ -186,13 +186,13 @@ void LuvekApp::ShowTrayMenu() {
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
   AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.Get(), MF_STRING | (settings_.click_through ? MF_CHECKED : MF_UNCHECKED),
+  AppendMenuW(menu.Get(), MF_STRING | (FirstReminder().click_through ? MF_CHECKED : MF_UNCHECKED),
               kMenuClickThrough, L"Click-through");
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
               ReminderHidden() ? L"Show reminder" : L"Hide reminder");
   // Offered where the reminder is not always on the screen.
   const bool sometimes_hidden = reminder_ ? reminder_->Presence().SometimesHidden()
-                                         : !settings_.behaviour.schedule.always;
+                                         : !FirstReminder().schedule.always;
   AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED),
               kMenuShowReminderNow, L"Show reminder now");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
@@ -224,8 +224,9 @@ void LuvekApp::OnMenuCommand(UINT command) {
 
 // As a click on the settings window's box: the box shows it and the next save keeps it.
 void LuvekApp::OnToggleClickThrough() {
-  settings_.click_through = !settings_.click_through;
-  settings_window_->Show(settings_);
+  Reminder& reminder = FirstReminder();
+  reminder.click_through = !reminder.click_through;
+  ShowSettings();
   UpdateOverlay();
 }
 

@@ -75,6 +75,10 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
  private:
   void ShowStartScreens();
+  // The reminder on the screen and on the settings window's pages: for now the first.
+  Reminder& FirstReminder() { return settings_.reminders.front(); }
+  const Reminder& FirstReminder() const { return settings_.reminders.front(); }
+  void ShowSettings() { settings_window_->Show(settings_, FirstReminder()); }
   void BuildOverlayAndThemes();
   void SaveReportingErrors();
   void PlaceOverlay();
@@ -101,6 +105,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // luvek_app_behaviour.cpp.
   void ApplyCaptureHiding();
   void OnBehaviourChanged(const BehaviourChoices& choices) override;
+  void OnScheduleChanged(const ReminderSchedule& schedule) override;
   void OnShowReminderNow();
   // What the presence needs to know, read from the system now.
   PresenceInputs ReadPresenceInputs(std::int64_t now) const;

@@ -35,8 +35,7 @@ bool OwnWindowInFront() {
 
 std::int64_t LuvekApp::Now() const { return static_cast<std::int64_t>(GetTickCount64() - clock_origin_); }
 
-// A change of schedule starts its time again; any other choice keeps it running. A
-// system that cannot hide from capture keeps the stored choice as the user made it,
+// A system that cannot hide from capture keeps the stored choice as the user made it,
 // for a system that can.
 void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   const bool capture_changed = choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
@@ -44,8 +43,15 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
   settings_.behaviour = choices;
   if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
-  if (reminder_) reminder_->Presence().SetRules(choices, Now());
+  if (reminder_) reminder_->Presence().SetRules(choices);
   if (capture_changed) ApplyCaptureHiding();
+  UpdateOverlay();
+}
+
+// A change of schedule starts its time again.
+void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
+  FirstReminder().schedule = schedule;
+  if (reminder_) reminder_->Presence().SetSchedule(schedule, Now());
   UpdateOverlay();
 }
 
@@ -66,8 +72,8 @@ void LuvekApp::OnShowReminderNow() {
 PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
   PresenceInputs inputs;
   inputs.now_ms = now;
-  inputs.opacity = settings_.opacity;
-  inputs.click_through = settings_.click_through;
+  inputs.opacity = FirstReminder().opacity;
+  inputs.click_through = FirstReminder().click_through;
   inputs.full_screen_in_front = full_screen_in_front_;
   if (reminder_) {
     inputs.cursor_over = reminder_->CursorNear(0);

@@ -26,7 +26,7 @@ void LuvekApp::RefreshThemeList() { settings_window_->SetThemeIds(FindThemeIds(t
 // theme meanwhile.
 void LuvekApp::ShowStartTheme() {
   RefreshThemeList();
-  ApplyTheme(settings_window_->SelectTheme(settings_.theme_id));
+  ApplyTheme(settings_window_->SelectTheme(FirstReminder().theme_id));
   if (!reminder_->HasTheme()) reminder_->ShowTheme(DefaultTheme());
 }
 
@@ -44,7 +44,7 @@ void LuvekApp::ApplyTheme(const std::wstring& id) {
       settings_window_->SetEditable(theme->recipe.has_value());
       reminder_->ShowTheme(std::move(*theme));
     }
-    settings_.theme_id = id;
+    FirstReminder().theme_id = id;
   } catch (const std::exception&) {
     ShowBuiltInTheme();
   }
@@ -55,7 +55,7 @@ void LuvekApp::ShowBuiltInTheme() {
   Theme built_in = DefaultTheme();
   settings_window_->SetPreview(built_in.picture);
   reminder_->ShowTheme(std::move(built_in));
-  settings_.theme_id = DefaultThemeId();
+  FirstReminder().theme_id = DefaultThemeId();
 }
 
 // Said once a run: a box at each screen change would only repeat it.

@@ -74,8 +74,9 @@ void ReminderOverlay::MakePictureAt(double scale, bool draw_again) {
   overlay_.Prepare();
 }
 
-void ReminderOverlay::Start(const BehaviourChoices& rules, const PresenceInputs& inputs) {
-  const PresenceFrame first = presence_.Start(rules, inputs);
+void ReminderOverlay::Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+                            const PresenceInputs& inputs) {
+  const PresenceFrame first = presence_.Start(rules, schedule, inputs);
   overlay_.Show(first.alpha, first.click_through);
 }
 

@@ -33,7 +33,7 @@ class ReminderOverlay {
   void OnDpiChanged(UINT dpi);
 
   // The first frame, drawn and shown.
-  void Start(const BehaviourChoices& rules, const PresenceInputs& inputs);
+  void Start(const BehaviourChoices& rules, const ReminderSchedule& schedule, const PresenceInputs& inputs);
   // Brings the window to the presence's frame for `inputs`; draws only when the frame
   // changed, or always when `redraw`. True when it drew (a drawing also brings the
   // window to the top).

@@ -17,20 +17,21 @@ constexpr std::int64_t kSteppedAsideMs = 1000;
 
 }  // namespace
 
-PresenceFrame OverlayPresence::Start(const BehaviourChoices& rules, const PresenceInputs& inputs) {
+PresenceFrame OverlayPresence::Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+                                     const PresenceInputs& inputs) {
   rules_ = rules;
+  schedule_ = schedule;
   schedule_started_ = inputs.now_ms;
   shown_now_at_.reset();
   frame_ = {true, FadedAlpha(inputs.opacity, ScheduleLevel(inputs.now_ms)), inputs.click_through};
   return frame_;
 }
 
-void OverlayPresence::SetRules(const BehaviourChoices& rules, std::int64_t now_ms) {
-  if (rules.schedule != rules_.schedule) {
-    schedule_started_ = now_ms;
-    shown_now_at_.reset();
-  }
-  rules_ = rules;
+void OverlayPresence::SetSchedule(const ReminderSchedule& schedule, std::int64_t now_ms) {
+  if (schedule == schedule_) return;
+  schedule_ = schedule;
+  schedule_started_ = now_ms;
+  shown_now_at_.reset();
 }
 
 void OverlayPresence::SetHidden(bool hidden) {
@@ -41,9 +42,9 @@ void OverlayPresence::SetHidden(bool hidden) {
 void OverlayPresence::ShowNow(std::int64_t now_ms) { shown_now_at_ = now_ms; }
 
 double OverlayPresence::ScheduleLevel(std::int64_t now_ms) const {
-  double level = hidden_ ? 0.0 : ScheduledLevel(rules_.schedule, now_ms - schedule_started_);
+  double level = hidden_ ? 0.0 : ScheduledLevel(schedule_, now_ms - schedule_started_);
   if (shown_now_at_) {
-    level = std::max(level, ShowingLevel(now_ms - *shown_now_at_, rules_.schedule.for_seconds));
+    level = std::max(level, ShowingLevel(now_ms - *shown_now_at_, schedule_.for_seconds));
   }
   return level;
 }
@@ -53,7 +54,7 @@ double OverlayPresence::ScheduleLevel(std::int64_t now_ms) const {
 PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   const std::int64_t now = inputs.now_ms;
   // A one-off showing that is over is forgotten.
-  if (shown_now_at_ && !MsUntilShowingChange(now - *shown_now_at_, rules_.schedule.for_seconds)) {
+  if (shown_now_at_ && !MsUntilShowingChange(now - *shown_now_at_, schedule_.for_seconds)) {
     shown_now_at_.reset();
   }
   const bool watch_cursor = rules_.fade_under_cursor && inputs.click_through && frame_.shown;
@@ -77,9 +78,9 @@ std::optional<std::int64_t> OverlayPresence::NextWakeMs(const PresenceInputs& in
   };
   if (cursor_fade_.MovingAt(now)) at_most(kFadeStepMs);
   if (shown_now_at_) {
-    until_change(MsUntilShowingChange(now - *shown_now_at_, rules_.schedule.for_seconds));
+    until_change(MsUntilShowingChange(now - *shown_now_at_, schedule_.for_seconds));
   }
-  if (!hidden_) until_change(MsUntilScheduleChange(rules_.schedule, now - schedule_started_));
+  if (!hidden_) until_change(MsUntilScheduleChange(schedule_, now - schedule_started_));
   if (SteppedAside(inputs)) at_most(kSteppedAsideMs);
   if (frame_.shown) {
     at_most(kOverlayTopperMs);

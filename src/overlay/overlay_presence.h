@@ -5,6 +5,7 @@
 
 #include "overlay/behaviour_choices.h"
 #include "overlay/fade.h"
+#include "overlay/reminder_schedule.h"
 
 namespace luvek {
 
@@ -46,11 +47,15 @@ class OverlayPresence {
  public:
   // The first frame: shown, at the schedule's level at `inputs.now_ms`, where the
   // schedule starts. A schedule that fades the reminder in starts it from nothing.
-  PresenceFrame Start(const BehaviourChoices& rules, const PresenceInputs& inputs);
+  PresenceFrame Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+                      const PresenceInputs& inputs);
 
-  // A change of schedule starts its time again; any other change keeps it running.
-  void SetRules(const BehaviourChoices& rules, std::int64_t now_ms);
+  // The choices for all reminders; the schedule keeps running.
+  void SetRules(const BehaviourChoices& rules) { rules_ = rules; }
   const BehaviourChoices& Rules() const { return rules_; }
+  // A changed schedule starts its time again, and ends a "Show reminder now".
+  void SetSchedule(const ReminderSchedule& schedule, std::int64_t now_ms);
+  const ReminderSchedule& Schedule() const { return schedule_; }
 
   // "Hide reminder" for this run; showing or hiding ends a "Show reminder now".
   void SetHidden(bool hidden);
@@ -59,7 +64,7 @@ class OverlayPresence {
   void ShowNow(std::int64_t now_ms);
   // Whether the reminder is ever off the screen by the user's choices, so that
   // "Show reminder now" means something.
-  bool SometimesHidden() const { return hidden_ || !rules_.schedule.always; }
+  bool SometimesHidden() const { return hidden_ || !schedule_.always; }
 
   // Brings the frame to what it should be at `inputs.now_ms`.
   PresenceFrame Update(const PresenceInputs& inputs);
@@ -76,6 +81,7 @@ class OverlayPresence {
   double ScheduleLevel(std::int64_t now_ms) const;
 
   BehaviourChoices rules_;
+  ReminderSchedule schedule_;
   bool hidden_ = false;
   std::int64_t schedule_started_ = 0;
   std::optional<std::int64_t> shown_now_at_;

@@ -2,9 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "overlay/behaviour_choices.h"
+#include "overlay/monitor_choice.h"
 #include "overlay/remembered_place.h"
+#include "overlay/reminder_schedule.h"
+#include "overlay/text_rotation.h"
 
 namespace luvek {
 
@@ -16,18 +20,40 @@ inline constexpr int kDefaultOpacity = 255;
 // area, or where the user dragged it (bottom right until there is such a place).
 enum class Alignment { kBottomRight, kCentreRight, kWhereIPutIt };
 
+// One reminder: its texts and the one it shows now, how they rotate, how it looks, where
+// and when it shows.
+struct Reminder {
+  // Where it is stored: 1 is the first reminder, at the top of the settings key; any
+  // other number n the subkey "reminders\n". Kept for its life, so that removing one
+  // reminder touches no other.
+  int number = 1;
+  std::wstring name;
+  bool enabled = true;
+  // The themes it rotates through, in their order; empty: only `theme_id`.
+  std::vector<std::wstring> texts;
+  TextOrder order = TextOrder::kInOrder;
+  // The text it shows now (stored as "themeid").
+  std::wstring theme_id = L"Default";
+  int opacity = kDefaultOpacity;  // kMinOpacity..kMaxOpacity
+  bool click_through = true;
+  Alignment alignment = Alignment::kBottomRight;
+  // Where the user last dragged it; none until the first drag.
+  std::optional<RememberedPlace> place;
+  MonitorChoice monitor;
+  ReminderSchedule schedule;
+  bool operator==(const Reminder&) const = default;
+};
+
 // The user's settings as the program keeps them: typed values, each already within its
 // limits. Only the store (settings_store) knows their stored texts and numbers; each
 // value that is missing or cannot be read is its default here.
 struct Settings {
-  int opacity = kDefaultOpacity;  // kMinOpacity..kMaxOpacity
-  bool click_through = true;
+  // At least one, at most kMaxReminders. The first is the reminder every earlier Luvek
+  // knew, stored at the top of the settings key.
+  std::vector<Reminder> reminders{Reminder{1, L"Reminder 1"}};
   bool start_with_windows = true;
   bool show_splash = true;
-  std::wstring theme_id = L"Default";
-  Alignment alignment = Alignment::kBottomRight;
-  // Where the user last dragged the overlay; none until the first drag.
-  std::optional<RememberedPlace> place;
+  // Hold for every reminder.
   BehaviourChoices behaviour;
   // Kept as read and written back; nothing in the program reads it.
   std::wstring status = L"0";

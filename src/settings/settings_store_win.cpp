@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "win/registry_key.h"
 #include "win/text.h"
@@ -12,44 +18,126 @@ namespace luvek {
 
 std::wstring RunEntryForProgram() { return L"\"" + win::ProgramPath() + L"\""; }
 
+std::wstring ReminderKeyPath(int number) {
+  return std::wstring(kSettingsKey) + L"\\" + kRemindersKey + L"\\" + std::to_wstring(number);
+}
+
+namespace {
+
+std::u16string Text(const win::RegistryKey& registry, const wchar_t* name, const wchar_t* missing) {
+  return win::ToU16(registry.ReadString(name, missing));
+}
+
+// The values one reminder keeps, wherever it is stored. The first reminder's defaults
+// are those every earlier Luvek had.
+void LoadReminder(const win::RegistryKey& registry, Reminder& reminder) {
+  reminder.name = registry.ReadString(kNameValue, win::ToWide(DefaultReminderName(reminder.number)));
+  if (!IsValidReminderName(win::ToU16(reminder.name))) {
+    reminder.name = win::ToWide(DefaultReminderName(reminder.number));
+  }
+  reminder.enabled = registry.ReadBool(kEnabledValue, true);
+  reminder.texts.clear();
+  if (const std::optional<std::wstring> list = registry.ReadMultiString(kTextsValue)) {
+    for (const std::u16string& text : TextListFromMultiString(win::ToU16(*list))) {
+      reminder.texts.push_back(win::ToWide(text));
+    }
+  }
+  reminder.order = TextOrderFromText(Text(registry, kOrderValue, L"inorder")).value_or(TextOrder::kInOrder);
+  reminder.theme_id = registry.ReadString(kThemeIdValue, L"Default");
+  reminder.opacity = OpacityFromText(Text(registry, kOpacityValue, L"255"));
+  reminder.click_through = registry.ReadBool(kClickThroughValue, true);
+  reminder.alignment = AlignmentFromText(Text(registry, kAlignmentValue, L"br"));
+  reminder.place = PlaceFromText(Text(registry, kPositionValue, L""));
+  reminder.monitor = MonitorChoiceFromText(Text(registry, kMonitorValue, L"primary")).value_or(MonitorChoice{});
+  // A stored schedule that cannot be read is "always", until the user sets another.
+  reminder.schedule = ScheduleFromText(Text(registry, kScheduleValue, L"always")).value_or(ReminderSchedule{});
+}
+
+void SaveNewerReminderValues(win::RegistryKey& registry, const Reminder& reminder) {
+  registry.WriteString(kNameValue, reminder.name);
+  registry.WriteBool(kEnabledValue, reminder.enabled);
+  std::vector<std::u16string> texts;
+  for (const std::wstring& text : reminder.texts) texts.push_back(win::ToU16(text));
+  registry.WriteMultiString(kTextsValue, win::ToWide(TextListToMultiString(texts)));
+  registry.WriteString(kOrderValue, win::ToWide(TextOrderToText(reminder.order)));
+  registry.WriteString(kMonitorValue, win::ToWide(MonitorChoiceToText(reminder.monitor)));
+}
+
+// The values every Luvek wrote for its one reminder, in the order it wrote them.
+void SaveReminderLook(win::RegistryKey& registry, const Reminder& reminder) {
+  registry.WriteString(kThemeIdValue, reminder.theme_id);
+  registry.WriteString(kAlignmentValue, win::ToWide(AlignmentToText(reminder.alignment)));
+  registry.WriteString(kOpacityValue, win::ToWide(OpacityToText(reminder.opacity)));
+  registry.WriteBool(kClickThroughValue, reminder.click_through);
+}
+
+void SaveFurtherReminder(const Reminder& reminder) {
+  win::RegistryKey registry(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(ReminderKeyPath(reminder.number), true)) {
+    throw win::Error(L"Failed to open the key of the reminder");
+  }
+  SaveReminderLook(registry, reminder);
+  if (reminder.place) registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*reminder.place)));
+  registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(reminder.schedule)));
+  SaveNewerReminderValues(registry, reminder);
+}
+
+// The numbers of the stored further reminders, in order; names that are not a plain
+// number from 2 up are someone else's.
+std::vector<int> StoredReminderNumbers() {
+  std::vector<int> numbers;
+  win::RegistryKey registry(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(std::wstring(kSettingsKey) + L"\\" + kRemindersKey, false)) return numbers;
+  for (const std::wstring& name : registry.SubkeyNames()) {
+    if (name.empty() || name.size() > 4 || name[0] == L'0') continue;
+    if (name.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+    const int number = std::stoi(name);
+    if (number >= 2) numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+}  // namespace
+
 void LoadSettings(Settings& settings) {
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(kSettingsKey, true)) return;
-  const auto text = [&](const wchar_t* name, const wchar_t* missing) {
-    return win::ToU16(registry.ReadString(name, missing));
-  };
   settings.status = registry.ReadString(kStatusValue, L"0");
-  settings.opacity = OpacityFromText(text(kOpacityValue, L"255"));
-  settings.click_through = registry.ReadBool(kClickThroughValue, true);
   settings.start_with_windows = registry.ReadBool(kStartWithWindowsValue, true);
-  settings.theme_id = registry.ReadString(kThemeIdValue, L"Default");
-  settings.alignment = AlignmentFromText(text(kAlignmentValue, L"br"));
   settings.show_splash = registry.ReadBool(kShowSplashValue, true);
-  settings.place = PlaceFromText(text(kPositionValue, L""));
   BehaviourChoices& behaviour = settings.behaviour;
   behaviour.fade_under_cursor = registry.ReadBool(kFadeUnderCursorValue, true);
   behaviour.out_of_the_way = registry.ReadBool(kOutOfTheWayValue, true);
   behaviour.hidden_from_capture = registry.ReadBool(kPrivateValue, false);
-  // A stored schedule that cannot be read is "always", until the user sets another.
-  behaviour.schedule = ScheduleFromText(text(kScheduleValue, L"always")).value_or(ReminderSchedule{});
+  settings.reminders.assign(1, Reminder{});
+  LoadReminder(registry, settings.reminders.front());
+  for (const int number : StoredReminderNumbers()) {
+    if (settings.reminders.size() >= static_cast<std::size_t>(kMaxReminders)) break;
+    win::RegistryKey further(HKEY_CURRENT_USER);
+    if (!further.OpenKey(ReminderKeyPath(number), false)) continue;
+    Reminder reminder;
+    reminder.number = number;
+    LoadReminder(further, reminder);
+    settings.reminders.push_back(std::move(reminder));
+  }
 }
 
 void SaveSettings(const Settings& settings) {
+  const Reminder& first = settings.reminders.front();
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (registry.OpenKey(kSettingsKey, true)) {
     registry.WriteString(kStatusValue, settings.status);
-    registry.WriteString(kThemeIdValue, settings.theme_id);
-    registry.WriteString(kAlignmentValue, win::ToWide(AlignmentToText(settings.alignment)));
-    registry.WriteString(kOpacityValue, win::ToWide(OpacityToText(settings.opacity)));
-    registry.WriteBool(kClickThroughValue, settings.click_through);
+    SaveReminderLook(registry, first);
     registry.WriteBool(kStartWithWindowsValue, settings.start_with_windows);
     registry.WriteBool(kShowSplashValue, settings.show_splash);
-    if (settings.place) registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*settings.place)));
+    if (first.place) registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*first.place)));
     const BehaviourChoices& behaviour = settings.behaviour;
     registry.WriteBool(kFadeUnderCursorValue, behaviour.fade_under_cursor);
     registry.WriteBool(kOutOfTheWayValue, behaviour.out_of_the_way);
     registry.WriteBool(kPrivateValue, behaviour.hidden_from_capture);
-    registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(behaviour.schedule)));
+    registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(first.schedule)));
+    SaveNewerReminderValues(registry, first);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere
@@ -61,6 +149,25 @@ void SaveSettings(const Settings& settings) {
       registry.DeleteValue(kRunValueName);
     }
     registry.CloseKey();
+  }
+  // Each further reminder on its own: one the registry refuses is named, and the
+  // others are still saved.
+  std::wstring refused;
+  for (std::size_t i = 1; i < settings.reminders.size(); ++i) {
+    try {
+      SaveFurtherReminder(settings.reminders[i]);
+    } catch (const win::Error&) {
+      refused += (refused.empty() ? L"\"" : L", \"") + settings.reminders[i].name + L"\"";
+    }
+  }
+  if (!refused.empty()) throw win::Error(L"These reminders could not be saved: " + refused);
+}
+
+void RemoveStoredReminder(int number) {
+  if (number < 2) return;  // the first reminder's values are the settings key's own
+  win::RegistryKey registry(HKEY_CURRENT_USER);
+  if (registry.OpenKey(std::wstring(kSettingsKey) + L"\\" + kRemindersKey, false)) {
+    registry.DeleteSubkeyTree(std::to_wstring(number));
   }
 }
 

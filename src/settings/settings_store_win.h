@@ -26,21 +26,45 @@ inline constexpr wchar_t kFadeUnderCursorValue[] = L"fadeundercursor";
 inline constexpr wchar_t kOutOfTheWayValue[] = L"outoftheway";
 inline constexpr wchar_t kPrivateValue[] = L"private";
 inline constexpr wchar_t kScheduleValue[] = L"schedule";
+// A reminder's own values beyond those the first reminder always had: its name, whether
+// it is enabled, the texts it rotates through (REG_MULTI_SZ), their order ("inorder",
+// "shuffled") and its monitor ("primary", "cursor", "device;<name>").
+inline constexpr wchar_t kNameValue[] = L"name";
+inline constexpr wchar_t kEnabledValue[] = L"enabled";
+inline constexpr wchar_t kTextsValue[] = L"texts";
+inline constexpr wchar_t kOrderValue[] = L"order";
+inline constexpr wchar_t kMonitorValue[] = L"monitor";
+// The first reminder is stored at the top of the settings key, as Luvek always stored
+// its one reminder; each further reminder in a subkey of this one named by its number,
+// with the same value names.
+inline constexpr wchar_t kRemindersKey[] = L"reminders";
+
+// The subkey of reminder `number` (2 or more) below HKEY_CURRENT_USER.
+std::wstring ReminderKeyPath(int number);
 
 // Reads the settings from the registry into `settings`, creating the (empty) settings
 // key on a first start. A value that is missing, of the wrong type or unreadable (an
-// opacity that is no number, a damaged schedule or place) gives its default; an
-// opacity out of range is held within it. When the key can be neither opened nor
-// created every setting keeps what it held. Writes no value.
+// opacity that is no number, a damaged schedule or place) gives its default, for that
+// value of that reminder alone; an opacity out of range is held within it. Further
+// reminders come from the numbered subkeys of "reminders" in the order of their
+// numbers, up to kMaxReminders in all; a subkey that is not a number from 2 up, or
+// cannot be opened, is left out. When the key can be neither opened nor created every
+// setting keeps what it held. Writes no value.
 void LoadSettings(Settings& settings);
 
 // Writes the settings in their stored forms (texts as REG_SZ, flags as REG_DWORD 0/1,
-// replacing whatever type was there): status, themeid, alignment, opacity and the three
-// flags, the place once there is one, then the way the overlay behaves; then it adds or
-// removes the Run entry for "start with Windows". A write that fails throws win::Error
-// "Failed to set data for '<name>'" and ends the save there: what was written before
-// stays, nothing after it is written.
+// lists as REG_MULTI_SZ, replacing whatever type was there): status, themeid,
+// alignment, opacity and the three flags, the place once there is one, the way the
+// overlays behave, the schedule, then the first reminder's newer values; then it adds
+// or removes the Run entry for "start with Windows"; then each further reminder in its
+// subkey. A write that fails in the first part throws win::Error "Failed to set data for
+// '<name>'" and ends the save there: what was written before stays, nothing after it
+// is written. A further reminder that cannot be saved does not stop the others; the
+// save then throws win::Error naming every such reminder.
 void SaveSettings(const Settings& settings);
+
+// Removes the stored values of reminder `number` (2 or more): its subkey alone.
+void RemoveStoredReminder(int number);
 
 // The Run entry's text: the full path of the running executable in double quotes.
 std::wstring RunEntryForProgram();

@@ -37,7 +37,7 @@ void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
                                     kMaxForSeconds),
                     GWLP_ID, kForSecondsSpin);
   ShowWindow(Control(kHideFromCaptureUnavailable), SW_HIDE);
-  SetChoices(BehaviourChoices{});
+  SetChoices(BehaviourChoices{}, ReminderSchedule{});
 }
 
 void BehaviourPage::Layout(HFONT font, UINT dpi) {
@@ -47,23 +47,23 @@ void BehaviourPage::Layout(HFONT font, UINT dpi) {
   SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
 }
 
-bool BehaviourPage::OnCommand(int id, int code) {
-  if (filling_) return false;
+BehaviourChange BehaviourPage::OnCommand(int id, int code) {
+  if (filling_) return BehaviourChange::kNone;
   switch (id) {
     case kScheduleAlways:
     case kScheduleEvery:
       EnableScheduleNumbers();
-      [[fallthrough]];
+      return code == BN_CLICKED ? BehaviourChange::kSchedule : BehaviourChange::kNone;
     case kFadeUnderCursor:
     case kOutOfTheWay:
     case kHideFromCapture:
-      return code == BN_CLICKED;
+      return code == BN_CLICKED ? BehaviourChange::kChoices : BehaviourChange::kNone;
     case kEveryMinutes:
     case kForSeconds:
       if (code == EN_KILLFOCUS) TidyNumbers();
-      return code == EN_CHANGE;
+      return code == EN_CHANGE ? BehaviourChange::kSchedule : BehaviourChange::kNone;
   }
-  return false;
+  return BehaviourChange::kNone;
 }
 
 BehaviourChoices BehaviourPage::Choices() const {
@@ -71,26 +71,30 @@ BehaviourChoices BehaviourPage::Choices() const {
   choices.fade_under_cursor = win::IsChecked(Control(kFadeUnderCursor));
   choices.out_of_the_way = win::IsChecked(Control(kOutOfTheWay));
   choices.hidden_from_capture = win::IsChecked(Control(kHideFromCapture));
-  ReminderSchedule& schedule = choices.schedule;
+  return choices;
+}
+
+ReminderSchedule BehaviourPage::Schedule() const {
+  ReminderSchedule schedule;
   schedule.always = !win::IsChecked(Control(kScheduleEvery));
   schedule.every_minutes = win::NumberIn(Control(kEveryMinutes), kMinEveryMinutes, kMaxEveryMinutes,
                                          ReminderSchedule{}.every_minutes);
   schedule.for_seconds = win::NumberIn(Control(kForSeconds), kMinForSeconds, kMaxForSeconds,
                                        ReminderSchedule{}.for_seconds);
-  return choices;
+  return schedule;
 }
 
-void BehaviourPage::SetChoices(const BehaviourChoices& choices) {
+void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule) {
   filling_ = true;
   win::SetChecked(Control(kFadeUnderCursor), choices.fade_under_cursor);
   win::SetChecked(Control(kOutOfTheWay), choices.out_of_the_way);
   if (IsWindowEnabled(Control(kHideFromCapture))) {
     win::SetChecked(Control(kHideFromCapture), choices.hidden_from_capture);
   }
-  win::SetChecked(Control(kScheduleAlways), choices.schedule.always);
-  win::SetChecked(Control(kScheduleEvery), !choices.schedule.always);
-  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, choices.schedule.every_minutes);
-  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, choices.schedule.for_seconds);
+  win::SetChecked(Control(kScheduleAlways), schedule.always);
+  win::SetChecked(Control(kScheduleEvery), !schedule.always);
+  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
+  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
   EnableScheduleNumbers();
   filling_ = false;
 }
@@ -105,7 +109,7 @@ void BehaviourPage::SetCaptureHidingAvailable(bool available) {
 // The text becomes the number the schedule uses; as that number has not changed,
 // nothing is reported.
 void BehaviourPage::TidyNumbers() {
-  const ReminderSchedule schedule = Choices().schedule;
+  const ReminderSchedule schedule = Schedule();
   filling_ = true;
   SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
   SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);

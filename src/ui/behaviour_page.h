@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "overlay/behaviour_choices.h"
+#include "overlay/reminder_schedule.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
@@ -24,20 +25,25 @@ enum BehaviourControl : int {
   kSecondsLabel,
 };
 
+// What the user changed on the Behaviour page: a choice for all reminders, or the
+// schedule of the reminder shown.
+enum class BehaviourChange { kNone, kChoices, kSchedule };
+
 // The settings window's Behaviour page: fade under the cursor, step aside for
-// full-screen programs, hide from screen capture, and the schedule.
+// full-screen programs, hide from screen capture (for all reminders), and the schedule
+// of the reminder shown.
 class BehaviourPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
   void Layout(HFONT font, UINT dpi);
   HWND Handle() const { return sheet_.Handle(); }
-  // Handles a command from one of the page's controls; true when the user changed
-  // the choices.
-  bool OnCommand(int id, int code);
+  // Handles a command from one of the page's controls; says what the user changed.
+  BehaviourChange OnCommand(int id, int code);
 
   BehaviourChoices Choices() const;
-  // Shows `choices` without reporting a change.
-  void SetChoices(const BehaviourChoices& choices);
+  ReminderSchedule Schedule() const;
+  // Shows both without reporting a change.
+  void SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule);
   // Where the system cannot hide windows from capture, the box is unticked and
   // disabled and a note says why.
   void SetCaptureHidingAvailable(bool available);

@@ -198,14 +198,14 @@ void SettingsWindow::ShowPage(int page) {
 
 // Neither a track bar's nor a check box's value set by message is reported back as
 // the user's change, so showing never echoes an event.
-void SettingsWindow::Show(const Settings& settings) {
-  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, settings.opacity);
-  win::SetChecked(Control(kClickThrough), settings.click_through);
+void SettingsWindow::Show(const Settings& settings, const Reminder& reminder) {
+  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, reminder.opacity);
+  win::SetChecked(Control(kClickThrough), reminder.click_through);
   win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
   win::SetChecked(Control(kShowSplash), settings.show_splash);
-  behaviour_page_.SetChoices(settings.behaviour);
+  behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
   // "Where I Put It" is offered once the user has dragged the overlay somewhere.
-  EnableWindow(Control(kAlignWhereIPutIt), settings.place.has_value());
+  EnableWindow(Control(kAlignWhereIPutIt), reminder.place.has_value());
 }
 
 int SettingsWindow::Opacity() const {
@@ -258,9 +258,10 @@ void SettingsWindow::Open(const RECT& work_area) {
 }
 
 void SettingsWindow::OnCommand(int id, int code) {
-  if (behaviour_page_.OnCommand(id, code)) {
-    events_.OnBehaviourChanged(behaviour_page_.Choices());
-    return;
+  switch (behaviour_page_.OnCommand(id, code)) {
+    case BehaviourChange::kChoices: events_.OnBehaviourChanged(behaviour_page_.Choices()); return;
+    case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
+    case BehaviourChange::kNone: break;
   }
   switch (id) {
     case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(ClickThrough()); break;

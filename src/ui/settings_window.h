@@ -57,8 +57,11 @@ class SettingsEvents {
   virtual void OnShowSplashChanged(bool show) = 0;
   virtual void OnPlacementChosen(Alignment alignment) = 0;
   virtual void OnThemeChosen(const std::wstring& id) = 0;
-  // Anything on the Behaviour page: all of its choices as they are now.
+  // A choice of the Behaviour page that holds for all reminders: all of them as they
+  // are now.
   virtual void OnBehaviourChanged(const BehaviourChoices& choices) = 0;
+  // The schedule of the reminder shown.
+  virtual void OnScheduleChanged(const ReminderSchedule& schedule) = 0;
   virtual void OnThemeListOpening() = 0;
   // "New..." and "Edit..." beside the theme list; `id` is the selected theme.
   virtual void OnNewThemeRequested() = 0;
@@ -88,9 +91,10 @@ class SettingsWindow : public win::Window {
   void Hide() { ShowWindow(Handle(), SW_HIDE); }
   bool IsOpen() const { return IsWindowVisible(Handle()) != FALSE; }
 
-  // Shows `settings` in the controls without reporting a change: every value but the
-  // theme, whose list the caller fills and selects (SetThemeIds, SelectTheme).
-  void Show(const Settings& settings);
+  // Shows `settings` and `reminder` (the reminder its pages change) in the controls
+  // without reporting a change: every value but the theme, whose list the caller fills
+  // and selects (SetThemeIds, SelectTheme).
+  void Show(const Settings& settings, const Reminder& reminder);
 
   // What the controls show now.
   int Opacity() const;
@@ -98,6 +102,7 @@ class SettingsWindow : public win::Window {
   bool StartWithWindows() const;
   bool ShowSplash() const;
   BehaviourChoices Behaviour() const { return behaviour_page_.Choices(); }
+  ReminderSchedule Schedule() const { return behaviour_page_.Schedule(); }
 
   void SetCaptureHidingAvailable(bool available) {
     behaviour_page_.SetCaptureHidingAvailable(available);

@@ -1,6 +1,7 @@
 #include "win/registry_key.h"
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "win/error.h"
@@ -11,6 +12,7 @@ namespace {
 // Text of any length, unexpanded; other types are never taken as text.
 bool IsText(DWORD type, DWORD) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 bool IsDword(DWORD type, DWORD size) { return type == REG_DWORD && size == sizeof(DWORD); }
+bool IsMultiText(DWORD type, DWORD) { return type == REG_MULTI_SZ; }
 
 }  // namespace
 
@@ -84,6 +86,30 @@ bool RegistryKey::ReadBool(const std::wstring& name, bool fallback) const {
   return value != 0;
 }
 
+std::optional<std::wstring> RegistryKey::ReadMultiString(const std::wstring& name) const {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  if (!ReadValue(name, IsMultiText, type, data)) return std::nullopt;
+  std::wstring units(data.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
+  return units;
+}
+
+std::vector<std::wstring> RegistryKey::SubkeyNames() const {
+  std::vector<std::wstring> names;
+  if (!key_) return names;
+  // A key name is at most 255 characters.
+  wchar_t name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(std::size(name));
+    const LSTATUS status =
+        RegEnumKeyExW(key_.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;  // no more, or a key that changed under us
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
 void RegistryKey::SetValue(const std::wstring& name, DWORD type, const void* data,
                            std::size_t size) {
   if (!key_ || size > std::numeric_limits<DWORD>::max() ||
@@ -103,8 +129,16 @@ void RegistryKey::WriteBool(const std::wstring& name, bool value) {
   SetValue(name, REG_DWORD, &number, sizeof(number));
 }
 
+void RegistryKey::WriteMultiString(const std::wstring& name, const std::wstring& data) {
+  SetValue(name, REG_MULTI_SZ, data.data(), data.size() * sizeof(wchar_t));
+}
+
 void RegistryKey::DeleteValue(const std::wstring& name) {
   if (key_) RegDeleteValueW(key_.Get(), name.c_str());
+}
+
+bool RegistryKey::DeleteSubkeyTree(const std::wstring& name) {
+  return key_ && !name.empty() && RegDeleteTreeW(key_.Get(), name.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace luvek::win

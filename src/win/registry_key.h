@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,22 @@ class RegistryKey {
   // A REG_DWORD of exactly four bytes, non-zero meaning true; anything else gives
   // `fallback`.
   bool ReadBool(const std::wstring& name, bool fallback) const;
+  // The whole data of a REG_MULTI_SZ value as UTF-16 units, NULs included (a trailing
+  // odd byte is dropped); none for any other type or no value.
+  std::optional<std::wstring> ReadMultiString(const std::wstring& name) const;
+  // The names of the key's subkeys, in the order the registry lists them.
+  std::vector<std::wstring> SubkeyNames() const;
 
   // REG_SZ with its terminating NUL; replaces the value whatever its type was.
   void WriteString(const std::wstring& name, const std::wstring& value);
   // REG_DWORD 0 or 1.
   void WriteBool(const std::wstring& name, bool value);
+  // REG_MULTI_SZ with exactly these units (the caller supplies the NULs).
+  void WriteMultiString(const std::wstring& name, const std::wstring& data);
   // Removing a value that is not there is not an error, so the result is not looked at.
   void DeleteValue(const std::wstring& name);
+  // Removes a subkey of the open key with everything below it; false when it could not.
+  bool DeleteSubkeyTree(const std::wstring& name);
 
  private:
   // The value's type and all its bytes, read only when `wanted` accepts the type and

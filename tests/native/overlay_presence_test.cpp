@@ -29,10 +29,10 @@ constexpr std::int64_t kBusy = 0, kAway = 20000;
 // Twelve simulated minutes of a reminder shown for five seconds (5.8 with its fades)
 // every minute at opacity 200, letting clicks through and fading under the cursor.
 TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinutes) {
-  const BehaviourChoices rules{true, true, false, ReminderSchedule{false, 1, 5}};
+  const BehaviourChoices rules{true, true, false};
   PresenceInputs inputs{0, 200, true};
   OverlayPresence presence;
-  const PresenceFrame first = presence.Start(rules, inputs);
+  const PresenceFrame first = presence.Start(rules, ReminderSchedule{false, 1, 5}, inputs);
   EXPECT_EQ(first, (PresenceFrame{true, 0, true})) << "a showing fades in from nothing";
 
   const Moment timeline[] = {
@@ -75,7 +75,7 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
       case Act::kShowNow: presence.ShowNow(m.at); break;
       case Act::kHide: presence.SetHidden(true); break;
       case Act::kUnhide: presence.SetHidden(false); break;
-      case Act::kAlways: presence.SetRules(BehaviourChoices{}, m.at); break;
+      case Act::kAlways: presence.SetSchedule(ReminderSchedule{}, m.at); break;
       case Act::kClickable: inputs.click_through = false; break;
     }
     const PresenceFrame frame = presence.Update(inputs);
@@ -89,27 +89,29 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
 // A change of anything but the schedule keeps its time running; a new schedule starts
 // from its beginning and forgets a one-off showing.
 TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
-  BehaviourChoices rules{true, true, false, ReminderSchedule{false, 1, 5}};
+  BehaviourChoices rules{true, true, false};
+  ReminderSchedule schedule{false, 1, 5};
   PresenceInputs inputs{0, 255, false};
   OverlayPresence presence;
-  presence.Start(rules, inputs);
+  presence.Start(rules, schedule, inputs);
   inputs.now_ms = 20000;
   presence.ShowNow(19000);
   rules.fade_under_cursor = false;
   rules.out_of_the_way = false;
-  presence.SetRules(rules, inputs.now_ms);
+  presence.SetRules(rules);
+  presence.SetSchedule(schedule, inputs.now_ms);
   EXPECT_TRUE(presence.Update(inputs).shown) << "the one-off showing goes on";
   EXPECT_EQ(presence.NextWakeMs(inputs), 2000);
 
-  rules.schedule.every_minutes = 2;
-  presence.SetRules(rules, inputs.now_ms);
+  schedule.every_minutes = 2;
+  presence.SetSchedule(schedule, inputs.now_ms);
   inputs.now_ms = 20200;
   EXPECT_EQ(presence.Update(inputs).alpha, 128) << "the new schedule fades in from its start";
   inputs.now_ms = 25800;
   EXPECT_FALSE(presence.Update(inputs).shown);
   EXPECT_EQ(presence.NextWakeMs(inputs), 120000 - 5800);
   EXPECT_TRUE(presence.SometimesHidden());
-  presence.SetRules(BehaviourChoices{}, inputs.now_ms);
+  presence.SetSchedule(ReminderSchedule{}, inputs.now_ms);
   EXPECT_FALSE(presence.SometimesHidden());
 }
 

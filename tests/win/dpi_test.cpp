@@ -370,7 +370,7 @@ TEST_F(DpiTest, MadeThemeThisMachineCannotDrawAsItsPictureIsResampled) {
     const PngImage stored = LoadPngFromFile(path);
     StoreText(kThemeIdValue, L"Swapped");
     LuvekApp app(LuvekApp::StartScreens::kSkipped);
-    ASSERT_EQ(app.CurrentSettings().theme_id, L"Swapped");
+    ASSERT_EQ(app.CurrentSettings().reminders[0].theme_id, L"Swapped");
     const double scale = win::ScaleOf(win::WindowDpi(app.GetOverlay()->Window().Handle()));
     const PngImage& shown = app.GetOverlay()->Picture();
     EXPECT_EQ(shown.Width(), stored.Width()) << "the stored picture, not a new drawing";

@@ -128,10 +128,10 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   const double start = clock.ElapsedMs();
   const auto clock_ms = [&] { return clock.ElapsedMs() - start; };
   ASSERT_TRUE(app.GetOverlay());
-  const BehaviourChoices shown = app.Window().Behaviour();
-  EXPECT_FALSE(shown.schedule.always);
-  EXPECT_EQ(shown.schedule.every_minutes, 1);
-  EXPECT_EQ(shown.schedule.for_seconds, 5);
+  const ReminderSchedule shown = app.Window().Schedule();
+  EXPECT_FALSE(shown.always);
+  EXPECT_EQ(shown.every_minutes, 1);
+  EXPECT_EQ(shown.for_seconds, 5);
   HWND overlay = app.GetOverlay()->Window().Handle();
 
   struct Change {
@@ -168,7 +168,7 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
 
   // "Always" on the page shows it at once and for good.
   SendMessageW(app.Window().Control(kScheduleAlways), BM_CLICK, 0, 0);
-  EXPECT_TRUE(app.Window().Behaviour().schedule.always);
+  EXPECT_TRUE(app.Window().Schedule().always);
   PumpMessages(100);
   EXPECT_TRUE(IsWindowVisible(overlay));
   EXPECT_EQ(app.OverlayAlpha(), 255);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "support/program_path_override.h"
@@ -48,6 +49,15 @@ Raw Bytes(DWORD type, std::initializer_list<BYTE> bytes) { return {type, bytes};
 Raw Text(const std::wstring& text, DWORD type = REG_SZ) {
   const auto* first = reinterpret_cast<const BYTE*>(text.c_str());
   return {type, {first, first + (text.size() + 1) * sizeof(wchar_t)}};
+}
+// REG_MULTI_SZ: each entry and its NUL, then one more NUL; no entries is two NULs.
+Raw MultiText(const std::vector<std::wstring>& texts) {
+  std::wstring units;
+  for (const std::wstring& text : texts) units += text + L'\0';
+  if (texts.empty()) units += L'\0';
+  units += L'\0';
+  const auto* first = reinterpret_cast<const BYTE*>(units.data());
+  return {REG_MULTI_SZ, {first, first + units.size() * sizeof(wchar_t)}};
 }
 Raw Dword(DWORD value) {
   const auto* first = reinterpret_cast<const BYTE*>(&value);
@@ -139,14 +149,15 @@ Settings With(Settings s, auto change) {
 // Distinct from every default, so a value left alone by a load shows.
 const Settings kUntouched = With(Settings{}, [](Settings& s) {
   s.status = L"untouched";
-  s.opacity = 77;
-  s.click_through = false;
+  s.reminders[0].opacity = 77;
+  s.reminders[0].click_through = false;
   s.start_with_windows = false;
   s.show_splash = false;
-  s.theme_id = L"Untouched";
-  s.alignment = Alignment::kWhereIPutIt;
-  s.place = RememberedPlace{Corner::kTopLeft, 5, 6, u"\\\\.\\DISPLAY7"};
-  s.behaviour = BehaviourChoices{false, false, true, ReminderSchedule{false, 7, 8}};
+  s.reminders[0].theme_id = L"Untouched";
+  s.reminders[0].alignment = Alignment::kWhereIPutIt;
+  s.reminders[0].place = RememberedPlace{Corner::kTopLeft, 5, 6, u"\\\\.\\DISPLAY7"};
+  s.behaviour = BehaviourChoices{false, false, true};
+  s.reminders[0].schedule = ReminderSchedule{false, 7, 8};
 });
 const Settings kDefaults{};
 
@@ -155,36 +166,57 @@ std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin()
 // What a save of `s` must leave in the settings key.
 Values SavedForm(const Settings& s) {
   Values values{{kStatusValue, Text(s.status)},
-                {kOpacityValue, Text(std::to_wstring(s.opacity))},
-                {kThemeIdValue, Text(s.theme_id)},
-                {kAlignmentValue, Text(Wide(AlignmentToText(s.alignment)))},
-                {kClickThroughValue, Dword(s.click_through)},
+                {kOpacityValue, Text(std::to_wstring(s.reminders[0].opacity))},
+                {kThemeIdValue, Text(s.reminders[0].theme_id)},
+                {kAlignmentValue, Text(Wide(AlignmentToText(s.reminders[0].alignment)))},
+                {kClickThroughValue, Dword(s.reminders[0].click_through)},
                 {kStartWithWindowsValue, Dword(s.start_with_windows)},
                 {kShowSplashValue, Dword(s.show_splash)},
                 {kFadeUnderCursorValue, Dword(s.behaviour.fade_under_cursor)},
                 {kOutOfTheWayValue, Dword(s.behaviour.out_of_the_way)},
                 {kPrivateValue, Dword(s.behaviour.hidden_from_capture)},
-                {kScheduleValue, Text(Wide(ScheduleToText(s.behaviour.schedule)))}};
-  if (s.place) values[kPositionValue] = Text(Wide(PlaceToText(*s.place)));
+                {kScheduleValue, Text(Wide(ScheduleToText(s.reminders[0].schedule)))},
+                {kNameValue, Text(s.reminders[0].name)},
+                {kEnabledValue, Dword(s.reminders[0].enabled)},
+                {kTextsValue, MultiText(s.reminders[0].texts)},
+                {kOrderValue, Text(Wide(TextOrderToText(s.reminders[0].order)))},
+                {kMonitorValue, Text(Wide(MonitorChoiceToText(s.reminders[0].monitor)))}};
+  if (s.reminders[0].place) values[kPositionValue] = Text(Wide(PlaceToText(*s.reminders[0].place)));
   return values;
 }
 
-void ExpectSettings(const Settings& actual, const Settings& expected) {
-  // A megabyte of text would drown the report, so compare texts first and print sizes.
-  for (auto field : {&Settings::status, &Settings::theme_id}) {
-    EXPECT_TRUE(actual.*field == expected.*field)
-        << "text of " << (actual.*field).size() << " units is not the expected "
-        << (expected.*field).size() << " units: "
-        << std::string((actual.*field).begin(),
-                       (actual.*field).begin() + std::min<size_t>((actual.*field).size(), 40));
-  }
+void ExpectText(const std::wstring& actual, const std::wstring& expected) {
+  // A megabyte of text would drown the report, so print sizes and a start.
+  EXPECT_TRUE(actual == expected) << "text of " << actual.size() << " units is not the expected "
+                                  << expected.size() << " units: "
+                                  << std::string(actual.begin(), actual.begin() + std::min<size_t>(actual.size(), 40));
+}
+
+void ExpectReminder(const Reminder& actual, const Reminder& expected) {
+  EXPECT_EQ(actual.number, expected.number);
+  EXPECT_EQ(actual.name, expected.name);
+  EXPECT_EQ(actual.enabled, expected.enabled);
+  EXPECT_EQ(actual.texts, expected.texts);
+  EXPECT_EQ(static_cast<int>(actual.order), static_cast<int>(expected.order));
+  ExpectText(actual.theme_id, expected.theme_id);
   EXPECT_EQ(actual.opacity, expected.opacity);
   EXPECT_EQ(actual.click_through, expected.click_through);
-  EXPECT_EQ(actual.start_with_windows, expected.start_with_windows);
-  EXPECT_EQ(actual.show_splash, expected.show_splash);
   EXPECT_EQ(static_cast<int>(actual.alignment), static_cast<int>(expected.alignment));
   EXPECT_TRUE(actual.place == expected.place);
+  EXPECT_TRUE(actual.monitor == expected.monitor);
+  EXPECT_TRUE(actual.schedule == expected.schedule);
+}
+
+void ExpectSettings(const Settings& actual, const Settings& expected) {
+  ExpectText(actual.status, expected.status);
+  EXPECT_EQ(actual.start_with_windows, expected.start_with_windows);
+  EXPECT_EQ(actual.show_splash, expected.show_splash);
   EXPECT_TRUE(actual.behaviour == expected.behaviour);
+  ASSERT_EQ(actual.reminders.size(), expected.reminders.size());
+  for (std::size_t i = 0; i < actual.reminders.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "reminder " << i + 1);
+    ExpectReminder(actual.reminders[i], expected.reminders[i]);
+  }
 }
 
 // Every test starts and ends with no settings key and no Run value.
@@ -216,12 +248,12 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        With(kDefaults,
             [](Settings& s) {
               s.status = L"1";
-              s.opacity = 120;
-              s.click_through = false;
+              s.reminders[0].opacity = 120;
+              s.reminders[0].click_through = false;
               s.start_with_windows = false;
               s.show_splash = false;
-              s.theme_id = L"Ink";
-              s.alignment = Alignment::kCentreRight;
+              s.reminders[0].theme_id = L"Ink";
+              s.reminders[0].alignment = Alignment::kCentreRight;
             })},
       {"how the overlay behaves, stored",
        Values{{kFadeUnderCursorValue, Dword(0)},
@@ -231,22 +263,23 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        false,
        With(kDefaults,
             [](Settings& s) {
-              s.behaviour = BehaviourChoices{false, false, true, ReminderSchedule{false, 20, 30}};
+              s.behaviour = BehaviourChoices{false, false, true};
+              s.reminders[0].schedule = ReminderSchedule{false, 20, 30};
             })},
       {"where the user put it",
        Values{{kAlignmentValue, Text(L"user")}, {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2")}},
        false,
        With(kDefaults,
             [](Settings& s) {
-              s.alignment = Alignment::kWhereIPutIt;
-              s.place = RememberedPlace{Corner::kTopLeft, 10, 20, u"\\\\.\\DISPLAY2"};
+              s.reminders[0].alignment = Alignment::kWhereIPutIt;
+              s.reminders[0].place = RememberedPlace{Corner::kTopLeft, 10, 20, u"\\\\.\\DISPLAY2"};
             })},
       {"values out of their limits or damaged: held within them or their defaults",
        Values{{kOpacityValue, Text(L"10")},
               {kAlignmentValue, Text(L"CR")},
               {kScheduleValue, Text(L"every;0;30")},
               {kPositionValue, Text(L"somewhere")}},
-       false, With(kDefaults, [](Settings& s) { s.opacity = kMinOpacity; })},
+       false, With(kDefaults, [](Settings& s) { s.reminders[0].opacity = kMinOpacity; })},
       {"an opacity that is no number",
        Values{{kOpacityValue, Text(L"abc")}, {kScheduleValue, Text(L"")}}, false, kDefaults},
       {"some values missing, Run value already gone",
@@ -263,7 +296,7 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        Values{{kThemeIdValue, Text(L"")}, {kStatusValue, Bytes(REG_SZ, {})}}, false,
        With(kDefaults,
             [](Settings& s) {
-              s.theme_id = L"";
+              s.reminders[0].theme_id = L"";
               s.status = L"";
             })},
       {"any non-zero number is a set flag",
@@ -284,7 +317,7 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        false, kDefaults},
       {"expandable text is read as stored",
        Values{{kThemeIdValue, Text(L"%USERPROFILE%\\Ink", REG_EXPAND_SZ)}}, false,
-       With(kDefaults, [](Settings& s) { s.theme_id = L"%USERPROFILE%\\Ink"; })},
+       With(kDefaults, [](Settings& s) { s.reminders[0].theme_id = L"%USERPROFILE%\\Ink"; })},
       {"text without its NUL, cut mid-unit, or with a NUL inside",
        Values{{kStatusValue, Bytes(REG_SZ, {'a', 0, 'b', 0, 'c'})},
               {kOpacityValue, Bytes(REG_SZ, {'1', 0, '2', 0, '0', 0})},
@@ -293,8 +326,8 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        With(kDefaults,
             [](Settings& s) {
               s.status = L"ab";
-              s.opacity = 120;
-              s.alignment = Alignment::kCentreRight;
+              s.reminders[0].opacity = 120;
+              s.reminders[0].alignment = Alignment::kCentreRight;
             })},
       {"a megabyte of text", Values{{kStatusValue, Text(megabyte_text)}}, false,
        With(kDefaults, [&](Settings& s) { s.status = megabyte_text; })},
@@ -335,6 +368,81 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
   }
 }
 
+// Three reminders go to the settings key and two subkeys of "reminders" and come back
+// equal; then damage in one reminder's subkey gives that value's default there alone,
+// subkeys that are no reminder's are left out, and removing one touches no other.
+TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) {
+  Settings saved = kDefaults;
+  saved.reminders[0].texts = {L"Default", L"Ink"};
+  Reminder water;
+  water.number = 2;
+  water.name = L"Water";
+  water.texts = {L"Ink", L"Calm"};
+  water.order = TextOrder::kShuffled;
+  water.theme_id = L"Calm";
+  water.opacity = 120;
+  water.click_through = false;
+  water.alignment = Alignment::kCentreRight;
+  water.monitor = MonitorChoice{MonitorKind::kNamed, u"\\\\.\\DISPLAY2"};
+  water.schedule = ReminderSchedule{false, 5, 10};
+  Reminder stretch;
+  stretch.number = 7;
+  stretch.name = L"Stretch";
+  stretch.enabled = false;
+  stretch.alignment = Alignment::kWhereIPutIt;
+  stretch.place = RememberedPlace{Corner::kTopLeft, 30, 40, u""};
+  stretch.monitor = MonitorChoice{MonitorKind::kUnderCursor, u""};
+  saved.reminders.push_back(water);
+  saved.reminders.push_back(stretch);
+  ASSERT_NO_THROW(SaveSettings(saved));
+  const std::optional<Values> water_key = ReadKey(ReminderKeyPath(2).c_str());
+  ASSERT_TRUE(water_key);
+  EXPECT_EQ(water_key->at(kTextsValue), MultiText({L"Ink", L"Calm"}));
+  EXPECT_EQ(water_key->at(kOpacityValue), Text(L"120"));
+  EXPECT_EQ(water_key->at(kOrderValue), Text(L"shuffled"));
+  EXPECT_EQ(water_key->at(kMonitorValue), Text(L"device;\\\\.\\DISPLAY2"));
+  EXPECT_EQ(ReadKey(kSettingsKey)->at(kTextsValue), MultiText({L"Default", L"Ink"}));
+  Settings loaded;
+  LoadSettings(loaded);
+  ExpectSettings(loaded, saved);
+
+  const std::wstring reminders = std::wstring(kSettingsKey) + L"\\" + kRemindersKey;
+  PutValues(ReminderKeyPath(2).c_str(), {{kOpacityValue, Dword(120)},
+                                         {kTextsValue, Text(L"Ink")},
+                                         {kScheduleValue, Text(L"every;0;0")},
+                                         {kNameValue, Text(L"\t")}});
+  for (const wchar_t* foreign : {L"x", L"05", L"1", L"0"}) PutValues((reminders + L"\\" + foreign).c_str(), {});
+  PutValues((reminders + L"\\9").c_str(), {});
+  LoadSettings(loaded);
+  Reminder damaged = water;
+  damaged.opacity = kDefaultOpacity;
+  damaged.texts.clear();
+  damaged.schedule = ReminderSchedule{};
+  damaged.name = L"Reminder 2";
+  Reminder empty;
+  empty.number = 9;
+  empty.name = L"Reminder 9";
+  Settings expected = saved;
+  expected.reminders = {saved.reminders[0], damaged, stretch, empty};
+  ExpectSettings(loaded, expected);
+
+  RemoveStoredReminder(2);
+  EXPECT_FALSE(ReadKey(ReminderKeyPath(2).c_str()));
+  LoadSettings(loaded);
+  expected.reminders = {saved.reminders[0], stretch, empty};
+  ExpectSettings(loaded, expected);
+  EXPECT_TRUE(ReadKey((reminders + L"\\x").c_str())) << "only the reminder's own subkey goes";
+}
+
+// More reminders stored than a user may keep: the first twenty are read.
+TEST_F(SettingsStoreTest, AtMostTwentyRemindersAreRead) {
+  for (int number = 2; number <= 25; ++number) PutValues(ReminderKeyPath(number).c_str(), {});
+  Settings loaded;
+  LoadSettings(loaded);
+  ASSERT_EQ(loaded.reminders.size(), static_cast<std::size_t>(kMaxReminders));
+  EXPECT_EQ(loaded.reminders.back().number, kMaxReminders);
+}
+
 TEST_F(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollows) {
   const Values stored{{kStatusValue, Text(L"1")}, {kClickThroughValue, Dword(0)}};
   PutValues(kSettingsKey, stored);
@@ -357,21 +465,24 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // A key opened for all access takes every write, and a key that refuses writes
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
-  // The order of the writes: the seven settings, the overlay's behaviour, then the Run entry.
+  // The order of the writes: the seven settings, the overlay's behaviour, the first
+  // reminder's newer values, then the Run entry.
   const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
-                                kPrivateValue,    kScheduleValue,        kRunValueName};
+                                kPrivateValue,    kScheduleValue,        kNameValue,
+                                kEnabledValue,    kTextsValue,           kOrderValue,
+                                kMonitorValue,    kRunValueName};
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
-    s.opacity = 90;
-    s.click_through = false;
+    s.reminders[0].opacity = 90;
+    s.reminders[0].click_through = false;
     s.show_splash = false;
-    s.theme_id = L"Ink";
-    s.alignment = Alignment::kCentreRight;
+    s.reminders[0].theme_id = L"Ink";
+    s.reminders[0].alignment = Alignment::kCentreRight;
   });
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;

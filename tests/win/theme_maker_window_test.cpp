@@ -136,7 +136,7 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   ASSERT_TRUE(win::FileExists(path));
   const ThemeRecipe saved = maker->Recipe();
   EXPECT_EQ(ReadThemeRecipe(path), std::optional(saved));
-  EXPECT_EQ(program.Settings().theme_id, L"Legs");
+  EXPECT_EQ(program.Settings().reminders[0].theme_id, L"Legs");
   EXPECT_EQ(program.Overlay().Width(), LoadPngFromFile(path).Width()) << "shown at once";
   EXPECT_EQ(program.IndexOf(L"Legs"), win::ComboSelection(program.Control(kThemeList)));
 

@@ -238,7 +238,7 @@ class ThemeTortureTest : public testing::Test {
     window.Choose(entry);
     EXPECT_EQ(window.Overlay().Width(), expected.Width()) << "choice";
     EXPECT_EQ(window.Overlay().Height(), expected.Height()) << "choice";
-    EXPECT_EQ(window.Settings().theme_id, decodes ? L"T" : L"Default") << "choice";
+    EXPECT_EQ(window.Settings().reminders[0].theme_id, decodes ? L"T" : L"Default") << "choice";
 
     const bool signature = sample.bytes.size() >= 8 &&
                            std::equal(sample.bytes.begin(), sample.bytes.begin() + 8,
@@ -358,7 +358,7 @@ TEST_F(ThemeTortureTest, DecompressionBombsStayWithinTheirPicture) {
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.what);
     Check({sample.what, sample.bytes}, window, 1);
-    EXPECT_EQ(window.Settings().theme_id, sample.shown ? L"T" : L"Default");
+    EXPECT_EQ(window.Settings().reminders[0].theme_id, sample.shown ? L"T" : L"Default");
     window.Choose(0);
   }
   const ResourceUsage after = CurrentResourceUsage();
@@ -389,7 +389,7 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   window.Choose(0);
   window.Choose(1);
   EXPECT_EQ(window.Overlay().Width(), 150);
-  EXPECT_EQ(window.Settings().theme_id, L"T");
+  EXPECT_EQ(window.Settings().reminders[0].theme_id, L"T");
 
   // Replaced by something that is not a picture, then chosen: the built-in theme.
   WriteBytes(path, theme);
@@ -399,7 +399,7 @@ TEST_F(ThemeTortureTest, FolderChangingUnderTheProgramLosesNothing) {
   window.Choose(0);
   window.Choose(1);
   EXPECT_EQ(window.Overlay().Width(), 150);
-  EXPECT_EQ(window.Settings().theme_id, L"Default");
+  EXPECT_EQ(window.Settings().reminders[0].theme_id, L"Default");
 
   // An empty file and a folder with more than its directory bit are listed; neither
   // is a picture.
