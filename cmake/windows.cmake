@@ -107,6 +107,7 @@ add_executable(luvek_win_tests
   tests/win/theme_renderer_test.cpp
   tests/win/dpi_test.cpp
   tests/win/overlay_behaviour_test.cpp
+  tests/win/reminders_test.cpp
   tests/win/support/fast_clock.cpp
   tests/win/overlay_placement_test.cpp
   tests/win/tray_test.cpp

@@ -1,9 +1,15 @@
 #include "app/luvek_app.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 #include "base/path_names.h"
+#include "overlay/monitor_choice.h"
+#include "overlay/stacking.h"
+#include "overlay/step_aside_win.h"
 #include "settings/links.h"
+#include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
@@ -70,16 +76,57 @@ void LuvekApp::ShowStartScreens() {
 }
 
 void LuvekApp::BuildOverlayAndThemes() {
-  reminder_ = std::make_unique<ReminderOverlay>([this](const std::wstring& text) { ReportPictureProblem(text); });
-  reminder_->Window().SetMovedHandler([this] { OnOverlayMoved(); });
-  reminder_->Window().SetDpiChangedHandler(
-      [this](UINT dpi, const RECT& suggested, bool dragging) { OnOverlayDpiChanged(dpi, suggested, dragging); });
-  ShowStartTheme();
-  reminder_->Start(settings_.behaviour, FirstReminder().schedule, ReadPresenceInputs(Now()));
+  RefreshThemeList();
+  overlays_.resize(settings_.reminders.size());
+  for (std::size_t i = 0; i < settings_.reminders.size(); ++i) BuildOverlay(i);
+  // The list shows the first reminder's text, as the list's own letter case names it.
+  ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
   overlay_ready_ = true;
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
-  PlaceOverlay();
+  PlaceOverlays();
+}
+
+void LuvekApp::BuildOverlay(std::size_t index) {
+  overlays_[index].reset();
+  if (!settings_.reminders[index].enabled) return;
+  auto overlay = std::make_unique<ReminderOverlay>([this](const std::wstring& text) { ReportPictureProblem(text); });
+  ReminderOverlay* self = overlay.get();
+  overlay->Window().SetMovedHandler([this, self] { OnOverlayMoved(self); });
+  overlay->Window().SetDpiChangedHandler([this, self](UINT dpi, const RECT& suggested, bool dragging) {
+    OnOverlayDpiChanged(self, dpi, suggested, dragging);
+  });
+  overlay->SetNewShowingHandler([this, self] {
+    if (const auto at = IndexOf(self)) TakeNextText(*at);
+  });
+  overlays_[index] = std::move(overlay);
+  ShowStartTheme(index);
+  self->Presence().SetHidden(hidden_);
+  self->Start(settings_.behaviour, settings_.reminders[index].schedule, ReadPresenceInputs(Now(), index));
+  if (settings_.behaviour.hidden_from_capture && !capture_hiding_failed_) {
+    HideFromCapture(self->Window().Handle(), true);
+  }
+}
+
+std::optional<std::size_t> LuvekApp::IndexOf(const ReminderOverlay* overlay) const {
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (overlays_[i].get() == overlay) return i;
+  }
+  return std::nullopt;
+}
+
+Overlay* LuvekApp::GetOverlay(std::size_t reminder) {
+  if (reminder >= overlays_.size() || !overlays_[reminder]) return nullptr;
+  return &overlays_[reminder]->GetOverlay();
+}
+
+bool LuvekApp::OverlayShown(std::size_t reminder) const {
+  return reminder < overlays_.size() && overlays_[reminder] && overlays_[reminder]->Presence().Frame().shown;
+}
+
+int LuvekApp::OverlayAlpha(std::size_t reminder) const {
+  if (reminder >= overlays_.size() || !overlays_[reminder]) return -1;
+  return overlays_[reminder]->Presence().Frame().alpha;
 }
 
 void LuvekApp::ShowHostAtStart() {
@@ -96,49 +143,99 @@ void LuvekApp::SaveReportingErrors() {
   }
 }
 
-// Sizes the overlay to its picture and places it by the saved alignment: where the
-// user put it, kept inside its monitor's work area, or at the bottom or centre right.
-void LuvekApp::PlaceOverlay() {
-  if (!reminder_) return;
-  Overlay& overlay = reminder_->GetOverlay();
+// The corner of an overlay at its alignment on its monitor: the primary one as it has
+// always been placed, another one within its own work area.
+Point LuvekApp::AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const {
+  std::vector<MonitorInfo> monitors;
+  const std::vector<win::MonitorSummary> listed = win::Monitors();
+  for (const win::MonitorSummary& m : listed) {
+    monitors.push_back({win::ToU16(m.area.device), win::RectOf(m.area.work), m.primary});
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const std::optional<std::size_t> chosen = ChooseMonitor(reminder.monitor, monitors, {cursor.x, cursor.y});
   const int width = overlay.ShownWidth();
   const int height = overlay.ShownHeight();
-  if (FirstReminder().alignment == Alignment::kWhereIPutIt && FirstReminder().place) {
-    const RememberedPlace& place = *FirstReminder().place;
-    const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(place.monitor));
-    const Point corner = PointForPlace(win::RectOf(area.work), place, width, height);
-    overlay.Place(corner.x, corner.y);
-    return;
+  if (!chosen || listed[*chosen].primary) {
+    work = win::WorkArea();
+    return AlignedPlacement(reminder.alignment, win::WorkAreaWidth(), win::WorkAreaHeight(), width, height);
   }
-  const Point corner = AlignedPlacement(FirstReminder().alignment, win::WorkAreaWidth(),
-                                        win::WorkAreaHeight(), width, height);
-  overlay.Place(corner.x, corner.y);
+  work = listed[*chosen].area.work;
+  const Point corner = AlignedPlacement(reminder.alignment, work.right - work.left, work.bottom - work.top,
+                                        width, height);
+  return {work.left + corner.x, work.top + corner.y};
 }
 
-// A drag selects "Where I put it" and keeps the place against the nearest corner of
-// the monitor the overlay was left on.
-void LuvekApp::OnOverlayMoved() {
-  HWND window = reminder_->Window().Handle();
+// Sizes each overlay to its picture and places it: where the user put it, kept inside
+// its monitor's work area, or at the bottom or centre right of its monitor. Overlays at
+// the same corner of the same monitor are stacked; one the user put somewhere stays.
+void LuvekApp::PlaceOverlays() {
+  struct Group {
+    RECT work;
+    std::vector<std::size_t> members;
+    std::vector<Rect> wanted;
+  };
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (!overlays_[i]) continue;
+    Overlay& overlay = overlays_[i]->GetOverlay();
+    const Reminder& reminder = settings_.reminders[i];
+    if (reminder.alignment == Alignment::kWhereIPutIt && reminder.place) {
+      const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(reminder.place->monitor));
+      const Point corner =
+          PointForPlace(win::RectOf(area.work), *reminder.place, overlay.ShownWidth(), overlay.ShownHeight());
+      overlay.Place(corner.x, corner.y);
+      continue;
+    }
+    RECT work{};
+    const Point corner = AlignedCorner(reminder, overlay, work);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return EqualRect(&g.work, &work); });
+    if (group == groups.end()) group = groups.insert(groups.end(), Group{work, {}, {}});
+    group->members.push_back(i);
+    group->wanted.push_back({corner.x, corner.y, overlay.ShownWidth(), overlay.ShownHeight()});
+  }
+  for (const Group& group : groups) {
+    const std::vector<Point> corners = StackShownTogether(win::RectOf(group.work), group.wanted);
+    for (std::size_t k = 0; k < group.members.size(); ++k) {
+      overlays_[group.members[k]]->GetOverlay().Place(corners[k].x, corners[k].y);
+    }
+  }
+}
+
+// A drag selects "Where I put it" for that reminder and keeps the place against the
+// nearest corner of the monitor the overlay was left on.
+void LuvekApp::OnOverlayMoved(ReminderOverlay* moved) {
+  const std::optional<std::size_t> index = IndexOf(moved);
+  if (!index) return;
+  HWND window = moved->Window().Handle();
   RECT bounds{};
   GetWindowRect(window, &bounds);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
-  FirstReminder().place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
-  FirstReminder().alignment = Alignment::kWhereIPutIt;
-  ShowSettings();
-  PlaceOverlay();  // a drag that left part of it off the work area brings it back in
+  Reminder& reminder = settings_.reminders[*index];
+  reminder.place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
+  reminder.alignment = Alignment::kWhereIPutIt;
+  if (*index == selected_) ShowSettings();
+  // A drag that left part of it off the work area brings it back in; the others stay
+  // where they are.
+  Overlay& overlay = moved->GetOverlay();
+  const Point corner = PointForPlace(win::RectOf(area.work), *reminder.place, overlay.ShownWidth(),
+                                     overlay.ShownHeight());
+  overlay.Place(corner.x, corner.y);
 }
 
 // A window opened from the tray opens on the overlay's monitor, where the user looks
 // for Luvek; failing that, on the monitor that holds the cursor.
 RECT LuvekApp::WorkAreaForTrayWindow() {
-  if (OverlayShown()) return win::WorkAreaOfWindow(reminder_->Window().Handle()).work;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (OverlayShown(i)) return win::WorkAreaOfWindow(overlays_[i]->Window().Handle()).work;
+  }
   return win::WorkAreaUnderCursor().work;
 }
 
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
   settings_window_->Open(WorkAreaForTrayWindow());
-  ScheduleNextWatch(ReadPresenceInputs(Now()));  // the open window is kept in front
+  ScheduleNextWatch();  // the open window is kept in front
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
@@ -150,12 +247,12 @@ void LuvekApp::OnExit() {
 }
 
 void LuvekApp::OnOpacityChanged(int opacity) {
-  FirstReminder().opacity = opacity;
+  Selected().opacity = opacity;
   UpdateOverlay();
 }
 
 void LuvekApp::OnClickThroughChanged(bool click_through) {
-  FirstReminder().click_through = click_through;
+  Selected().click_through = click_through;
   UpdateOverlay();
 }
 
@@ -165,15 +262,15 @@ void LuvekApp::OnStartWithWindowsChanged(bool start) { settings_.start_with_wind
 void LuvekApp::OnShowSplashChanged(bool show) { settings_.show_splash = show; }
 
 void LuvekApp::OnPlacementChosen(Alignment alignment) {
-  FirstReminder().alignment = alignment;
-  PlaceOverlay();
+  Selected().alignment = alignment;
+  PlaceOverlays();
 }
 
 void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
-  ScheduleNextWatch(ReadPresenceInputs(Now()));
+  ScheduleNextWatch();
 }
 
 void LuvekApp::OnCloseRequested() { OnExit(); }
@@ -186,15 +283,27 @@ void LuvekApp::ShowTrayMenu() {
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
   AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.Get(), MF_STRING | (FirstReminder().click_through ? MF_CHECKED : MF_UNCHECKED),
-              kMenuClickThrough, L"Click-through");
+  const bool several = settings_.reminders.size() > 1;
+  AppendMenuW(menu.Get(), MF_STRING | (AllClickThrough() ? MF_CHECKED : MF_UNCHECKED), kMenuClickThrough,
+              L"Click-through");
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
-              ReminderHidden() ? L"Show reminder" : L"Hide reminder");
-  // Offered where the reminder is not always on the screen.
-  const bool sometimes_hidden = reminder_ ? reminder_->Presence().SometimesHidden()
-                                         : !FirstReminder().schedule.always;
-  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED),
-              kMenuShowReminderNow, L"Show reminder now");
+              several ? (hidden_ ? L"Show reminders" : L"Hide reminders")
+                      : (hidden_ ? L"Show reminder" : L"Hide reminder"));
+  // Offered where a reminder is not always on the screen.
+  bool sometimes_hidden = hidden_;
+  for (const Reminder& reminder : settings_.reminders) {
+    sometimes_hidden = sometimes_hidden || (reminder.enabled && !reminder.schedule.always);
+  }
+  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
+              several ? L"Show reminders now" : L"Show reminder now");
+  // Each reminder's own page, when there is more than one to choose from.
+  win::MenuHandle each(several ? CreatePopupMenu() : nullptr);
+  if (each) {
+    for (std::size_t i = 0; i < settings_.reminders.size(); ++i) {
+      AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i, settings_.reminders[i].name.c_str());
+    }
+    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()), L"Reminders");
+  }
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
@@ -219,20 +328,104 @@ void LuvekApp::OnMenuCommand(UINT command) {
     case kMenuClickThrough: OnToggleClickThrough(); break;
     case kMenuHideOrShowReminder: OnHideOrShowReminder(); break;
     case kMenuShowReminderNow: OnShowReminderNow(); break;
+    default:
+      if (command >= kMenuOpenReminder && command < kMenuOpenReminder + settings_.reminders.size()) {
+        OnOpenReminder(command - kMenuOpenReminder);
+      }
   }
 }
 
-// As a click on the settings window's box: the box shows it and the next save keeps it.
+bool LuvekApp::AllClickThrough() const {
+  for (const Reminder& reminder : settings_.reminders) {
+    if (reminder.enabled && !reminder.click_through) return false;
+  }
+  return true;
+}
+
+// The way out of overlays that let every click through: for all reminders at once, as
+// a click on each one's box; the page shows the result and the next save keeps it.
 void LuvekApp::OnToggleClickThrough() {
-  Reminder& reminder = FirstReminder();
-  reminder.click_through = !reminder.click_through;
+  const bool click_through = !AllClickThrough();
+  for (Reminder& reminder : settings_.reminders) reminder.click_through = click_through;
   ShowSettings();
   UpdateOverlay();
 }
 
 void LuvekApp::OnHideOrShowReminder() {
-  if (!reminder_) return;
-  reminder_->Presence().SetHidden(!ReminderHidden());
+  if (overlays_.empty()) return;
+  hidden_ = !hidden_;
+  for (const auto& overlay : overlays_) {
+    if (overlay) overlay->Presence().SetHidden(hidden_);
+  }
+  UpdateOverlay(true);
+}
+
+// From the tray: the settings window, showing that reminder.
+void LuvekApp::OnOpenReminder(std::size_t index) {
+  selected_ = index;
+  ShowSettings();
+  OnOpenSettings();
+}
+
+bool LuvekApp::AddReminder() {
+  if (settings_.reminders.size() >= static_cast<std::size_t>(kMaxReminders)) {
+    win::ShowMessageBox(L"Luvek keeps at most " + std::to_wstring(kMaxReminders) +
+                            L" reminders. Remove one to add another.",
+                        MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  int number = 2;
+  while (std::any_of(settings_.reminders.begin(), settings_.reminders.end(),
+                     [&](const Reminder& r) { return r.number == number; })) {
+    ++number;
+  }
+  Reminder reminder;
+  reminder.number = number;
+  reminder.name = win::ToWide(DefaultReminderName(number));
+  settings_.reminders.push_back(reminder);
+  overlays_.emplace_back();
+  const std::size_t index = settings_.reminders.size() - 1;
+  BuildOverlay(index);
+  // A new reminder starts where no other one is.
+  if (ReminderOverlay* added = overlays_[index].get()) {
+    std::vector<Rect> taken;
+    for (std::size_t i = 0; i < index; ++i) {
+      if (!overlays_[i]) continue;
+      RECT bounds{};
+      GetWindowRect(overlays_[i]->Window().Handle(), &bounds);
+      taken.push_back(win::RectOf(bounds));
+    }
+    const RECT work = win::WorkArea();
+    Reminder& stored = settings_.reminders[index];
+    stored.alignment = Alignment::kWhereIPutIt;
+    stored.place = FreePlaceForNewReminder(win::RectOf(work), added->GetOverlay().ShownWidth(),
+                                          added->GetOverlay().ShownHeight(), taken);
+  }
+  selected_ = index;
+  ShowSettings();
+  PlaceOverlays();
+  UpdateOverlay(true);
+  return true;
+}
+
+void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
+  if (index >= settings_.reminders.size() || settings_.reminders.size() == 1) return;
+  const Reminder& reminder = settings_.reminders[index];
+  if (ask && win::ShowMessageBox(L"Remove the reminder \"" + reminder.name + L"\"?",
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    return;
+  }
+  // The first reminder lives at the top of the settings key: the next one takes its
+  // place there, saved before its own subkey goes, so that nothing is lost between.
+  const int gone = index == 0 ? settings_.reminders[1].number : reminder.number;
+  if (index == 0) settings_.reminders[1].number = 1;
+  settings_.reminders.erase(settings_.reminders.begin() + static_cast<std::ptrdiff_t>(index));
+  overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index == 0) SaveReportingErrors();
+  RemoveStoredReminder(gone);
+  selected_ = std::min(selected_, settings_.reminders.size() - 1);
+  ShowSettings();
+  PlaceOverlays();
   UpdateOverlay(true);
 }
 
@@ -256,12 +449,12 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   }
   if (message == win::TrayIcon::TaskbarCreatedMessage()) {
     tray_->Restore();
-    PlaceOverlay();
+    PlaceOverlays();
     return true;
   }
   // The screen changed under the overlay: a monitor, a resolution, the taskbar.
   if (message == WM_DISPLAYCHANGE || (message == WM_SETTINGCHANGE && wparam == SPI_SETWORKAREA)) {
-    PlaceOverlay();
+    PlaceOverlays();
     return false;  // the window's own handling goes on
   }
   return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/host_window.h"
 #include "app/reminder_overlay.h"
@@ -36,6 +37,7 @@ enum TrayCommand : UINT {
   kMenuClickThrough,   // a check item: the overlay lets clicks through
   kMenuHideOrShowReminder,
   kMenuShowReminderNow,  // one showing of a scheduled or hidden reminder
+  kMenuOpenReminder = 100,  // and up: the settings window showing that reminder
 };
 
 // The running program: owns the settings, the overlay and when it shows, the tray icon
@@ -62,12 +64,20 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
   const Settings& CurrentSettings() const { return settings_; }
   SettingsWindow& Window() { return *settings_window_; }
-  // Null when the start-up stopped before the overlay was made.
-  Overlay* GetOverlay() { return reminder_ ? &reminder_->GetOverlay() : nullptr; }
-  bool ReminderHidden() const { return reminder_ && reminder_->Presence().Hidden(); }
-  // Whether the overlay is on the screen now, and the opacity it was last drawn with.
-  bool OverlayShown() const { return reminder_ && reminder_->Presence().Frame().shown; }
-  int OverlayAlpha() const { return reminder_ ? reminder_->Presence().Frame().alpha : -1; }
+  std::size_t ReminderCount() const { return settings_.reminders.size(); }
+  // The overlay of a reminder (the first by default); null for a disabled reminder or
+  // when the start-up stopped before the overlays were made.
+  Overlay* GetOverlay(std::size_t reminder = 0);
+  bool ReminderHidden() const { return hidden_; }
+  // Whether a reminder's overlay is on the screen now, and the opacity it was last
+  // drawn with.
+  bool OverlayShown(std::size_t reminder = 0) const;
+  int OverlayAlpha(std::size_t reminder = 0) const;
+  // What the tray's and the settings window's reminder commands do, for tests and the
+  // window: a new reminder (false, after telling the user, at the limit), and removing
+  // one (the user is asked first unless `ask` is false).
+  bool AddReminder();
+  void RemoveReminder(std::size_t index, bool ask);
   // How long the watch timer waits between ticks; 0 while it is stopped.
   UINT WatchPeriodMs() const { return watch_period_; }
   // Null until the theme maker was first opened.
@@ -75,24 +85,36 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
  private:
   void ShowStartScreens();
-  // The reminder on the screen and on the settings window's pages: for now the first.
-  Reminder& FirstReminder() { return settings_.reminders.front(); }
-  const Reminder& FirstReminder() const { return settings_.reminders.front(); }
-  void ShowSettings() { settings_window_->Show(settings_, FirstReminder()); }
+  // The reminder the settings window's pages show and change.
+  Reminder& Selected() { return settings_.reminders[selected_]; }
+  ReminderOverlay* SelectedOverlay() { return overlays_[selected_].get(); }
+  void ShowSettings() { settings_window_->Show(settings_, Selected()); }
   void BuildOverlayAndThemes();
+  // Makes the overlay of reminder `index` (none for a disabled one), with its theme,
+  // shown at its first frame.
+  void BuildOverlay(std::size_t index);
+  std::optional<std::size_t> IndexOf(const ReminderOverlay* overlay) const;
   void SaveReportingErrors();
-  void PlaceOverlay();
-  void OnOverlayMoved();
+  // Every overlay at its place: where the user put it, or at its corner of its
+  // monitor, those that share a corner stacked rather than overlapping.
+  void PlaceOverlays();
+  Point AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const;
+  void OnOverlayMoved(ReminderOverlay* moved);
+  // A new showing of a reminder with several texts takes the next one.
+  void TakeNextText(std::size_t index);
   void ShowTrayMenu();
   void OnMenuCommand(UINT command);
 
   // The theme list and the pictures it chooses; in luvek_app_themes.cpp.
   void RefreshThemeList();
   void ApplyTheme(const std::wstring& id);
-  void ShowStartTheme();
+  // Shows theme `id` on reminder `index`'s overlay: false when there is no such theme.
+  // Throws when its file does not decode.
+  bool ShowThemeOn(std::size_t index, const std::wstring& id);
+  void ShowStartTheme(std::size_t index);
   void ShowBuiltInTheme();
   void ReportPictureProblem(const std::wstring& text);
-  void OnOverlayDpiChanged(UINT dpi, const RECT& suggested, bool dragging);
+  void OnOverlayDpiChanged(ReminderOverlay* overlay, UINT dpi, const RECT& suggested, bool dragging);
 
   // The theme maker; in luvek_app_maker.cpp.
   void OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area);
@@ -107,15 +129,18 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnBehaviourChanged(const BehaviourChoices& choices) override;
   void OnScheduleChanged(const ReminderSchedule& schedule) override;
   void OnShowReminderNow();
-  // What the presence needs to know, read from the system now.
-  PresenceInputs ReadPresenceInputs(std::int64_t now) const;
+  // What reminder `index`'s presence needs to know, read from the system now.
+  PresenceInputs ReadPresenceInputs(std::int64_t now, std::size_t index) const;
   // Brings the overlay to what the presence says it shows now; draws only when that
   // changed, or always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);
   void OnWatchTick();
   void WatchTick();
-  void ScheduleNextWatch(const PresenceInputs& inputs);
-  std::optional<UINT> NextWatchMs(const PresenceInputs& inputs) const;
+  // Sets the watch timer for the soonest change of any overlay, each asked with the
+  // inputs it was last brought up to date with (`inputs`, by reminder).
+  void ScheduleNextWatch(const std::vector<PresenceInputs>& inputs);
+  void ScheduleNextWatch();
+  std::optional<UINT> NextWatchMs(const std::vector<PresenceInputs>& inputs) const;
   // The program's clock, in milliseconds since it started.
   std::int64_t Now() const;
   // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
@@ -130,7 +155,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void RestackOnTop(std::int64_t now);
   // A click-through overlay cannot be dragged or clicked: the tray is the way out.
   void OnToggleClickThrough();
+  bool AllClickThrough() const;
   void OnHideOrShowReminder();
+  void OnOpenReminder(std::size_t index);
 
   // SettingsEvents
   void OnOpacityChanged(int opacity) override;
@@ -154,8 +181,11 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<HostWindow> host_;
   std::unique_ptr<SettingsWindow> settings_window_;
   std::unique_ptr<win::TrayIcon> tray_;
-  // The reminder on the screen; null when the start-up stopped before it was made.
-  std::unique_ptr<ReminderOverlay> reminder_;
+  // One per reminder, in the order of settings_.reminders; null for a disabled one.
+  std::vector<std::unique_ptr<ReminderOverlay>> overlays_;
+  std::size_t selected_ = 0;
+  // "Hide reminders" in the tray; for this run only, the next start shows them again.
+  bool hidden_ = false;
   // Asked of the system once a run.
   std::wstring themes_dir_;
   bool picture_problem_reported_ = false;
@@ -166,8 +196,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<win::ForegroundWatch> foreground_watch_;
   ULONGLONG clock_origin_ = GetTickCount64();
   bool overlay_ready_ = false;  // built, placed and shown once
-  // Looked at on the watch's ticks only: asking is slower than the other readings.
-  bool full_screen_in_front_ = false;
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
   // Nobody sees the overlay while the session is locked or the display is off.

@@ -6,6 +6,7 @@
 // otherwise only to keep the overlay on top, and not at all while the session is locked
 // or the display is off.
 #include <algorithm>
+#include <vector>
 
 #include "app/luvek_app.h"
 #include "overlay/step_aside_win.h"
@@ -43,41 +44,50 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
   settings_.behaviour = choices;
   if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
-  if (reminder_) reminder_->Presence().SetRules(choices);
+  for (const auto& overlay : overlays_) {
+    if (overlay) overlay->Presence().SetRules(choices);
+  }
   if (capture_changed) ApplyCaptureHiding();
   UpdateOverlay();
 }
 
 // A change of schedule starts its time again.
 void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
-  FirstReminder().schedule = schedule;
-  if (reminder_) reminder_->Presence().SetSchedule(schedule, Now());
+  Selected().schedule = schedule;
+  if (ReminderOverlay* overlay = SelectedOverlay()) overlay->Presence().SetSchedule(schedule, Now());
   UpdateOverlay();
 }
 
-// A system that cannot hide the overlay leaves it visible and says so on the page.
+// A system that cannot hide the overlays leaves them visible and says so on the page.
 void LuvekApp::ApplyCaptureHiding() {
-  if (!reminder_ || capture_hiding_failed_) return;
+  if (capture_hiding_failed_) return;
   const bool hide = settings_.behaviour.hidden_from_capture;
-  if (HideFromCapture(reminder_->Window().Handle(), hide) || !hide) return;
-  capture_hiding_failed_ = true;
-  settings_window_->SetCaptureHidingAvailable(false);
+  for (const auto& overlay : overlays_) {
+    if (!overlay || HideFromCapture(overlay->Window().Handle(), hide) || !hide) continue;
+    capture_hiding_failed_ = true;
+    settings_window_->SetCaptureHidingAvailable(false);
+    return;
+  }
 }
 
+// Every enabled reminder once, each with its next text.
 void LuvekApp::OnShowReminderNow() {
-  if (reminder_) reminder_->Presence().ShowNow(Now());
+  for (const auto& overlay : overlays_) {
+    if (overlay) overlay->Presence().ShowNow(Now());
+  }
   UpdateOverlay();
 }
 
-PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
+PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now, std::size_t index) const {
+  const Reminder& reminder = settings_.reminders[index];
   PresenceInputs inputs;
   inputs.now_ms = now;
-  inputs.opacity = FirstReminder().opacity;
-  inputs.click_through = FirstReminder().click_through;
-  inputs.full_screen_in_front = full_screen_in_front_;
-  if (reminder_) {
-    inputs.cursor_over = reminder_->CursorNear(0);
-    inputs.cursor_near = reminder_->CursorNear(kCursorNearMargin);
+  inputs.opacity = reminder.opacity;
+  inputs.click_through = reminder.click_through;
+  if (ReminderOverlay* overlay = overlays_[index].get()) {
+    inputs.full_screen_in_front = overlay->full_screen_in_front;
+    inputs.cursor_over = overlay->CursorNear(0);
+    inputs.cursor_near = overlay->CursorNear(kCursorNearMargin);
   }
   inputs.idle_ms = MsSinceLastInput();
   return inputs;
@@ -86,8 +96,12 @@ PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now) const {
 void LuvekApp::UpdateOverlay(bool redraw) {
   if (!overlay_ready_) return;
   const std::int64_t now = Now();
-  const PresenceInputs inputs = ReadPresenceInputs(now);
-  if (reminder_->Update(inputs, redraw)) last_restack_ = now;
+  std::vector<PresenceInputs> inputs(overlays_.size());
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (!overlays_[i]) continue;
+    inputs[i] = ReadPresenceInputs(now, i);
+    if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
+  }
   ScheduleNextWatch(inputs);
 }
 
@@ -104,9 +118,12 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
     if (IsWindowEnabled(window)) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-  } else if (OverlayShown()) {
-    SetWindowPos(reminder_->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+      if (!OverlayShown(i)) continue;
+      SetWindowPos(overlays_[i]->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
 }
 
@@ -127,11 +144,14 @@ void LuvekApp::OnWatchTick() {
 void LuvekApp::WatchTick() {
   const std::int64_t now = Now();
   if (overlay_ready_) {
-    full_screen_in_front_ = settings_.behaviour.out_of_the_way &&
-                            FullScreenProgramInFrontOf(reminder_->Window().Handle());
+    for (const auto& overlay : overlays_) {
+      if (!overlay) continue;
+      overlay->full_screen_in_front =
+          settings_.behaviour.out_of_the_way && FullScreenProgramInFrontOf(overlay->Window().Handle());
+    }
     UpdateOverlay();
   } else {
-    ScheduleNextWatch(ReadPresenceInputs(now));  // only the open settings window to keep in front
+    ScheduleNextWatch();  // only the open settings window to keep in front
   }
   if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs) RestackOnTop(now);
 }
@@ -140,11 +160,17 @@ void LuvekApp::WatchTick() {
 // nobody can see anything. `inputs` are those of the moment the overlay was last
 // brought up to date: a wait worked out for a later moment could step past the end of a
 // fade that the drawing has not reached.
-std::optional<UINT> LuvekApp::NextWatchMs(const PresenceInputs& inputs) const {
+std::optional<UINT> LuvekApp::NextWatchMs(const std::vector<PresenceInputs>& inputs) const {
   if (Asleep()) return std::nullopt;
   if (settings_window_->IsOpen()) return kWindowTopperMs;
   if (!overlay_ready_) return std::nullopt;
-  const std::optional<std::int64_t> wait = reminder_->Presence().NextWakeMs(inputs);
+  std::optional<std::int64_t> wait;
+  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
+    if (!overlays_[i]) continue;
+    if (const std::optional<std::int64_t> own = overlays_[i]->Presence().NextWakeMs(inputs[i])) {
+      wait = std::min(wait.value_or(*own), *own);
+    }
+  }
   if (!wait) return std::nullopt;
   return static_cast<UINT>(std::clamp<std::int64_t>(*wait, 1, 0x7FFFFFFF));
 }
@@ -166,14 +192,24 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
   }
   if (Asleep() == was_asleep) return true;
   if (Asleep()) {
-    ScheduleNextWatch(ReadPresenceInputs(Now()));
+    ScheduleNextWatch();
   } else {
     OnWatchTick();
   }
   return true;
 }
 
-void LuvekApp::ScheduleNextWatch(const PresenceInputs& inputs) {
+// For a change that is not a drawing (a window opened or closed, sleep): each overlay
+// asked for the moment it was last brought up to date is as good as now.
+void LuvekApp::ScheduleNextWatch() {
+  std::vector<PresenceInputs> inputs(overlays_.size());
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (overlays_[i]) inputs[i] = ReadPresenceInputs(Now(), i);
+  }
+  ScheduleNextWatch(inputs);
+}
+
+void LuvekApp::ScheduleNextWatch(const std::vector<PresenceInputs>& inputs) {
   HWND window = application_.Handle();
   const UINT period = NextWatchMs(inputs).value_or(0);
   if (period == watch_period_) return;  // a running timer keeps its rhythm

@@ -83,6 +83,13 @@ void ReminderOverlay::Start(const BehaviourChoices& rules, const ReminderSchedul
 bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
   const PresenceFrame before = presence_.Frame();
   const PresenceFrame after = presence_.Update(inputs);
+  if (presence_.Showings() != showings_seen_) {
+    showings_seen_ = presence_.Showings();
+    if (on_new_showing_) {
+      on_new_showing_();
+      redraw = true;  // its picture may have changed
+    }
+  }
   bool drew = false;
   if (!after.shown) {
     if (before.shown) overlay_.Hide();

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "overlay/overlay_presence.h"
 #include "overlay/overlay_win.h"
+#include "overlay/text_rotation.h"
 #include "themes/theme_catalogue_win.h"
 
 namespace luvek {
@@ -20,6 +23,9 @@ class ReminderOverlay {
   // Told, with a sentence for the user, when a picture cannot be shown at its DPI.
   using ProblemReport = std::function<void(const std::wstring& text)>;
   explicit ReminderOverlay(ProblemReport report_problem);
+  // Called when a new showing begins, before it is drawn: the reminder may take its
+  // next text then.
+  void SetNewShowingHandler(std::function<void()> handler) { on_new_showing_ = std::move(handler); }
 
   Overlay& GetOverlay() { return overlay_; }
   OverlayWindow& Window() { return overlay_.Window(); }
@@ -51,6 +57,16 @@ class ReminderOverlay {
   // The DPI the window was last told of; 0 until the first change.
   UINT dpi_ = 0;
   ProblemReport report_problem_;
+  std::function<void()> on_new_showing_;
+  std::uint64_t showings_seen_ = 1;
+
+ public:
+  // Looked at on the watch's ticks only: asking is slower than the other readings.
+  bool full_screen_in_front = false;
+  // Which of the reminder's texts takes the next showing.
+  std::mt19937 random{static_cast<std::mt19937::result_type>(GetTickCount64())};
+  TextRotation rotation{[this] { return static_cast<std::uint32_t>(random()); }};
+  std::optional<std::size_t> last_text;
 };
 
 }  // namespace luvek

@@ -22,6 +22,7 @@ PresenceFrame OverlayPresence::Start(const BehaviourChoices& rules, const Remind
   rules_ = rules;
   schedule_ = schedule;
   schedule_started_ = inputs.now_ms;
+  scheduled_showing_ = 0;
   shown_now_at_.reset();
   frame_ = {true, FadedAlpha(inputs.opacity, ScheduleLevel(inputs.now_ms)), inputs.click_through};
   return frame_;
@@ -31,6 +32,8 @@ void OverlayPresence::SetSchedule(const ReminderSchedule& schedule, std::int64_t
   if (schedule == schedule_) return;
   schedule_ = schedule;
   schedule_started_ = now_ms;
+  scheduled_showing_ = 0;
+  ++showings_;
   shown_now_at_.reset();
 }
 
@@ -39,7 +42,10 @@ void OverlayPresence::SetHidden(bool hidden) {
   shown_now_at_.reset();
 }
 
-void OverlayPresence::ShowNow(std::int64_t now_ms) { shown_now_at_ = now_ms; }
+void OverlayPresence::ShowNow(std::int64_t now_ms) {
+  shown_now_at_ = now_ms;
+  ++showings_;
+}
 
 double OverlayPresence::ScheduleLevel(std::int64_t now_ms) const {
   double level = hidden_ ? 0.0 : ScheduledLevel(schedule_, now_ms - schedule_started_);
@@ -53,6 +59,14 @@ double OverlayPresence::ScheduleLevel(std::int64_t now_ms) const {
 // takes clicks must stay visible under the cursor to be grabbed.
 PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   const std::int64_t now = inputs.now_ms;
+  if (!schedule_.always) {
+    const std::int64_t period = std::int64_t{schedule_.every_minutes} * 60000;
+    const std::int64_t showing = (now - schedule_started_) / period;
+    if (showing > scheduled_showing_) {
+      scheduled_showing_ = showing;
+      if (!hidden_) ++showings_;
+    }
+  }
   // A one-off showing that is over is forgotten.
   if (shown_now_at_ && !MsUntilShowingChange(now - *shown_now_at_, schedule_.for_seconds)) {
     shown_now_at_.reset();

@@ -68,6 +68,10 @@ class OverlayPresence {
 
   // Brings the frame to what it should be at `inputs.now_ms`.
   PresenceFrame Update(const PresenceInputs& inputs);
+  // How many showings have begun: one at the start, one for each period of the
+  // schedule reached by an Update, one for each "Show reminder now". A reminder with
+  // several texts takes the next one when this grows.
+  std::uint64_t Showings() const { return showings_; }
   const PresenceFrame& Frame() const { return frame_; }
   bool SteppedAside(const PresenceInputs& inputs) const {
     return rules_.out_of_the_way && inputs.full_screen_in_front;
@@ -87,6 +91,8 @@ class OverlayPresence {
   std::optional<std::int64_t> shown_now_at_;
   Fade cursor_fade_{1.0, kCursorFadeMsPerUnit};
   PresenceFrame frame_;
+  std::uint64_t showings_ = 1;
+  std::int64_t scheduled_showing_ = 0;  // the period of the schedule last seen
 };
 
 }  // namespace luvek

@@ -72,4 +72,19 @@ MonitorWorkArea WorkAreaUnderCursor() {
   return AreaOf(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
 }
 
+std::vector<MonitorSummary> Monitors() {
+  std::vector<MonitorSummary> monitors;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        const bool primary = GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+        reinterpret_cast<std::vector<MonitorSummary>*>(param)->push_back({AreaOf(monitor), primary});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
 }  // namespace luvek::win

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "base/geometry.h"
 
@@ -33,5 +34,12 @@ MonitorWorkArea WorkAreaOfMonitor(const std::wstring& device);
 MonitorWorkArea WorkAreaOfWindow(HWND window);
 // The monitor that holds the mouse cursor, or the nearest one.
 MonitorWorkArea WorkAreaUnderCursor();
+
+// Every monitor, as the system lists them, with whether it is the primary one.
+struct MonitorSummary {
+  MonitorWorkArea area;
+  bool primary = false;
+};
+std::vector<MonitorSummary> Monitors();
 
 }  // namespace luvek::win
