@@ -115,5 +115,33 @@ TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
   EXPECT_FALSE(presence.SometimesHidden());
 }
 
+// A reminder with several texts takes the next one at each new showing: each period of
+// its schedule, each "Show reminder now", a new schedule; not while it is hidden.
+TEST(OverlayPresenceTest, CountsEachShowingThatBegins) {
+  OverlayPresence presence;
+  PresenceInputs inputs{0, 255, true};
+  presence.Start(BehaviourChoices{}, ReminderSchedule{false, 1, 5}, inputs);
+  const struct {
+    std::int64_t at;
+    Act act;
+    std::uint64_t showings;
+  } moments[] = {
+      {0, Act::kNothing, 1},        {30000, Act::kNothing, 1},  {60200, Act::kNothing, 2},
+      {70000, Act::kShowNow, 3},    {110000, Act::kNothing, 3}, {119000, Act::kHide, 3},
+      {181000, Act::kNothing, 3},   {200000, Act::kUnhide, 3},  {240100, Act::kNothing, 4},
+      {250000, Act::kAlways, 5},    {900000, Act::kNothing, 5},
+  };
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.at);
+    inputs.now_ms = m.at;
+    if (m.act == Act::kShowNow) presence.ShowNow(m.at);
+    if (m.act == Act::kHide) presence.SetHidden(true);
+    if (m.act == Act::kUnhide) presence.SetHidden(false);
+    if (m.act == Act::kAlways) presence.SetSchedule(ReminderSchedule{}, m.at);
+    presence.Update(inputs);
+    EXPECT_EQ(presence.Showings(), m.showings);
+  }
+}
+
 }  // namespace
 }  // namespace luvek
