@@ -79,8 +79,9 @@ void LuvekApp::BuildOverlayAndThemes() {
   RefreshThemeList();
   overlays_.resize(settings_.reminders.size());
   for (std::size_t i = 0; i < settings_.reminders.size(); ++i) BuildOverlay(i);
-  // The list shows the first reminder's text, as the list's own letter case names it.
-  ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
+  // The list and the preview show the selected reminder's text; BuildOverlay did that
+  // for an enabled one.
+  if (!overlays_[selected_]) ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
   overlay_ready_ = true;
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
