@@ -38,6 +38,7 @@ add_library(luvek_win STATIC
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp
   src/ui/behaviour_page.cpp
+  src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
