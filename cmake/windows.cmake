@@ -102,6 +102,7 @@ add_executable(luvek_win_tests
   tests/win/support/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
+  tests/win/reminders_page_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_window_test.cpp
