@@ -169,6 +169,15 @@ void LuvekApp::OnPlacementChosen(Alignment alignment) {
   PlaceOverlay();
 }
 
+// The Reminders page's requests and the texts: not acted on yet.
+void LuvekApp::OnReminderSelected(std::size_t) {}
+void LuvekApp::OnAddReminderRequested() {}
+void LuvekApp::OnRemoveReminderRequested(std::size_t) {}
+void LuvekApp::OnReminderRenamed(std::size_t, const std::wstring&) {}
+void LuvekApp::OnReminderEnabledChanged(std::size_t, bool) {}
+void LuvekApp::OnTextsChanged(const std::vector<std::wstring>&) {}
+void LuvekApp::OnTextOrderChanged(TextOrder) {}
+
 void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/host_window.h"
 #include "app/reminder_overlay.h"
@@ -78,7 +79,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // The reminder on the screen and on the settings window's pages: for now the first.
   Reminder& FirstReminder() { return settings_.reminders.front(); }
   const Reminder& FirstReminder() const { return settings_.reminders.front(); }
-  void ShowSettings() { settings_window_->Show(settings_, FirstReminder()); }
+  void ShowSettings() { settings_window_->Show(settings_, 0); }
   void BuildOverlayAndThemes();
   void SaveReportingErrors();
   void PlaceOverlay();
@@ -140,6 +141,13 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnPlacementChosen(Alignment alignment) override;
   void OnThemeChosen(const std::wstring& id) override;
   void OnThemeListOpening() override;
+  void OnReminderSelected(std::size_t index) override;
+  void OnAddReminderRequested() override;
+  void OnRemoveReminderRequested(std::size_t index) override;
+  void OnReminderRenamed(std::size_t index, const std::wstring& name) override;
+  void OnReminderEnabledChanged(std::size_t index, bool enabled) override;
+  void OnTextsChanged(const std::vector<std::wstring>& texts) override;
+  void OnTextOrderChanged(TextOrder order) override;
   void OnClosedToTray() override;
   void OnCloseRequested() override;
   void OnSessionEnding() override;
