@@ -38,6 +38,7 @@ add_library(luvek_win STATIC
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp
   src/ui/behaviour_page.cpp
+  src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
@@ -101,6 +102,7 @@ add_executable(luvek_win_tests
   tests/win/support/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
+  tests/win/reminders_page_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_window_test.cpp

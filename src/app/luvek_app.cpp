@@ -267,6 +267,45 @@ void LuvekApp::OnPlacementChosen(Alignment alignment) {
   PlaceOverlays();
 }
 
+// The Reminders page: the pages show the reminder chosen.
+void LuvekApp::OnReminderSelected(std::size_t index) {
+  if (index >= settings_.reminders.size() || index == selected_) return;
+  selected_ = index;
+  ShowSettings();
+  ShowSelectedText();
+}
+
+void LuvekApp::OnAddReminderRequested() {
+  if (AddReminder()) ShowSelectedText();
+}
+
+void LuvekApp::OnRemoveReminderRequested(std::size_t index) {
+  RemoveReminder(index, true);
+  ShowSelectedText();
+}
+
+void LuvekApp::OnReminderRenamed(std::size_t index, const std::wstring& name) {
+  if (index >= settings_.reminders.size()) return;
+  settings_.reminders[index].name = name;
+  ShowSettings();
+}
+
+// A reminder switched off takes its overlay away; switched on, it shows at once.
+void LuvekApp::OnReminderEnabledChanged(std::size_t index, bool enabled) {
+  if (index >= settings_.reminders.size() || settings_.reminders[index].enabled == enabled) return;
+  settings_.reminders[index].enabled = enabled;
+  BuildOverlay(index);
+  PlaceOverlays();
+  UpdateOverlay(true);
+}
+
+void LuvekApp::OnTextsChanged(const std::vector<std::wstring>& texts) {
+  Selected().texts = texts;
+  if (ReminderOverlay* overlay = SelectedOverlay()) overlay->last_text.reset();
+}
+
+void LuvekApp::OnTextOrderChanged(TextOrder order) { Selected().order = order; }
+
 void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();

@@ -88,7 +88,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // The reminder the settings window's pages show and change.
   Reminder& Selected() { return settings_.reminders[selected_]; }
   ReminderOverlay* SelectedOverlay() { return overlays_[selected_].get(); }
-  void ShowSettings() { settings_window_->Show(settings_, Selected()); }
+  void ShowSettings() { settings_window_->Show(settings_, selected_); }
+  // The theme list and the preview show the selected reminder's text.
+  void ShowSelectedText();
   void BuildOverlayAndThemes();
   // Makes the overlay of reminder `index` (none for a disabled one), with its theme,
   // shown at its first frame.
@@ -167,6 +169,13 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnPlacementChosen(Alignment alignment) override;
   void OnThemeChosen(const std::wstring& id) override;
   void OnThemeListOpening() override;
+  void OnReminderSelected(std::size_t index) override;
+  void OnAddReminderRequested() override;
+  void OnRemoveReminderRequested(std::size_t index) override;
+  void OnReminderRenamed(std::size_t index, const std::wstring& name) override;
+  void OnReminderEnabledChanged(std::size_t index, bool enabled) override;
+  void OnTextsChanged(const std::vector<std::wstring>& texts) override;
+  void OnTextOrderChanged(TextOrder order) override;
   void OnClosedToTray() override;
   void OnCloseRequested() override;
   void OnSessionEnding() override;

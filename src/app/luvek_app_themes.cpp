@@ -76,6 +76,19 @@ void LuvekApp::TakeNextText(std::size_t index) {
   PlaceOverlays();
 }
 
+// As at the start: a text that is gone selects nothing and previews nothing.
+void LuvekApp::ShowSelectedText() {
+  const std::wstring id = settings_window_->SelectTheme(Selected().theme_id);
+  std::optional<Theme> theme;
+  try {
+    if (!id.empty()) theme = LoadTheme(themes_dir_, id);
+  } catch (const std::exception&) {
+    theme = DefaultTheme();  // as a choice of it would show
+  }
+  settings_window_->SetPreview(theme ? theme->picture : PngImage{});
+  settings_window_->SetEditable(theme && theme->recipe.has_value());
+}
+
 // A chosen file that does not decode leaves the built-in theme showing and the saved
 // choice at "Default"; a chosen name with no file behind it changes no picture.
 void LuvekApp::ApplyTheme(const std::wstring& id) {

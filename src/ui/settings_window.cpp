@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "settings/links.h"
+#include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
@@ -28,24 +30,32 @@ constexpr DWORD kFormExStyle = 0;
 constexpr wchar_t kAboutDetailsText[] =
     L"Luvek\r\nVersion " LUVEK_SHORT_VERSION L"\r\n\r\nFreeware: free to use and share.\r\n\r\nMade by Marlowind";
 
-// The Settings page, positions relative to the page. Rows are in tab order: the
-// dialog keys follow the order of creation.
+// The Settings page, positions relative to the page. Rows are in tab order, which
+// follows the page from top to bottom and left to right: the dialog keys follow the
+// order of creation.
 const win::ControlSpec kSettingsPage[] = {
-    {kClickThrough, WC_BUTTONW, L"Click Through Text", 9, 202, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kOpacityTracker, TRACKBAR_CLASSW, L"", 58, 160, 217, 45,
-     TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP},
-    {kStartWithWindows, WC_BUTTONW, L"Start with Windows", 9, 230, 112, 23, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kThemeList, WC_COMBOBOXW, L"", 88, 127, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kShowSplash, WC_BUTTONW, L"Show Splash", 163, 230, 112, 23, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kAlignBottomRight, WC_BUTTONW, L"Bottom Right", 192, 68, 86, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kAlignCenterRight, WC_BUTTONW, L"Center Right", 192, 37, 86, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kThemeLabel, WC_STATICW, L"Text Theme:", 9, 131, 61, 13, SS_LEFT},
-    {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 165, 41, 13, SS_LEFT},
-    {kNewTheme, WC_BUTTONW, L"New...", 192, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kEditTheme, WC_BUTTONW, L"Edit...", 237, 99, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-    {kAlignWhereIPutIt, WC_BUTTONW, L"Where I Put It", 192, 6, 86, 25,
+    {kAlignWhereIPutIt, WC_BUTTONW, L"Where I Put It", 192, 4, 86, 23,
      BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kAlignCenterRight, WC_BUTTONW, L"Center Right", 192, 30, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAlignBottomRight, WC_BUTTONW, L"Bottom Right", 192, 56, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kNewTheme, WC_BUTTONW, L"New...", 192, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kEditTheme, WC_BUTTONW, L"Edit...", 237, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kThemeLabel, WC_STATICW, L"Text Theme:", 9, 114, 61, 13, SS_LEFT},
+    {kThemeList, WC_COMBOBOXW, L"", 88, 110, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kTextsLabel, WC_STATICW, L"", 9, 137, 269, 13, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS},
+    {kAddText, WC_BUTTONW, L"Add text", 9, 153, 64, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kRemoveText, WC_BUTTONW, L"Remove text", 77, 153, 80, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kShuffleTexts, WC_BUTTONW, L"Shuffle", 163, 154, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 186, 41, 13, SS_LEFT},
+    {kOpacityTracker, TRACKBAR_CLASSW, L"", 58, 180, 217, 30,
+     TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP},
+    {kClickThrough, WC_BUTTONW, L"Click Through Text", 9, 210, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kStartWithWindows, WC_BUTTONW, L"Start with Windows", 9, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kShowSplash, WC_BUTTONW, L"Show Splash", 163, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
 };
+// The preview sits at the page's top left, beside the placement buttons.
+constexpr int kPreviewWidth = 186;
+constexpr int kPreviewHeight = 105;
 
 const win::ControlSpec kAboutPage[] = {
     {kDonate, WC_BUTTONW, L"Donate", 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
@@ -66,6 +76,11 @@ HWND ApplicationWindow() { return win::Application::Current()->Handle(); }
 bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool Listed(const std::vector<std::wstring>& texts, const std::wstring& theme) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&theme](const std::wstring& text) { return SameTextIgnoringCase(text, theme); });
 }
 
 }  // namespace
@@ -96,15 +111,15 @@ void SettingsWindow::CreateFrame() {
   SetWindowLongW(tabs, GWL_EXSTYLE, GetWindowLongW(tabs, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   TCITEMW item{};
   item.mask = TCIF_TEXT;
-  item.pszText = const_cast<wchar_t*>(L"Settings");
-  SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  item.pszText = const_cast<wchar_t*>(L"Behaviour");
-  SendMessageW(tabs, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
-  item.pszText = const_cast<wchar_t*>(L"About");
-  SendMessageW(tabs, TCM_INSERTITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  int position = 0;
+  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"About"}) {
+    item.pszText = const_cast<wchar_t*>(caption);
+    SendMessageW(tabs, TCM_INSERTITEMW, position++, reinterpret_cast<LPARAM>(&item));
+  }
   RECT sheet{0, 0, kSettingsClientWidth, kSettingsClientHeight};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
 
+  reminders_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   settings_page_.Create(tabs, sheet);
   behaviour_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   about_page_.Create(tabs, sheet);
@@ -136,21 +151,24 @@ void SettingsWindow::Layout(UINT dpi) {
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   RECT sheet{0, 0, width, height};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
-  for (HWND page : {settings_page_.Handle(), behaviour_page_.Handle(), about_page_.Handle()}) {
+  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                    about_page_.Handle()}) {
     SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
                  sheet.bottom - sheet.top, kKeep);
   }
   for (const auto& row : kSettingsPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
   for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  reminders_page_.Layout(hfont, dpi);
   behaviour_page_.Layout(hfont, dpi);
-  SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(186, dpi), win::Scaled(121, dpi), kKeep);
+  SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
+               win::Scaled(kPreviewHeight, dpi), kKeep);
   SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
                win::Scaled(128, dpi), kKeep);
   font_ = std::move(font);  // the controls hold the new font now; the old one can go
 }
 
 HWND SettingsWindow::Control(int id) const {
-  for (HWND page : {settings_page_.Handle(), behaviour_page_.Handle()}) {
+  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
   }
   return GetDlgItem(about_page_.Handle(), id);
@@ -159,7 +177,8 @@ HWND SettingsWindow::Control(int id) const {
 void SettingsWindow::CreateSettingsPage() {
   const auto font = static_cast<HFONT>(font_.Get());
   for (const auto& row : kSettingsPage) win::CreateControl(settings_page_.Handle(), row, font);
-  preview_.Create(settings_page_.Handle(), 0, 0, 186, 121, win::PictureBox::Mode::kFitCentred);
+  preview_.Create(settings_page_.Handle(), 0, 0, kPreviewWidth, kPreviewHeight,
+                  win::PictureBox::Mode::kFitCentred);
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kPreview);
 
   HWND tracker = Control(kOpacityTracker);
@@ -173,6 +192,7 @@ void SettingsWindow::CreateSettingsPage() {
 
   win::AddComboItem(Control(kThemeList), win::ToWide(kDefaultThemeId));
   for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Control(id), true);
+  ShowTexts({});
 }
 
 void SettingsWindow::CreateAboutPage() {
@@ -191,14 +211,23 @@ void SettingsWindow::CreateAboutPage() {
 }
 
 void SettingsWindow::ShowPage(int page) {
-  ShowWindow(settings_page_.Handle(), page == 0 ? SW_SHOW : SW_HIDE);
-  ShowWindow(behaviour_page_.Handle(), page == 1 ? SW_SHOW : SW_HIDE);
-  ShowWindow(about_page_.Handle(), page == 2 ? SW_SHOW : SW_HIDE);
+  int position = 0;
+  for (HWND sheet : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                     about_page_.Handle()}) {
+    ShowWindow(sheet, page == position++ ? SW_SHOW : SW_HIDE);
+  }
 }
 
-// Neither a track bar's nor a check box's value set by message is reported back as
-// the user's change, so showing never echoes an event.
-void SettingsWindow::Show(const Settings& settings, const Reminder& reminder) {
+// Neither a list's selection, a track bar's nor a check box's value set by message is
+// reported back as the user's change, and the Behaviour page ignores its own filling,
+// so showing never echoes an event.
+void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
+  if (settings.reminders.empty()) return;
+  selected = std::min(selected, settings.reminders.size() - 1);
+  const Reminder& reminder = settings.reminders[selected];
+  reminders_page_.SetReminders(settings.reminders, selected);
+  ShowTexts(reminder.texts);
+  win::SetChecked(Control(kShuffleTexts), reminder.order == TextOrder::kShuffled);
   SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, reminder.opacity);
   win::SetChecked(Control(kClickThrough), reminder.click_through);
   win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
@@ -221,6 +250,7 @@ void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
   win::ClearComboBox(list);
   win::AddComboItem(list, win::ToWide(kDefaultThemeId));
   for (const std::wstring& id : ids) win::AddComboItem(list, id);
+  EnableTextButtons();
 }
 
 std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
@@ -230,10 +260,12 @@ std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
     std::wstring entry = win::ComboItemText(list, index);
     if (SameTextIgnoringCase(entry, id)) {
       win::SetComboSelection(list, index);
+      EnableTextButtons();
       return entry;
     }
   }
   win::SetComboSelection(list, -1);
+  EnableTextButtons();
   return {};
 }
 
@@ -258,6 +290,11 @@ void SettingsWindow::Open(const RECT& work_area) {
 }
 
 void SettingsWindow::OnCommand(int id, int code) {
+  if (const RemindersRequest request = reminders_page_.OnCommand(id, code);
+      request != RemindersRequest::kNone) {
+    OnRemindersRequest(request);
+    return;
+  }
   switch (behaviour_page_.OnCommand(id, code)) {
     case BehaviourChange::kChoices: events_.OnBehaviourChanged(behaviour_page_.Choices()); return;
     case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
@@ -273,14 +310,73 @@ void SettingsWindow::OnCommand(int id, int code) {
     case kAlignCenterRight: events_.OnPlacementChosen(Alignment::kCentreRight); break;
     case kAlignWhereIPutIt: events_.OnPlacementChosen(Alignment::kWhereIPutIt); break;
     case kThemeList:
-      if (code == CBN_SELCHANGE) events_.OnThemeChosen(SelectedTheme());
+      if (code == CBN_SELCHANGE) {
+        EnableTextButtons();
+        events_.OnThemeChosen(SelectedTheme());
+      }
       if (code == CBN_DROPDOWN) events_.OnThemeListOpening();
+      break;
+    case kAddText:
+    case kRemoveText: if (code == BN_CLICKED) OnTextsCommand(id); break;
+    case kShuffleTexts:
+      if (code == BN_CLICKED) {
+        events_.OnTextOrderChanged(win::IsChecked(Control(kShuffleTexts)) ? TextOrder::kShuffled
+                                                                           : TextOrder::kInOrder);
+      }
       break;
     case kNewTheme: events_.OnNewThemeRequested(); break;
     case kEditTheme: events_.OnEditThemeRequested(SelectedTheme()); break;
     case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
     case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;
   }
+}
+
+void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
+  const std::size_t index = SelectedReminder();
+  switch (request) {
+    case RemindersRequest::kSelect: events_.OnReminderSelected(index); break;
+    case RemindersRequest::kAdd: events_.OnAddReminderRequested(); break;
+    case RemindersRequest::kRemove: events_.OnRemoveReminderRequested(index); break;
+    case RemindersRequest::kRename: events_.OnReminderRenamed(index, reminders_page_.TypedName()); break;
+    case RemindersRequest::kEnable:
+      events_.OnReminderEnabledChanged(index, reminders_page_.SelectedEnabled());
+      break;
+    case RemindersRequest::kNone: break;
+  }
+}
+
+// The label and the buttons follow at once, as the check boxes do, so that a second
+// click builds on the first even before the listener shows the settings again.
+void SettingsWindow::OnTextsCommand(int id) {
+  const std::wstring theme = SelectedTheme();
+  std::vector<std::wstring> texts = texts_;
+  if (id == kAddText) {
+    if (theme.empty() || Listed(texts, theme) || texts.size() >= kMaxTextsPerReminder) return;
+    texts.push_back(theme);
+  } else {
+    std::erase_if(texts, [&theme](const std::wstring& text) { return SameTextIgnoringCase(text, theme); });
+  }
+  if (texts == texts_) return;
+  ShowTexts(texts);
+  events_.OnTextsChanged(texts);
+}
+
+void SettingsWindow::ShowTexts(const std::vector<std::wstring>& texts) {
+  texts_ = texts;
+  std::wstring label = L"Texts: ";
+  if (texts.empty()) label += L"only the chosen theme";
+  for (std::size_t i = 0; i < texts.size(); ++i) label += (i ? L", " : L"") + texts[i];
+  SetWindowTextW(Control(kTextsLabel), label.c_str());
+  EnableTextButtons();
+}
+
+// "Add text" offers the selected theme when it is not among the texts yet and there
+// is room; "Remove text" when it is.
+void SettingsWindow::EnableTextButtons() {
+  const std::wstring theme = SelectedTheme();
+  const bool listed = Listed(texts_, theme);
+  EnableWindow(Control(kAddText), !theme.empty() && !listed && texts_.size() < kMaxTextsPerReminder);
+  EnableWindow(Control(kRemoveText), listed);
 }
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

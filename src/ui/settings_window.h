@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "image/png_image.h"
 #include "settings/settings.h"
 #include "ui/behaviour_page.h"
+#include "ui/reminders_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/tab_sheet.h"
@@ -44,13 +46,32 @@ enum SettingsControl : int {
   kNewTheme,
   kEditTheme,
   kAlignWhereIPutIt,
+  // The shown reminder's texts.
+  kTextsLabel,
+  kAddText,
+  kRemoveText,
+  kShuffleTexts,
 };
+static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
+                  int{kReminderEnabled} < int{kFadeUnderCursor},
+              "the pages' control identifiers are distinct");
 
 // What the user did in the settings window, with the value the user chose. The window
 // itself changes nothing but its own controls; whoever listens acts on the change and
 // keeps the value.
 class SettingsEvents {
  public:
+  // The Reminders page; `index` is the reminder's place in Settings::reminders.
+  virtual void OnReminderSelected(std::size_t index) = 0;
+  virtual void OnAddReminderRequested() = 0;
+  // "Remove...": whoever listens asks the user before removing it.
+  virtual void OnRemoveReminderRequested(std::size_t index) = 0;
+  // "Rename": a name that keeps IsValidReminderName, without the spaces at its ends.
+  virtual void OnReminderRenamed(std::size_t index, const std::wstring& name) = 0;
+  virtual void OnReminderEnabledChanged(std::size_t index, bool enabled) = 0;
+  // The shown reminder's texts, in their order, after "Add text" or "Remove text".
+  virtual void OnTextsChanged(const std::vector<std::wstring>& texts) = 0;
+  virtual void OnTextOrderChanged(TextOrder order) = 0;
   virtual void OnOpacityChanged(int opacity) = 0;
   virtual void OnClickThroughChanged(bool click_through) = 0;
   virtual void OnStartWithWindowsChanged(bool start) = 0;
@@ -76,10 +97,12 @@ class SettingsEvents {
   ~SettingsEvents() = default;
 };
 
-// The settings window: a Settings page (theme list and preview, opacity, click-through,
+// The settings window: a Reminders page (see RemindersPage), a Settings page (theme
+// list and preview, the reminder's texts and their order, opacity, click-through,
 // placement, start with Windows, splash), a Behaviour page (see BehaviourPage) and an
-// About page. It shows the settings it is given and reports what the user changes; the
-// links of the About page it opens itself.
+// About page. The Settings and Behaviour pages show the reminder selected on the
+// Reminders page. It shows the settings it is given and reports what the user
+// changes; the links of the About page it opens itself.
 class SettingsWindow : public win::Window {
  public:
   // Builds the window hidden, with every control at its initial value.
@@ -91,12 +114,17 @@ class SettingsWindow : public win::Window {
   void Hide() { ShowWindow(Handle(), SW_HIDE); }
   bool IsOpen() const { return IsWindowVisible(Handle()) != FALSE; }
 
-  // Shows `settings` and `reminder` (the reminder its pages change) in the controls
-  // without reporting a change: every value but the theme, whose list the caller fills
-  // and selects (SetThemeIds, SelectTheme).
-  void Show(const Settings& settings, const Reminder& reminder);
+  // Shows `settings` in the controls without reporting a change: the reminders, the
+  // one at `selected` (the last when there are fewer) selected and shown on the
+  // Settings and Behaviour pages, and every value but the theme, whose list the caller
+  // fills and selects (SetThemeIds, SelectTheme). `settings.reminders` holds at least
+  // one reminder; with none nothing changes.
+  void Show(const Settings& settings, std::size_t selected);
 
-  // What the controls show now.
+  // What the controls show now: the reminder selected on the Reminders page, its
+  // texts, ...
+  std::size_t SelectedReminder() const { return reminders_page_.Selected().value_or(0); }
+  const std::vector<std::wstring>& Texts() const { return texts_; }
   int Opacity() const;
   bool ClickThrough() const;
   bool StartWithWindows() const;
@@ -135,16 +163,24 @@ class SettingsWindow : public win::Window {
   void CreateAboutPage();
   void ShowPage(int page);
   void OnCommand(int id, int code);
+  void OnRemindersRequest(RemindersRequest request);
+  void OnTextsCommand(int id);
+  // The texts and what "Add text" and "Remove text" offer for the selected theme.
+  void ShowTexts(const std::vector<std::wstring>& texts);
+  void EnableTextButtons();
 
   SettingsEvents& events_;
   UINT dpi_ = 96;
   win::GdiObject font_;
   win::GdiObject background_brush_;
+  RemindersPage reminders_page_;
   win::TabSheet settings_page_;
   BehaviourPage behaviour_page_;
   win::TabSheet about_page_;
   win::PictureBox preview_;
   win::PictureBox about_header_;
+  // The shown reminder's texts, as their label shows them.
+  std::vector<std::wstring> texts_;
 };
 
 }  // namespace luvek

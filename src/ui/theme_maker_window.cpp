@@ -98,12 +98,6 @@ std::wstring WithCarriageReturns(const std::u16string& text) {
   return out;
 }
 
-std::wstring ControlText(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 }  // namespace
 
 ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
@@ -231,7 +225,7 @@ void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {
 
 ThemeRecipe ThemeMakerWindow::Recipe() const {
   ThemeRecipe recipe;
-  recipe.text = RecipeText(ControlText(Control(kMakerText)));
+  recipe.text = RecipeText(win::ControlText(Control(kMakerText)));
   HWND fonts = Control(kMakerFont);
   const int font = win::ComboSelection(fonts);
   if (font >= 0) recipe.font_family = win::ToU16(win::ComboItemText(fonts, font));
@@ -247,7 +241,7 @@ ThemeRecipe ThemeMakerWindow::Recipe() const {
   return recipe;
 }
 
-std::wstring ThemeMakerWindow::Name() const { return ControlText(Control(kMakerName)); }
+std::wstring ThemeMakerWindow::Name() const { return win::ControlText(Control(kMakerName)); }
 
 // What keeps the text from being drawn is said in the preview itself: a box at every
 // keystroke would stand between the user and the field that could mend it.

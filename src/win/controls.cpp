@@ -70,6 +70,12 @@ void SetChecked(HWND check_box, bool checked) {
   SendMessageW(check_box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+std::wstring ControlText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 void ClearComboBox(HWND combo) { SendMessageW(combo, CB_RESETCONTENT, 0, 0); }
 
 void AddComboItem(HWND combo, const std::wstring& text) {
@@ -91,6 +97,41 @@ std::wstring ComboItemText(HWND combo, int index) {
 int ComboSelection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 void SetComboSelection(HWND combo, int index) { SendMessageW(combo, CB_SETCURSEL, index, 0); }
+
+void ClearListBox(HWND list) { SendMessageW(list, LB_RESETCONTENT, 0, 0); }
+
+void AddListItem(HWND list, const std::wstring& text) {
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int ListItemCount(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
+
+std::wstring ListItemText(HWND list, int index) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  if (length == LB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+void SetListItemText(HWND list, int index, const std::wstring& text) {
+  if (index < 0 || index >= ListItemCount(list)) return;
+  const bool selected = ListSelection(list) == index;
+  const int top = ListTopIndex(list);
+  SendMessageW(list, LB_DELETESTRING, index, 0);
+  SendMessageW(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+  if (selected) SetListSelection(list, index);
+  SetListTopIndex(list, top);
+}
+
+int ListSelection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+void SetListSelection(HWND list, int index) { SendMessageW(list, LB_SETCURSEL, index, 0); }
+
+int ListTopIndex(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)); }
+
+void SetListTopIndex(HWND list, int index) { SendMessageW(list, LB_SETTOPINDEX, index, 0); }
 
 HWND AttachSpin(HWND parent, HWND buddy, int low, int high) {
   HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"",

@@ -31,18 +31,33 @@ GdiObject CreateFormFont(UINT dpi = 96);
 bool IsChecked(HWND check_box);
 void SetChecked(HWND check_box, bool checked);
 
-// Drop-down list helpers. Index -1 stands for "no entry".
+// The text of a control: an edit field's contents, a label's or a button's caption.
+std::wstring ControlText(HWND control);
+
 // A spin box beside `buddy` (an edit field of numbers) that steps it within [low, high].
 HWND AttachSpin(HWND parent, HWND buddy, int low, int high);
 // The whole number in an edit field, brought within [low, high]; `fallback` when the
 // field holds no number.
 int NumberIn(HWND control, int low, int high, int fallback);
 
+// Drop-down list helpers. Index -1 stands for "no entry".
 void ClearComboBox(HWND combo);
 void AddComboItem(HWND combo, const std::wstring& text);
 int ComboItemCount(HWND combo);
 std::wstring ComboItemText(HWND combo, int index);
 int ComboSelection(HWND combo);
 void SetComboSelection(HWND combo, int index);
+
+// List box helpers, for a list of single selection. Index -1 stands for "no entry".
+void ClearListBox(HWND list);
+void AddListItem(HWND list, const std::wstring& text);
+int ListItemCount(HWND list);
+std::wstring ListItemText(HWND list, int index);
+// Replaces an entry's text in place, keeping the selection.
+void SetListItemText(HWND list, int index, const std::wstring& text);
+int ListSelection(HWND list);
+void SetListSelection(HWND list, int index);
+int ListTopIndex(HWND list);
+void SetListTopIndex(HWND list, int index);
 
 }  // namespace luvek::win

@@ -75,9 +75,10 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
     int id;
     RECT at96;  // left, top, right, bottom within its page
   } controls[] = {
-      {kOpacityTracker, {58, 160, 58 + 217, 160 + 45}},
-      {kAlignBottomRight, {192, 68, 192 + 86, 68 + 25}},
-      {kThemeList, {88, 127, 88 + 190, 0}},
+      {kOpacityTracker, {58, 180, 58 + 217, 180 + 30}},
+      {kAlignBottomRight, {192, 56, 192 + 86, 56 + 23}},
+      {kThemeList, {88, 110, 88 + 190, 0}},
+      {kReminderList, {9, 26, 9 + 180, 26 + 158}},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);

@@ -1,6 +1,7 @@
 // Several reminders in the running program: each its own overlay at its own place and
 // opacity, dragged on its own, all answering the tray at once, and no more than twenty.
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "app/luvek_app.h"
 #include "overlay/placement.h"
 #include "settings/reminder_rules.h"
+#include "ui/reminders_page.h"
+#include "ui/settings_window.h"
 #include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/in_process_program.h"
@@ -143,6 +146,38 @@ TEST_F(RemindersTest, NewReminderStartsFreeAndATwentyFirstIsRefused) {
   app.RemoveReminder(1, false);
   EXPECT_EQ(app.ReminderCount(), static_cast<std::size_t>(kMaxReminders) - 1);
   EXPECT_EQ(test::Stored(ReminderKeyPath(2).c_str(), kOpacityValue), L"missing") << "its subkey went";
+}
+
+// The Reminders page drives the program: "Add" puts a second overlay on the screen,
+// the pages then change that reminder alone, and switching it off takes its overlay away.
+TEST_F(RemindersTest, RemindersPageAddsChangesAndSwitchesOffAReminder) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  SettingsWindow& window = app.Window();
+  SendMessageW(window.Control(kAddReminder), BM_CLICK, 0, 0);
+  ASSERT_EQ(app.ReminderCount(), 2u);
+  ASSERT_TRUE(app.GetOverlay(1));
+  test::PumpMessages(200);
+  EXPECT_TRUE(IsWindowVisible(app.GetOverlay(1)->Window().Handle()));
+  EXPECT_EQ(SendMessageW(window.Control(kReminderList), LB_GETCURSEL, 0, 0), 1) << "the new one is shown";
+
+  HWND tracker = window.Control(kOpacityTracker);
+  SendMessageW(tracker, TBM_SETPOS, TRUE, 100);
+  SendMessageW(GetParent(tracker), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 100), reinterpret_cast<LPARAM>(tracker));
+  EXPECT_EQ(app.OverlayAlpha(1), 100);
+  EXPECT_EQ(app.OverlayAlpha(0), 255) << "the first keeps its opacity";
+
+  HWND list = window.Control(kReminderList);
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(SendMessageW(tracker, TBM_GETPOS, 0, 0), 255) << "the pages show the first reminder";
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(SendMessageW(tracker, TBM_GETPOS, 0, 0), 100);
+
+  SendMessageW(window.Control(kReminderEnabled), BM_CLICK, 0, 0);
+  EXPECT_FALSE(app.CurrentSettings().reminders[1].enabled);
+  EXPECT_FALSE(app.GetOverlay(1)) << "its overlay is gone";
+  EXPECT_TRUE(app.OverlayShown(0));
 }
 
 }  // namespace

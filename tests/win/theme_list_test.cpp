@@ -93,9 +93,12 @@ void DropDownAndClose(HWND list) {
   SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+// Opens the window from the tray, on the page with the theme list and the preview.
 bool OpenSettings(const RunningLuvek& luvek) {
   if (!ChooseFromTrayMenu(VK_DOWN, 1)) return false;  // "App Settings"
-  return PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000);
+  if (!PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000)) return false;
+  ChoosePage(luvek.settings, SettingsPage::kSettings);
+  return true;
 }
 
 // What the preview shows once its painting has come to rest.

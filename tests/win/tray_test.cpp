@@ -45,7 +45,9 @@ TEST_F(TrayTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   EXPECT_TRUE(ex_style & WS_EX_APPWINDOW);
   EXPECT_FALSE(TrayWindow() && IsWindowVisible(TrayWindow())) << "the tray icon goes";
 
-  // The keyboard: Tab to the track bar, ten steps left dim the overlay.
+  // The keyboard: Tab to the track bar, ten steps left dim the overlay. The window
+  // opens on the Reminders page; the track bar is on the Settings page.
+  ChoosePage(luvek.settings, SettingsPage::kSettings);
   RECT overlay{};
   GetWindowRect(luvek.overlay, &overlay);
   const COLORREF before = ScreenPixel(overlay.left + 75, overlay.top + 75);

@@ -73,6 +73,12 @@ HWND FindControl(HWND form, int id) {
   return search.found;
 }
 
+void ChoosePage(HWND settings, SettingsPage page) {
+  // Without TCS_BUTTONS the tab with the focus is the one selected, and moving the
+  // focus sends the window TCN_SELCHANGE; no pointer crosses to the other process.
+  SendMessageW(FindControl(settings, kPages), TCM_SETCURFOCUS, static_cast<WPARAM>(page), 0);
+}
+
 int OpacityShown(HWND settings) {
   return static_cast<int>(SendMessageW(FindControl(settings, kOpacityTracker), TBM_GETPOS, 0, 0));
 }

@@ -31,6 +31,11 @@ struct RunningLuvek {
 void Start(RunningLuvek& luvek);
 
 HWND FindControl(HWND form, int id);
+// The settings window's pages, in the order of their tabs.
+enum class SettingsPage { kReminders, kSettings, kBehaviour, kAbout };
+// Brings a page to the front as a click on its tab does: the tab control selects it
+// and tells the window, which shows it.
+void ChoosePage(HWND settings, SettingsPage page);
 int OpacityShown(HWND settings);
 bool Ticked(HWND settings, int id);
 void Click(HWND settings, int id);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "win/tab_sheet.h"
+
+namespace luvek {
+
+// Control identifiers of the Reminders page, also used by tests. They follow the
+// Settings page's (SettingsControl) and come before the Behaviour page's.
+enum RemindersControl : int {
+  kRemindersLabel = 122,
+  kReminderList,
+  kAddReminder,
+  kRemoveReminder,
+  kReminderNameLabel,
+  kReminderName,
+  kRenameReminder,
+  kReminderEnabled,
+};
+
+// What the user asked on the Reminders page; all but kAddRequested concern the
+// selected reminder.
+enum class RemindersRequest { kNone, kSelect, kAdd, kRemove, kRename, kEnable };
+
+// The settings window's Reminders page: the reminders by name, a disabled one marked
+// " (off)", "Add" and "Remove...", and for the selected one its name with "Rename" and
+// "Enabled". The selected reminder is the one the other pages show.
+class RemindersPage {
+ public:
+  void Create(HWND tab_control, const RECT& area, HFONT font);
+  void Layout(HFONT font, UINT dpi);
+  HWND Handle() const { return sheet_.Handle(); }
+  // Handles a command from one of the page's controls; says what the user asked. A
+  // name that breaks the rules (IsValidReminderName) is refused here with a box that
+  // says them, and nothing is asked.
+  RemindersRequest OnCommand(int id, int code);
+
+  // Shows the reminders, `selected` (within the list) selected, with its name and
+  // state, without reporting a change. "Add" is offered below kMaxReminders reminders,
+  // "Remove..." above one.
+  void SetReminders(const std::vector<Reminder>& reminders, std::size_t selected);
+  // The selected entry; none only before the first SetReminders.
+  std::optional<std::size_t> Selected() const;
+  bool SelectedEnabled() const;
+  // The name in the field, without the spaces at its ends.
+  std::wstring TypedName() const;
+
+ private:
+  HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
+  // The mark of the selected entry follows its "Enabled" box.
+  void MarkSelected(bool enabled);
+
+  win::TabSheet sheet_;
+};
+
+}  // namespace luvek

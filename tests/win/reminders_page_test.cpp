@@ -1,0 +1,364 @@
+// The settings window alone, built in the test process with a listener that writes
+// down what it hears: the Reminders page, which reminder the other pages show, and the
+// texts on the Settings page. The controls are worked through their own handlers (a
+// click, a key, a button's BM_CLICK), so the notifications are the ones Windows sends.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process_helpers.h"
+#include "settings/reminder_rules.h"
+#include "ui/settings_window.h"
+#include "win/controls.h"
+
+namespace luvek::test {
+namespace {
+
+// Every event as one line with its values, in the order heard.
+class RecordedEvents : public SettingsEvents {
+ public:
+  std::vector<std::wstring> heard;
+
+  void OnReminderSelected(std::size_t index) override { Hear(L"selected " + std::to_wstring(index)); }
+  void OnAddReminderRequested() override { Hear(L"add"); }
+  void OnRemoveReminderRequested(std::size_t index) override { Hear(L"remove " + std::to_wstring(index)); }
+  void OnReminderRenamed(std::size_t index, const std::wstring& name) override {
+    Hear(L"rename " + std::to_wstring(index) + L" [" + name + L"]");
+  }
+  void OnReminderEnabledChanged(std::size_t index, bool enabled) override {
+    Hear(L"enabled " + std::to_wstring(index) + (enabled ? L" on" : L" off"));
+  }
+  void OnTextsChanged(const std::vector<std::wstring>& texts) override {
+    std::wstring line = L"texts";
+    for (const std::wstring& text : texts) line += L" " + text;
+    Hear(line);
+  }
+  void OnTextOrderChanged(TextOrder order) override {
+    Hear(order == TextOrder::kShuffled ? L"order shuffled" : L"order in order");
+  }
+  void OnOpacityChanged(int opacity) override { Hear(L"opacity " + std::to_wstring(opacity)); }
+  void OnClickThroughChanged(bool click_through) override { Hear(L"click-through " + std::to_wstring(click_through)); }
+  void OnStartWithWindowsChanged(bool start) override { Hear(L"start " + std::to_wstring(start)); }
+  void OnShowSplashChanged(bool show) override { Hear(L"splash " + std::to_wstring(show)); }
+  void OnPlacementChosen(Alignment) override { Hear(L"placement"); }
+  void OnThemeChosen(const std::wstring& id) override { Hear(L"theme " + id); }
+  void OnBehaviourChanged(const BehaviourChoices&) override { Hear(L"behaviour"); }
+  void OnScheduleChanged(const ReminderSchedule&) override { Hear(L"schedule"); }
+  void OnThemeListOpening() override { Hear(L"list opening"); }
+  void OnNewThemeRequested() override { Hear(L"new theme"); }
+  void OnEditThemeRequested(const std::wstring& id) override { Hear(L"edit theme " + id); }
+  void OnClosedToTray() override { Hear(L"closed to tray"); }
+  void OnCloseRequested() override { Hear(L"close"); }
+  void OnSessionEnding() override { Hear(L"session ending"); }
+
+ private:
+  void Hear(const std::wstring& line) { heard.push_back(line); }
+};
+
+Reminder MakeReminder(int number, const std::wstring& name, bool enabled) {
+  Reminder reminder;
+  reminder.number = number;
+  reminder.name = name;
+  reminder.enabled = enabled;
+  return reminder;
+}
+
+// Three reminders that differ in every value the pages show.
+Settings ThreeReminders() {
+  Settings settings;
+  settings.reminders = {MakeReminder(1, L"Reminder 1", true), MakeReminder(2, L"Tea", false),
+                        MakeReminder(3, L"Walk", true)};
+  Reminder& tea = settings.reminders[1];
+  tea.texts = {L"Ink", L"Calm"};
+  tea.order = TextOrder::kShuffled;
+  tea.opacity = 120;
+  tea.click_through = false;
+  tea.schedule = {false, 30, 45};
+  tea.place = RememberedPlace{};
+  Reminder& walk = settings.reminders[2];
+  walk.opacity = 200;
+  walk.texts = {L"Calm"};
+  walk.schedule = {false, 90, 10};
+  return settings;
+}
+
+Settings WithReminders(int count) {
+  Settings settings;
+  settings.reminders.clear();
+  for (int number = 1; number <= count; ++number) {
+    settings.reminders.push_back(MakeReminder(number, L"R" + std::to_wstring(number), true));
+  }
+  return settings;
+}
+
+class RemindersPageTest : public testing::Test {
+ protected:
+  // The window stays hidden: its controls work the same, and Wine would wait for a
+  // window manager at each hiding.
+  void SetUp() override { window_.SetThemeIds({L"Calm", L"Ink"}); }
+
+  HWND Control(int id) const { return window_.Control(id); }
+  void Click(int id) const { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+  bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+  std::vector<std::wstring> Entries() const {
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < win::ListItemCount(Control(kReminderList)); ++i) {
+      entries.push_back(win::ListItemText(Control(kReminderList), i));
+    }
+    return entries;
+  }
+  // The user picks a theme in the drop-down list, as the list reports it.
+  void ChooseTheme(const std::wstring& id) const {
+    HWND list = Control(kThemeList);
+    SendMessageW(list, CB_SETCURSEL, SendMessageW(list, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(id.c_str())), 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  }
+
+  RecordedEvents events_;
+  SettingsWindow window_{events_};
+};
+
+// Showing fills every page for the reminder asked for and reports nothing back.
+TEST_F(RemindersPageTest, ShowFillsTheListAndThePagesOfTheSelectedReminderSilently) {
+  const Settings settings = ThreeReminders();
+  window_.Show(settings, 1);
+  window_.SelectTheme(L"Calm");
+  PumpMessages(100);
+  EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"Reminder 1", L"Tea (off)", L"Walk"}));
+  EXPECT_EQ(win::ListSelection(Control(kReminderList)), 1);
+  EXPECT_EQ(window_.SelectedReminder(), 1u);
+  EXPECT_EQ(win::ControlText(Control(kReminderName)), L"Tea");
+  EXPECT_FALSE(win::IsChecked(Control(kReminderEnabled)));
+  EXPECT_EQ(window_.Opacity(), 120);
+  EXPECT_FALSE(window_.ClickThrough());
+  EXPECT_EQ(window_.Schedule(), (ReminderSchedule{false, 30, 45}));
+  EXPECT_TRUE(Enabled(kAlignWhereIPutIt)) << "Tea was dragged somewhere";
+  EXPECT_EQ(win::ControlText(Control(kTextsLabel)), L"Texts: Ink, Calm");
+  EXPECT_TRUE(win::IsChecked(Control(kShuffleTexts)));
+  EXPECT_FALSE(Enabled(kAddText)) << "Calm is among the texts already";
+  EXPECT_TRUE(Enabled(kRemoveText));
+
+  // An index past the end shows the last; the first shows its own values again.
+  window_.Show(settings, 7);
+  EXPECT_EQ(window_.SelectedReminder(), 2u);
+  EXPECT_EQ(win::ControlText(Control(kReminderName)), L"Walk");
+  EXPECT_TRUE(win::IsChecked(Control(kReminderEnabled)));
+  EXPECT_EQ(window_.Opacity(), 200);
+  EXPECT_EQ(window_.Schedule(), (ReminderSchedule{false, 90, 10}));
+  EXPECT_FALSE(Enabled(kAlignWhereIPutIt));
+  EXPECT_FALSE(win::IsChecked(Control(kShuffleTexts)));
+  window_.Show(settings, 0);
+  EXPECT_EQ(window_.SelectedReminder(), 0u);
+  EXPECT_EQ(win::ControlText(Control(kTextsLabel)), L"Texts: only the chosen theme");
+  EXPECT_TRUE(Enabled(kAddText));
+  EXPECT_FALSE(Enabled(kRemoveText));
+  PumpMessages(100);
+  EXPECT_EQ(events_.heard, std::vector<std::wstring>{});
+}
+
+// A choice in the list by mouse or by keyboard names the reminder chosen.
+TEST_F(RemindersPageTest, ChoosingAnEntryReportsItsIndex) {
+  struct Case {
+    const char* name;
+    void (*choose)(HWND list);
+    const wchar_t* heard;
+  };
+  const Case cases[] = {
+      {"click on the third",
+       [](HWND list) {
+         RECT item{};
+         SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+         const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+         SendMessageW(list, WM_LBUTTONUP, 0, at);
+       },
+       L"selected 2"},
+      {"down arrow", [](HWND list) { SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0); }, L"selected 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.Show(ThreeReminders(), 0);
+    events_.heard.clear();
+    c.choose(Control(kReminderList));
+    EXPECT_EQ(events_.heard, std::vector<std::wstring>{c.heard});
+  }
+}
+
+TEST_F(RemindersPageTest, ButtonsReportTheSelectedReminder) {
+  window_.Show(ThreeReminders(), 1);
+  Click(kAddReminder);
+  Click(kRemoveReminder);
+  Click(kReminderEnabled);
+  EXPECT_EQ(Entries()[1], L"Tea") << "enabled, the mark goes";
+  Click(kReminderEnabled);
+  EXPECT_EQ(Entries()[1], L"Tea (off)");
+  EXPECT_EQ(win::ListSelection(Control(kReminderList)), 1) << "the entry stays selected";
+  EXPECT_EQ(events_.heard,
+            (std::vector<std::wstring>{L"add", L"remove 1", L"enabled 1 on", L"enabled 1 off"}));
+}
+
+// The mark is the entry's end: a name that ends like it loses only the mark.
+TEST_F(RemindersPageTest, EnablingTakesOffOnlyTheMark) {
+  Settings settings = WithReminders(2);
+  settings.reminders[1].name = L"Nap (off)";
+  settings.reminders[1].enabled = false;
+  window_.Show(settings, 1);
+  EXPECT_EQ(Entries()[1], L"Nap (off) (off)");
+  Click(kReminderEnabled);
+  EXPECT_EQ(Entries()[1], L"Nap (off)");
+  Click(kReminderEnabled);
+  EXPECT_EQ(Entries()[1], L"Nap (off) (off)");
+}
+
+// "Rename" reports a name within the rules, trimmed; any other gets the box that says
+// the rules, and nothing is reported.
+TEST_F(RemindersPageTest, RenameReportsAValidNameAndRefusesAnyOther) {
+  const std::wstring rule =
+      L"A reminder's name must have 1 to 40 characters (spaces at either end do not count) and "
+      L"no control characters.";
+  struct Case {
+    std::wstring typed;
+    std::wstring heard;  // empty: refused
+  };
+  const Case cases[] = {
+      {L"Tea time", L"rename 1 [Tea time]"},
+      {L"  Stretch  ", L"rename 1 [Stretch]"},
+      {std::wstring(40, L'n'), L"rename 1 [" + std::wstring(40, L'n') + L"]"},
+      {L"   " + std::wstring(40, L'n') + L"   ", L"rename 1 [" + std::wstring(40, L'n') + L"]"},
+      {std::wstring(41, L'n'), L""},
+      {L"", L""},
+      {L"    ", L""},
+      {L"Tea\ttime", L""},
+      {L"Tea\r\ntime", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
+    window_.Show(ThreeReminders(), 1);
+    events_.heard.clear();
+    SetWindowTextW(Control(kReminderName), c.typed.c_str());
+    if (!c.heard.empty()) {
+      Click(kRenameReminder);
+      EXPECT_EQ(events_.heard, std::vector<std::wstring>{c.heard});
+      continue;
+    }
+    std::wstring shown;
+    std::thread answer([&shown] { shown = DismissBox(GetCurrentProcessId()); });
+    Click(kRenameReminder);
+    answer.join();
+    EXPECT_EQ(shown, rule);
+    EXPECT_EQ(events_.heard, std::vector<std::wstring>{});
+  }
+}
+
+TEST_F(RemindersPageTest, AddAndRemoveAreOfferedWithinTheLimits) {
+  const struct {
+    int count;
+    bool add;
+    bool remove;
+  } cases[] = {{1, true, false}, {2, true, true}, {kMaxReminders - 1, true, true}, {kMaxReminders, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    window_.Show(WithReminders(c.count), 0);
+    EXPECT_EQ(Enabled(kAddReminder), c.add);
+    EXPECT_EQ(Enabled(kRemoveReminder), c.remove);
+    EXPECT_EQ(static_cast<int>(Entries().size()), c.count);
+  }
+}
+
+// "Add text" appends the theme chosen in the list, "Remove text" takes it out; each
+// offered only where it changes something.
+TEST_F(RemindersPageTest, TextButtonsReportTheTextsChanged) {
+  struct Case {
+    std::vector<std::wstring> texts;
+    const wchar_t* chosen;
+    bool add_offered;
+    bool remove_offered;
+    int clicked;
+    const wchar_t* heard;
+    const wchar_t* label_after;
+  };
+  const Case cases[] = {
+      {{}, L"Ink", true, false, kAddText, L"texts Ink", L"Texts: Ink"},
+      {{L"Ink"}, L"Calm", true, false, kAddText, L"texts Ink Calm", L"Texts: Ink, Calm"},
+      {{L"Ink", L"Calm"}, L"Ink", false, true, kRemoveText, L"texts Calm", L"Texts: Calm"},
+      {{L"Ink", L"Calm"}, L"Calm", false, true, kRemoveText, L"texts Ink", L"Texts: Ink"},
+      {{L"ink"}, L"Ink", false, true, kRemoveText, L"texts", L"Texts: only the chosen theme"},
+      {{L"Calm"}, L"Default", true, false, kAddText, L"texts Calm Default", L"Texts: Calm, Default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.texts.size() << " texts, " << testing::PrintToString(std::wstring(c.chosen)));
+    Settings settings = WithReminders(1);
+    settings.reminders[0].texts = c.texts;
+    window_.Show(settings, 0);
+    ChooseTheme(c.chosen);
+    events_.heard.clear();
+    EXPECT_EQ(Enabled(kAddText), c.add_offered);
+    EXPECT_EQ(Enabled(kRemoveText), c.remove_offered);
+    Click(c.clicked);
+    EXPECT_EQ(events_.heard, std::vector<std::wstring>{c.heard});
+    EXPECT_EQ(win::ControlText(Control(kTextsLabel)), c.label_after);
+    EXPECT_EQ(Enabled(kAddText), !c.add_offered) << "the buttons follow the new texts";
+  }
+}
+
+// A second click builds on the first before the listener has shown anything again.
+TEST_F(RemindersPageTest, TextsAddedOneAfterAnotherKeepTheirOrder) {
+  window_.Show(WithReminders(1), 0);
+  for (const wchar_t* theme : {L"Ink", L"Default", L"Calm"}) {
+    ChooseTheme(theme);
+    Click(kAddText);
+  }
+  EXPECT_EQ(events_.heard.back(), L"texts Ink Default Calm");
+  EXPECT_EQ(window_.Texts(), (std::vector<std::wstring>{L"Ink", L"Default", L"Calm"}));
+}
+
+TEST_F(RemindersPageTest, NoTextIsOfferedWithoutAChoiceOrBeyondTheLimit) {
+  Settings settings = WithReminders(1);
+  window_.Show(settings, 0);
+  window_.SelectTheme(L"Nowhere");
+  EXPECT_FALSE(Enabled(kAddText)) << "nothing chosen";
+  for (std::size_t i = 0; i < kMaxTextsPerReminder; ++i) {
+    settings.reminders[0].texts.push_back(L"T" + std::to_wstring(i));
+  }
+  window_.Show(settings, 0);
+  window_.SelectTheme(L"Ink");
+  EXPECT_FALSE(Enabled(kAddText)) << "the list is full";
+  settings.reminders[0].texts.pop_back();
+  window_.Show(settings, 0);
+  EXPECT_TRUE(Enabled(kAddText));
+}
+
+TEST_F(RemindersPageTest, ShuffleReportsTheOrder) {
+  window_.Show(ThreeReminders(), 0);
+  Click(kShuffleTexts);
+  Click(kShuffleTexts);
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"order shuffled", L"order in order"}));
+}
+
+// The dialog keys move through a page's controls in the order they were made: that
+// order must follow the page from top to bottom, and left to right within a row.
+TEST_F(RemindersPageTest, TabOrderFollowsEachPageFromTopToBottom) {
+  for (int first : {int{kReminderList}, int{kThemeList}, int{kFadeUnderCursor}, int{kDonate}}) {
+    HWND page = GetParent(Control(first));
+    SCOPED_TRACE(first);
+    RECT last{-1000, -1000, -1000, -1000};
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!(GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) continue;
+      RECT rect{};
+      GetWindowRect(child, &rect);
+      const bool same_row = std::abs(rect.top - last.top) <= 5;
+      EXPECT_TRUE(same_row ? rect.left > last.left : rect.top > last.top)
+          << "control " << GetDlgCtrlID(child) << " comes after one below or right of it";
+      last = rect;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace luvek::test
