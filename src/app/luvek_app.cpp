@@ -299,6 +299,14 @@ void LuvekApp::OnReminderEnabledChanged(std::size_t index, bool enabled) {
   UpdateOverlay(true);
 }
 
+// An aligned reminder moves to its new monitor at once; one where the user put it stays
+// there.
+void LuvekApp::OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) {
+  if (index >= settings_.reminders.size()) return;
+  settings_.reminders[index].monitor = monitor;
+  PlaceOverlays();
+}
+
 void LuvekApp::OnTextsChanged(const std::vector<std::wstring>& texts) {
   Selected().texts = texts;
   if (ReminderOverlay* overlay = SelectedOverlay()) overlay->last_text.reset();

@@ -174,6 +174,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnRemoveReminderRequested(std::size_t index) override;
   void OnReminderRenamed(std::size_t index, const std::wstring& name) override;
   void OnReminderEnabledChanged(std::size_t index, bool enabled) override;
+  void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) override;
   void OnTextsChanged(const std::vector<std::wstring>& texts) override;
   void OnTextOrderChanged(TextOrder order) override;
   void OnClosedToTray() override;

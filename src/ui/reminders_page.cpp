@@ -8,6 +8,7 @@
 #include "settings/reminder_rules.h"
 #include "win/application.h"
 #include "win/controls.h"
+#include "win/screen.h"
 #include "win/text.h"
 
 namespace luvek {
@@ -16,10 +17,12 @@ namespace {
 // Places relative to the page, in tab order.
 const win::ControlSpec kRows[] = {
     {kRemindersLabel, WC_STATICW, L"Reminders:", 9, 9, 60, 13, SS_LEFT},
-    {kReminderList, WC_LISTBOXW, L"", 9, 26, 180, 158,
+    {kReminderList, WC_LISTBOXW, L"", 9, 26, 180, 124,
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {kAddReminder, WC_BUTTONW, L"Add", 197, 26, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kRemoveReminder, WC_BUTTONW, L"Remove...", 197, 57, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kReminderMonitorLabel, WC_STATICW, L"Monitor:", 9, 165, 44, 13, SS_LEFT},
+    {kReminderMonitor, WC_COMBOBOXW, L"", 58, 161, 217, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {kReminderNameLabel, WC_STATICW, L"Name:", 9, 196, 34, 13, SS_LEFT},
     {kReminderName, WC_EDITW, L"", 49, 192, 140, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {kRenameReminder, WC_BUTTONW, L"Rename", 197, 190, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
@@ -35,6 +38,17 @@ std::wstring EntryFor(const Reminder& reminder) {
 std::wstring NameRule() {
   return L"A reminder's name must have 1 to " + std::to_wstring(kMaxReminderNameLength) +
          L" characters (spaces at either end do not count) and no control characters.";
+}
+
+// A device name as the user knows it: "\\.\DISPLAY2" is shown as "DISPLAY2".
+std::wstring MonitorEntry(const std::u16string& device) {
+  std::wstring name = win::ToWide(device);
+  if (name.starts_with(L"\\\\.\\")) name.erase(0, 4);
+  return name;
+}
+
+bool SameDevice(const std::u16string& a, const std::wstring& b) {
+  return CompareStringOrdinal(win::ToWide(a).c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -63,7 +77,10 @@ void RemindersPage::SetReminders(const std::vector<Reminder>& reminders, std::si
   win::SetListSelection(list, any ? static_cast<int>(selected) : -1);
   SetWindowTextW(Control(kReminderName), any ? reminders[selected].name.c_str() : L"");
   win::SetChecked(Control(kReminderEnabled), any && reminders[selected].enabled);
-  for (int id : {kReminderName, kRenameReminder, kReminderEnabled}) EnableWindow(Control(id), any);
+  for (int id : {kReminderName, kRenameReminder, kReminderEnabled, kReminderMonitor}) {
+    EnableWindow(Control(id), any);
+  }
+  ShowMonitors(any ? reminders[selected].monitor : MonitorChoice{});
   EnableWindow(Control(kAddReminder), reminders.size() < static_cast<std::size_t>(kMaxReminders));
   EnableWindow(Control(kRemoveReminder), reminders.size() > 1);
 }
@@ -85,6 +102,8 @@ RemindersRequest RemindersPage::OnCommand(int id, int code) {
       if (code != BN_CLICKED) return RemindersRequest::kNone;
       MarkSelected(SelectedEnabled());
       return RemindersRequest::kEnable;
+    case kReminderMonitor:
+      return code == CBN_SELCHANGE ? RemindersRequest::kMonitor : RemindersRequest::kNone;
   }
   return RemindersRequest::kNone;
 }
@@ -102,6 +121,39 @@ std::wstring RemindersPage::TypedName() const {
   const std::size_t first = typed.find_first_not_of(L' ');
   if (first == std::wstring::npos) return {};
   return typed.substr(first, typed.find_last_not_of(L' ') - first + 1);
+}
+
+MonitorChoice RemindersPage::ChosenMonitor() const {
+  const auto index = static_cast<std::size_t>(SendMessageW(Control(kReminderMonitor), CB_GETCURSEL, 0, 0));
+  return index < monitor_choices_.size() ? monitor_choices_[index] : MonitorChoice{};
+}
+
+// Read afresh at each showing, so a monitor plugged in meanwhile is offered.
+void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
+  monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, u""}, MonitorChoice{MonitorKind::kUnderCursor, u""}};
+  std::vector<std::wstring> entries = {L"Primary", L"The one with the cursor"};
+  bool chosen_listed = chosen.kind != MonitorKind::kNamed;
+  for (const win::MonitorSummary& monitor : win::Monitors()) {
+    const std::u16string device = win::ToU16(monitor.area.device);
+    if (device.empty()) continue;
+    const RECT& work = monitor.area.work;
+    monitor_choices_.push_back({MonitorKind::kNamed, device});
+    entries.push_back(MonitorEntry(device) + L" (" + std::to_wstring(work.right - work.left) + L" x " +
+                      std::to_wstring(work.bottom - work.top) + L")");
+    if (chosen.kind == MonitorKind::kNamed && SameDevice(chosen.device, monitor.area.device)) {
+      monitor_choices_.back().device = chosen.device;
+      chosen_listed = true;
+    }
+  }
+  if (!chosen_listed) {
+    monitor_choices_.push_back(chosen);
+    entries.push_back(MonitorEntry(chosen.device) + L" (not connected)");
+  }
+  HWND list = Control(kReminderMonitor);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (const std::wstring& entry : entries) win::AddComboItem(list, entry);
+  const auto at = std::find(monitor_choices_.begin(), monitor_choices_.end(), chosen);
+  SendMessageW(list, CB_SETCURSEL, at == monitor_choices_.end() ? 0 : at - monitor_choices_.begin(), 0);
 }
 
 // The box and the entry agree before the click: an enabled reminder's entry is its

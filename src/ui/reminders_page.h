@@ -23,15 +23,18 @@ enum RemindersControl : int {
   kReminderName,
   kRenameReminder,
   kReminderEnabled,
+  kReminderMonitorLabel,
+  kReminderMonitor,
 };
 
 // What the user asked on the Reminders page; all but kAddRequested concern the
 // selected reminder.
-enum class RemindersRequest { kNone, kSelect, kAdd, kRemove, kRename, kEnable };
+enum class RemindersRequest { kNone, kSelect, kAdd, kRemove, kRename, kEnable, kMonitor };
 
 // The settings window's Reminders page: the reminders by name, a disabled one marked
-// " (off)", "Add" and "Remove...", and for the selected one its name with "Rename" and
-// "Enabled". The selected reminder is the one the other pages show.
+// " (off)", "Add" and "Remove...", and for the selected one its name with "Rename",
+// "Enabled" and the monitor it shows on. The selected reminder is the one the other
+// pages show.
 class RemindersPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
@@ -44,20 +47,27 @@ class RemindersPage {
 
   // Shows the reminders, `selected` (within the list) selected, with its name and
   // state, without reporting a change. "Add" is offered below kMaxReminders reminders,
-  // "Remove..." above one.
+  // "Remove..." above one. The monitor list offers the primary monitor, the one with
+  // the cursor and each monitor there is now; a named monitor that is not there now is
+  // offered too, marked, so that the choice stays until the user changes it.
   void SetReminders(const std::vector<Reminder>& reminders, std::size_t selected);
   // The selected entry; none only before the first SetReminders.
   std::optional<std::size_t> Selected() const;
   bool SelectedEnabled() const;
   // The name in the field, without the spaces at its ends.
   std::wstring TypedName() const;
+  // The monitor chosen in the list for the selected reminder.
+  MonitorChoice ChosenMonitor() const;
 
  private:
   HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
   // The mark of the selected entry follows its "Enabled" box.
   void MarkSelected(bool enabled);
+  void ShowMonitors(const MonitorChoice& chosen);
 
   win::TabSheet sheet_;
+  // What each entry of the monitor list stands for, in the list's order.
+  std::vector<MonitorChoice> monitor_choices_;
 };
 
 }  // namespace luvek

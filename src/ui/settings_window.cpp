@@ -341,6 +341,7 @@ void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
     case RemindersRequest::kEnable:
       events_.OnReminderEnabledChanged(index, reminders_page_.SelectedEnabled());
       break;
+    case RemindersRequest::kMonitor: events_.OnReminderMonitorChosen(index, reminders_page_.ChosenMonitor()); break;
     case RemindersRequest::kNone: break;
   }
 }

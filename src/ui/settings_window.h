@@ -53,7 +53,7 @@ enum SettingsControl : int {
   kShuffleTexts,
 };
 static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
-                  int{kReminderEnabled} < int{kFadeUnderCursor},
+                  int{kReminderMonitor} < int{kFadeUnderCursor},
               "the pages' control identifiers are distinct");
 
 // What the user did in the settings window, with the value the user chose. The window
@@ -69,6 +69,7 @@ class SettingsEvents {
   // "Rename": a name that keeps IsValidReminderName, without the spaces at its ends.
   virtual void OnReminderRenamed(std::size_t index, const std::wstring& name) = 0;
   virtual void OnReminderEnabledChanged(std::size_t index, bool enabled) = 0;
+  virtual void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) = 0;
   // The shown reminder's texts, in their order, after "Add text" or "Remove text".
   virtual void OnTextsChanged(const std::vector<std::wstring>& texts) = 0;
   virtual void OnTextOrderChanged(TextOrder order) = 0;

@@ -16,6 +16,7 @@
 #include "settings/reminder_rules.h"
 #include "ui/settings_window.h"
 #include "win/controls.h"
+#include "win/text.h"
 
 namespace luvek::test {
 namespace {
@@ -33,6 +34,9 @@ class RecordedEvents : public SettingsEvents {
   }
   void OnReminderEnabledChanged(std::size_t index, bool enabled) override {
     Hear(L"enabled " + std::to_wstring(index) + (enabled ? L" on" : L" off"));
+  }
+  void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) override {
+    Hear(L"monitor " + std::to_wstring(index) + L" " + win::ToWide(MonitorChoiceToText(monitor)));
   }
   void OnTextsChanged(const std::vector<std::wstring>& texts) override {
     std::wstring line = L"texts";
@@ -332,6 +336,51 @@ TEST_F(RemindersPageTest, NoTextIsOfferedWithoutAChoiceOrBeyondTheLimit) {
   settings.reminders[0].texts.pop_back();
   window_.Show(settings, 0);
   EXPECT_TRUE(Enabled(kAddText));
+}
+
+// The monitor list offers the primary monitor, the one with the cursor and each monitor
+// there is (one under Wine); a named monitor that is gone stays chosen, marked, until
+// the user picks another.
+TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
+  HWND list = Control(kReminderMonitor);
+  const auto entries = [list] {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0)); ++i) {
+      wchar_t text[128]{};
+      SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      texts.push_back(text);
+    }
+    return texts;
+  };
+  const auto selected = [list] { return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
+  Settings settings = ThreeReminders();
+  settings.reminders[1].monitor = {MonitorKind::kUnderCursor, u""};
+  settings.reminders[2].monitor = {MonitorKind::kNamed, u"\\\\.\\DISPLAY7"};
+  window_.Show(settings, 0);
+  const std::vector<std::wstring> present = entries();
+  ASSERT_EQ(present.size(), 3u);
+  EXPECT_EQ(present[0], L"Primary");
+  EXPECT_EQ(present[1], L"The one with the cursor");
+  EXPECT_TRUE(present[2].starts_with(L"DISPLAY1 (")) << testing::PrintToString(present[2]);
+  EXPECT_EQ(selected(), 0);
+  window_.Show(settings, 1);
+  EXPECT_EQ(selected(), 1);
+  window_.Show(settings, 2);
+  ASSERT_EQ(entries().size(), 4u);
+  EXPECT_EQ(entries()[3], L"DISPLAY7 (not connected)");
+  EXPECT_EQ(selected(), 3);
+  settings.reminders[2].monitor = {MonitorKind::kNamed, u"\\\\.\\display1"};
+  window_.Show(settings, 2);
+  EXPECT_EQ(entries().size(), 3u) << "the monitor there is, in any letter case";
+  EXPECT_EQ(selected(), 2);
+  EXPECT_TRUE(events_.heard.empty()) << "showing reports nothing";
+
+  for (int entry : {1, 0, 2}) {
+    SendMessageW(list, CB_SETCURSEL, entry, 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  }
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"monitor 2 cursor", L"monitor 2 primary",
+                                                      L"monitor 2 device;\\\\.\\display1"}));
 }
 
 TEST_F(RemindersPageTest, ShuffleReportsTheOrder) {

@@ -19,11 +19,14 @@
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
+#include "support/import_override.h"
 #include "support/program_path_override.h"
 #include "support/refused_write.h"
 #include "win/error.h"
 #include "win/handles.h"
 
+// The slot through which the store creates and opens keys for writing.
+extern "C" decltype(&RegCreateKeyExW) __imp_RegCreateKeyExW;
 
 namespace luvek {
 namespace {
@@ -441,6 +444,47 @@ TEST_F(SettingsStoreTest, AtMostTwentyRemindersAreRead) {
   LoadSettings(loaded);
   ASSERT_EQ(loaded.reminders.size(), static_cast<std::size_t>(kMaxReminders));
   EXPECT_EQ(loaded.reminders.back().number, kMaxReminders);
+}
+
+// The registry refuses one further reminder's key (another program holding it with a
+// narrower access, a policy): that reminder is named, the first reminder and every other
+// further one are saved all the same.
+TEST_F(SettingsStoreTest, ARefusedReminderKeyIsNamedAndTheOthersAreSaved) {
+  static const std::wstring refused_path = ReminderKeyPath(3);
+  static decltype(&RegCreateKeyExW) real_create = nullptr;
+  const auto refuse = [](HKEY root, const wchar_t* path, DWORD reserved, wchar_t* cls, DWORD options,
+                         REGSAM access, SECURITY_ATTRIBUTES* security, HKEY* key,
+                         DWORD* disposition) -> LSTATUS {
+    if (path && _wcsicmp(path, refused_path.c_str()) == 0) return ERROR_ACCESS_DENIED;
+    return real_create(root, path, reserved, cls, options, access, security, key, disposition);
+  };
+  Settings saved = kDefaults;
+  saved.reminders[0].opacity = 99;
+  for (int number : {2, 3, 4}) {
+    Reminder further;
+    further.number = number;
+    further.name = L"Reminder " + std::to_wstring(number);
+    further.opacity = 100 + number;
+    saved.reminders.push_back(further);
+  }
+  std::wstring message;
+  {
+    test::ImportOverride<decltype(&RegCreateKeyExW)> refusing(__imp_RegCreateKeyExW, refuse);
+    real_create = refusing.Real();
+    try {
+      SaveSettings(saved);
+    } catch (const win::Error& e) {
+      message = e.Message();
+    }
+  }
+  EXPECT_EQ(message, L"These reminders could not be saved: \"Reminder 3\"");
+  EXPECT_EQ(ReadKey(kSettingsKey)->at(kOpacityValue), Text(L"99"));
+  EXPECT_FALSE(ReadKey(refused_path.c_str()));
+  for (int number : {2, 4}) {
+    const std::optional<Values> key = ReadKey(ReminderKeyPath(number).c_str());
+    ASSERT_TRUE(key) << number;
+    EXPECT_EQ(key->at(kOpacityValue), Text(std::to_wstring(100 + number)));
+  }
 }
 
 TEST_F(SettingsStoreTest, LockedSettingsKeyLeavesSettingsAloneButTheRunEntryFollows) {
