@@ -7,6 +7,10 @@
 #include <string>
 
 #include "app/luvek_app.h"
+#include "support/import_override.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
+#include "themes/theme_renderer_win.h"
 #include "overlay/placement.h"
 #include "settings/reminder_rules.h"
 #include "ui/reminders_page.h"
@@ -17,7 +21,13 @@
 #include "support/process_helpers.h"
 #include "win/application.h"
 #include "win/registry_key.h"
+#include "win/files.h"
 #include "win/screen.h"
+#include "win/text.h"
+
+// The slots through which the program lists the monitors and asks about each.
+extern "C" decltype(&EnumDisplayMonitors) __imp_EnumDisplayMonitors;
+extern "C" decltype(&GetMonitorInfoW) __imp_GetMonitorInfoW;
 
 namespace luvek {
 namespace {
@@ -29,7 +39,10 @@ class RemindersTest : public testing::Test {
     test::StoreNumber(kShowSplashValue, 0);
     ASSERT_TRUE(test::MovePointerWithXTest(5, 5)) << "xdotool is needed";
   }
-  void TearDown() override { test::ClearStoredSettings(); }
+  void TearDown() override {
+    test::ClearStoredSettings();
+    test::RemoveTree(ThemesDir());
+  }
 };
 
 // A further reminder's values, in its own subkey.
@@ -178,6 +191,126 @@ TEST_F(RemindersTest, RemindersPageAddsChangesAndSwitchesOffAReminder) {
   EXPECT_FALSE(app.CurrentSettings().reminders[1].enabled);
   EXPECT_FALSE(app.GetOverlay(1)) << "its overlay is gone";
   EXPECT_TRUE(app.OverlayShown(0));
+}
+
+// Each showing takes the next text: "Show reminders now" moves on, a theme that has
+// left the folder is passed over, and with none left the built-in text shows.
+TEST_F(RemindersTest, ShowingsRotateTheTextsAndSkipThoseThatAreGone) {
+  const wchar_t* names[] = {L"Ink", L"Tea time", L"Stand up and walk"};
+  int widths[3] = {};
+  ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
+  for (int i = 0; i < 3; ++i) {
+    ThemeRecipe recipe;
+    recipe.text = win::ToU16(names[i]);
+    const std::vector<std::uint8_t> file = MakeThemeFile(recipe);
+    ASSERT_TRUE(WriteThemeFile(file, ThemesDir() + names[i] + L".lvkt", false));
+    widths[i] = RenderRecipe(recipe, 1.0).width;
+  }
+  ASSERT_NE(widths[0], widths[1]);
+  ASSERT_NE(widths[1], widths[2]);
+  win::RegistryKey key(HKEY_CURRENT_USER);
+  ASSERT_TRUE(key.OpenKey(kSettingsKey, true));
+  key.WriteMultiString(kTextsValue, std::wstring(L"Ink") + L'\0' + L"Tea time" + L'\0' + L"Stand up and walk" + L'\0' + L'\0');
+  key.WriteString(kThemeIdValue, L"Ink");
+  key.CloseKey();
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  const auto shown_width = [&] {
+    const RECT bounds = BoundsOf(app.GetOverlay()->Window().Handle());
+    return static_cast<int>(bounds.right - bounds.left);
+  };
+  const auto show_now = [&] {
+    Command(kMenuShowReminderNow);
+    test::PumpMessages(100);
+    return app.CurrentSettings().reminders[0].theme_id;
+  };
+  EXPECT_EQ(shown_width(), widths[0]);
+  EXPECT_EQ(show_now(), L"Tea time");
+  EXPECT_EQ(shown_width(), widths[1]);
+  EXPECT_EQ(show_now(), L"Stand up and walk");
+  EXPECT_EQ(shown_width(), widths[2]);
+  EXPECT_EQ(show_now(), L"Ink") << "after the last comes the first";
+
+  ASSERT_TRUE(DeleteFileW((ThemesDir() + L"Tea time.lvkt").c_str()));
+  EXPECT_EQ(show_now(), L"Stand up and walk") << "a theme that is gone is passed over";
+  EXPECT_EQ(shown_width(), widths[2]);
+  for (const wchar_t* name : {L"Ink", L"Stand up and walk"}) {
+    ASSERT_TRUE(DeleteFileW((ThemesDir() + name + L".lvkt").c_str()));
+  }
+  show_now();
+  EXPECT_EQ(app.GetOverlay()->Picture().Width(), DefaultTheme().picture.Width()) << "none left: the built-in text";
+  EXPECT_EQ(app.CurrentSettings().reminders[0].texts.size(), 3u) << "the texts stay for when they return";
+}
+
+// What the system says about the monitors, while it lives: the real primary monitor
+// and, while `second_present`, one more to its right, 1920 x 1040 of work area. Wine has
+// one monitor; the program reads monitors only through these two calls.
+class TwoMonitors {
+ public:
+  static inline bool second_present = true;
+  static inline const RECT kSecondWork{1920, 0, 3840, 1040};
+
+  TwoMonitors() {
+    real_enum_ = enum_override_.Real();
+    real_info_ = info_override_.Real();
+  }
+
+ private:
+  static inline const HMONITOR kSecond = reinterpret_cast<HMONITOR>(static_cast<INT_PTR>(0x5EC0D));
+  static BOOL WINAPI Enumerate(HDC dc, LPCRECT clip, MONITORENUMPROC callback, LPARAM data) {
+    if (!real_enum_(dc, clip, callback, data)) return FALSE;
+    RECT whole{1920, 0, 3840, 1080};
+    if (second_present) callback(kSecond, nullptr, &whole, data);
+    return TRUE;
+  }
+  static BOOL WINAPI Info(HMONITOR monitor, LPMONITORINFO info) {
+    if (monitor != kSecond) return real_info_(monitor, info);
+    info->rcMonitor = {1920, 0, 3840, 1080};
+    info->rcWork = kSecondWork;
+    info->dwFlags = 0;
+    if (info->cbSize >= sizeof(MONITORINFOEXW)) {
+      wcscpy_s(reinterpret_cast<MONITORINFOEXW*>(info)->szDevice, L"\\\\.\\DISPLAY2");
+    }
+    return TRUE;
+  }
+  static inline decltype(&EnumDisplayMonitors) real_enum_ = nullptr;
+  static inline decltype(&GetMonitorInfoW) real_info_ = nullptr;
+  test::ImportOverride<decltype(&EnumDisplayMonitors)> enum_override_{__imp_EnumDisplayMonitors, &Enumerate};
+  test::ImportOverride<decltype(&GetMonitorInfoW)> info_override_{__imp_GetMonitorInfoW, &Info};
+};
+
+// A reminder on a named monitor shows there; unplugged, the monitor's reminder comes
+// to the primary one (stacked with the one already there), and goes back when the
+// monitor returns. The stored choice never changes.
+TEST_F(RemindersTest, NamedMonitorThatGoesAwayGivesThePrimaryUntilItReturns) {
+  StoreReminder(2, {{kMonitorValue, L"device;\\\\.\\DISPLAY2"}, {kAlignmentValue, L"br"}});
+  TwoMonitors monitors;
+  TwoMonitors::second_present = true;
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_EQ(app.ReminderCount(), 2u);
+  HWND first = app.GetOverlay(0)->Window().Handle();
+  HWND second = app.GetOverlay(1)->Window().Handle();
+  const RECT work = win::WorkArea();
+  const auto expect_on_second = [&] {
+    const RECT b = BoundsOf(second);
+    EXPECT_EQ(b.right, TwoMonitors::kSecondWork.right - kOverlayRightMargin);
+    EXPECT_EQ(b.bottom, TwoMonitors::kSecondWork.bottom);
+    EXPECT_EQ(BoundsOf(first).right, work.right - kOverlayRightMargin) << "the first stays on the primary";
+  };
+  expect_on_second();
+
+  TwoMonitors::second_present = false;
+  SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+  const RECT a = BoundsOf(first);
+  const RECT b = BoundsOf(second);
+  EXPECT_EQ(b.right, work.right - kOverlayRightMargin);
+  EXPECT_LE(b.bottom, work.bottom);
+  RECT overlap{};
+  EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << "stacked with the primary's own reminder";
+
+  TwoMonitors::second_present = true;
+  SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
+  expect_on_second();
+  EXPECT_EQ(app.CurrentSettings().reminders[1].monitor, (MonitorChoice{MonitorKind::kNamed, u"\\\\.\\DISPLAY2"}));
 }
 
 }  // namespace
