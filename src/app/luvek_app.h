@@ -124,6 +124,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnNewThemeRequested() override;
   void OnEditThemeRequested(const std::wstring& id) override;
   bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) override;
+  void AddMadeThemeToTexts(const std::wstring& id);
 
   // How the overlay keeps out of the way: fade, full screen, capture, schedule; in
   // luvek_app_behaviour.cpp.
@@ -201,6 +202,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool picture_problem_reported_ = false;
   bool watch_failure_reported_ = false;
   std::unique_ptr<ThemeMakerWindow> maker_;
+  // The number of the reminder the open maker makes a new text for ("New..." in the
+  // settings window); none when opened from the tray or to edit a theme.
+  std::optional<int> maker_for_reminder_;
 
   bool capture_hiding_failed_ = false;
   std::unique_ptr<win::ForegroundWatch> foreground_watch_;

@@ -1,6 +1,10 @@
 // The theme maker: opening it for a new or a made theme, and saving what it made.
 
+#include <algorithm>
+#include <utility>
+
 #include "app/luvek_app.h"
+#include "settings/reminder_rules.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_saving_win.h"
 #include "themes/theme_names.h"
@@ -28,10 +32,17 @@ void LuvekApp::OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, co
   maker_->Open(recipe, name, work_area);
 }
 
-void LuvekApp::OnMakeTheme() { OpenMaker(ThemeRecipe{}, L"", WorkAreaForTrayWindow()); }
+void LuvekApp::OnMakeTheme() {
+  maker_for_reminder_.reset();
+  OpenMaker(ThemeRecipe{}, L"", WorkAreaForTrayWindow());
+}
 
-// From the settings window: on the monitor where the user just clicked.
-void LuvekApp::OnNewThemeRequested() { OpenMaker(ThemeRecipe{}, L"", win::WorkAreaUnderCursor().work); }
+// From the settings window: on the monitor where the user just clicked, for the reminder
+// the window shows.
+void LuvekApp::OnNewThemeRequested() {
+  maker_for_reminder_ = Selected().number;
+  OpenMaker(ThemeRecipe{}, L"", win::WorkAreaUnderCursor().work);
+}
 
 void LuvekApp::OnEditThemeRequested(const std::wstring& id) {
   if (id.empty() || id == win::ToWide(kDefaultThemeId)) return;
@@ -40,6 +51,7 @@ void LuvekApp::OnEditThemeRequested(const std::wstring& id) {
     settings_window_->SetEditable(false);
     return;
   }
+  maker_for_reminder_.reset();
   OpenMaker(*recipe, id, win::WorkAreaUnderCursor().work);
 }
 
@@ -56,8 +68,29 @@ bool LuvekApp::OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) 
   }
   // Shown and remembered as any choice from the list is.
   RefreshThemeList();
-  OnThemeChosen(settings_window_->SelectTheme(name));
+  const std::wstring chosen = settings_window_->SelectTheme(name);
+  AddMadeThemeToTexts(chosen);
+  OnThemeChosen(chosen);
   return true;
+}
+
+// A theme made with "New..." joins the texts of the reminder it was made for, when that
+// reminder rotates through some (one that shows a single text simply takes the new one),
+// and the window shows it.
+void LuvekApp::AddMadeThemeToTexts(const std::wstring& id) {
+  const std::optional<int> number = std::exchange(maker_for_reminder_, std::nullopt);
+  if (!number || id.empty()) return;
+  const auto reminder = std::find_if(settings_.reminders.begin(), settings_.reminders.end(),
+                                     [&](const Reminder& r) { return r.number == *number; });
+  if (reminder == settings_.reminders.end()) return;  // removed while the maker was open
+  selected_ = static_cast<std::size_t>(reminder - settings_.reminders.begin());
+  std::vector<std::wstring>& texts = reminder->texts;
+  if (!texts.empty() && texts.size() < kMaxTextsPerReminder &&
+      std::find(texts.begin(), texts.end(), id) == texts.end()) {
+    texts.push_back(id);
+    if (ReminderOverlay* overlay = SelectedOverlay()) overlay->last_text = texts.size() - 1;
+  }
+  ShowSettings();
 }
 
 }  // namespace luvek

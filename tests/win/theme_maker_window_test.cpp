@@ -20,6 +20,8 @@
 #include "win/files.h"
 #include "win/gdiplus.h"
 #include "win/png_loading.h"
+#include "win/registry_key.h"
+#include "settings/settings_store_win.h"
 
 extern "C" decltype(&Gdiplus::DllExports::GdipIsStyleAvailable) __imp_GdipIsStyleAvailable;
 
@@ -106,6 +108,34 @@ class ThemeMakerWindowTest : public testing::Test {
     SendMessageW(spin, WM_LBUTTONUP, 0, upper);
   }
 };
+
+// "New..." in the settings window makes a text for the reminder it shows: a reminder
+// that rotates through texts takes the new one as its next, and shows it now.
+TEST_F(ThemeMakerWindowTest, NewTextJoinsTheShownRemindersTexts) {
+  win::RegistryKey key(HKEY_CURRENT_USER);
+  ASSERT_TRUE(key.OpenKey(kSettingsKey, true));
+  key.WriteMultiString(kTextsValue, std::wstring(L"Default") + L'\0' + L"Ink" + L'\0' + L'\0');
+  key.CloseKey();
+  InProcessProgram program;
+  Press(GetParent(program.Control(kNewTheme)), kNewTheme);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  Type(maker->Control(kMakerText), L"Look away");
+  Type(maker->Control(kMakerName), L"Away");
+  Press(maker->Handle(), kMakerSave);
+  const Reminder& reminder = program.Settings().reminders[0];
+  EXPECT_EQ(reminder.texts, (std::vector<std::wstring>{L"Default", L"Ink", L"Away"}));
+  EXPECT_EQ(reminder.theme_id, L"Away");
+  EXPECT_EQ(WindowText(program.Control(kTextsLabel)), L"Texts: Default, Ink, Away");
+
+  // From the tray it is a theme like any other: chosen, not added.
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  Type(maker->Control(kMakerText), L"Blink");
+  Type(maker->Control(kMakerName), L"Blink");
+  Press(maker->Handle(), kMakerSave);
+  EXPECT_EQ(program.Settings().reminders[0].texts.size(), 3u);
+  EXPECT_EQ(program.Settings().reminders[0].theme_id, L"Blink");
+}
 
 TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   InProcessProgram program;
