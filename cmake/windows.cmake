@@ -28,6 +28,7 @@ add_library(luvek_win STATIC
   src/win/tray_icon.cpp
   src/win/wic_decoder.cpp
   src/win/window.cpp
+  src/win/z_order.cpp
   src/overlay/overlay_win.cpp
   src/overlay/step_aside_win.cpp
   src/win/foreground_watch.cpp
@@ -38,6 +39,7 @@ add_library(luvek_win STATIC
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp
   src/ui/behaviour_page.cpp
+  src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
   src/ui/theme_maker_window.cpp

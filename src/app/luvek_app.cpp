@@ -83,7 +83,6 @@ void LuvekApp::BuildOverlayAndThemes() {
   // for an enabled one.
   if (!overlays_[selected_]) ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
   overlay_ready_ = true;
-  if (settings_.behaviour.hidden_from_capture) ApplyCaptureHiding();
   ShowWindow(application_.Handle(), SW_HIDE);
   PlaceOverlays();
 }
@@ -103,10 +102,8 @@ void LuvekApp::BuildOverlay(std::size_t index) {
   overlays_[index] = std::move(overlay);
   ShowStartTheme(index);
   self->Presence().SetHidden(hidden_);
-  self->Start(settings_.behaviour, settings_.reminders[index].schedule, ReadPresenceInputs(Now(), index));
-  if (settings_.behaviour.hidden_from_capture && !capture_hiding_failed_) {
-    HideFromCapture(self->Window().Handle(), true);
-  }
+  self->Start(settings_.behaviour, settings_.reminders[index].schedule, ReadPresenceInputs(ReadSharedReadings(), index));
+  if (settings_.behaviour.hidden_from_capture) ApplyCaptureHidingTo(*self);
 }
 
 std::optional<std::size_t> LuvekApp::IndexOf(const ReminderOverlay* overlay) const {

@@ -128,12 +128,22 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
   // How the overlay keeps out of the way: fade, full screen, capture, schedule; in
   // luvek_app_behaviour.cpp.
+  // Every overlay, or a new one, hidden from screen capture or shown to it as chosen.
   void ApplyCaptureHiding();
+  bool ApplyCaptureHidingTo(ReminderOverlay& overlay);
   void OnBehaviourChanged(const BehaviourChoices& choices) override;
   void OnScheduleChanged(const ReminderSchedule& schedule) override;
   void OnShowReminderNow();
-  // What reminder `index`'s presence needs to know, read from the system now.
-  PresenceInputs ReadPresenceInputs(std::int64_t now, std::size_t index) const;
+  // What the presences of all reminders read alike: the time, the cursor (none when it
+  // cannot be read) and how long the user has left the input alone.
+  struct SharedReadings {
+    std::int64_t now = 0;
+    std::optional<POINT> cursor;
+    std::int64_t idle_ms = 0;
+  };
+  SharedReadings ReadSharedReadings() const;
+  // What reminder `index`'s presence needs to know: `shared` and its overlay's own.
+  PresenceInputs ReadPresenceInputs(const SharedReadings& shared, std::size_t index) const;
   // Brings the overlay to what the presence says it shows now; draws only when that
   // changed, or always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);

@@ -13,6 +13,7 @@
 #include "win/application.h"
 #include "win/error.h"
 #include "win/text.h"
+#include "win/z_order.h"
 
 namespace luvek {
 namespace {
@@ -58,16 +59,21 @@ void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
   UpdateOverlay();
 }
 
-// A system that cannot hide the overlays leaves them visible and says so on the page.
 void LuvekApp::ApplyCaptureHiding() {
-  if (capture_hiding_failed_) return;
-  const bool hide = settings_.behaviour.hidden_from_capture;
   for (const auto& overlay : overlays_) {
-    if (!overlay || HideFromCapture(overlay->Window().Handle(), hide) || !hide) continue;
-    capture_hiding_failed_ = true;
-    settings_window_->SetCaptureHidingAvailable(false);
-    return;
+    if (overlay && !ApplyCaptureHidingTo(*overlay)) return;
   }
+}
+
+// A system that cannot hide the overlays leaves them visible and says so on the page;
+// false then.
+bool LuvekApp::ApplyCaptureHidingTo(ReminderOverlay& overlay) {
+  if (capture_hiding_failed_) return false;
+  const bool hide = settings_.behaviour.hidden_from_capture;
+  if (HideFromCapture(overlay.Window().Handle(), hide) || !hide) return true;
+  capture_hiding_failed_ = true;
+  settings_window_->SetCaptureHidingAvailable(false);
+  return false;
 }
 
 // Every enabled reminder once, each with its next text.
@@ -78,28 +84,40 @@ void LuvekApp::OnShowReminderNow() {
   UpdateOverlay();
 }
 
-PresenceInputs LuvekApp::ReadPresenceInputs(std::int64_t now, std::size_t index) const {
+PresenceInputs LuvekApp::ReadPresenceInputs(const SharedReadings& shared, std::size_t index) const {
   const Reminder& reminder = settings_.reminders[index];
   PresenceInputs inputs;
-  inputs.now_ms = now;
+  inputs.now_ms = shared.now;
   inputs.opacity = reminder.opacity;
   inputs.click_through = reminder.click_through;
   if (ReminderOverlay* overlay = overlays_[index].get()) {
     inputs.full_screen_in_front = overlay->full_screen_in_front;
-    inputs.cursor_over = overlay->CursorNear(0);
-    inputs.cursor_near = overlay->CursorNear(kCursorNearMargin);
+    if (shared.cursor) {
+      inputs.cursor_over = overlay->CursorNear(*shared.cursor, 0);
+      inputs.cursor_near = overlay->CursorNear(*shared.cursor, kCursorNearMargin);
+    }
   }
-  inputs.idle_ms = MsSinceLastInput();
+  inputs.idle_ms = shared.idle_ms;
   return inputs;
+}
+
+// What every overlay's presence reads alike is asked of the system once.
+LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
+  SharedReadings shared;
+  shared.now = Now();
+  if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
+  shared.idle_ms = MsSinceLastInput();
+  return shared;
 }
 
 void LuvekApp::UpdateOverlay(bool redraw) {
   if (!overlay_ready_) return;
-  const std::int64_t now = Now();
+  const SharedReadings shared = ReadSharedReadings();
+  const std::int64_t now = shared.now;
   std::vector<PresenceInputs> inputs(overlays_.size());
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
     if (!overlays_[i]) continue;
-    inputs[i] = ReadPresenceInputs(now, i);
+    inputs[i] = ReadPresenceInputs(shared, i);
     if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
   }
   ScheduleNextWatch(inputs);
@@ -119,10 +137,14 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   } else {
+    // Asking the z-order is cheaper than changing it, and it changes seldom.
+    std::vector<HWND> shown;
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
-      if (!OverlayShown(i)) continue;
-      SetWindowPos(overlays_[i]->Window().Handle(), HWND_TOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (OverlayShown(i)) shown.push_back(overlays_[i]->Window().Handle());
+    }
+    if (!win::AnyCoveredByAnotherWindow(shown)) return;
+    for (HWND overlay : shown) {
+      SetWindowPos(overlay, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
 }
@@ -144,10 +166,15 @@ void LuvekApp::OnWatchTick() {
 void LuvekApp::WatchTick() {
   const std::int64_t now = Now();
   if (overlay_ready_) {
+    std::vector<HWND> windows;
     for (const auto& overlay : overlays_) {
-      if (!overlay) continue;
-      overlay->full_screen_in_front =
-          settings_.behaviour.out_of_the_way && FullScreenProgramInFrontOf(overlay->Window().Handle());
+      if (overlay) windows.push_back(overlay->Window().Handle());
+    }
+    std::vector<bool> in_front(windows.size(), false);
+    if (settings_.behaviour.out_of_the_way) in_front = FullScreenProgramInFrontOf(windows);
+    std::size_t next = 0;
+    for (const auto& overlay : overlays_) {
+      if (overlay) overlay->full_screen_in_front = in_front[next++];
     }
     UpdateOverlay();
   } else {
@@ -202,9 +229,10 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
 // For a change that is not a drawing (a window opened or closed, sleep): each overlay
 // asked for the moment it was last brought up to date is as good as now.
 void LuvekApp::ScheduleNextWatch() {
+  const SharedReadings shared = ReadSharedReadings();
   std::vector<PresenceInputs> inputs(overlays_.size());
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
-    if (overlays_[i]) inputs[i] = ReadPresenceInputs(Now(), i);
+    if (overlays_[i]) inputs[i] = ReadPresenceInputs(shared, i);
   }
   ScheduleNextWatch(inputs);
 }

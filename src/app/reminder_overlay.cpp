@@ -103,9 +103,8 @@ bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
   return drew;
 }
 
-bool ReminderOverlay::CursorNear(int margin) {
-  POINT cursor{};
-  if (!overlay_.Window().HasHandle() || !GetCursorPos(&cursor)) return false;
+bool ReminderOverlay::CursorNear(POINT cursor, int margin) {
+  if (!overlay_.Window().HasHandle()) return false;
   RECT bounds{};
   GetWindowRect(overlay_.Window().Handle(), &bounds);
   InflateRect(&bounds, margin, margin);

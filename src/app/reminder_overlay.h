@@ -44,8 +44,8 @@ class ReminderOverlay {
   // changed, or always when `redraw`. True when it drew (a drawing also brings the
   // window to the top).
   bool Update(const PresenceInputs& inputs, bool redraw);
-  // Whether the cursor is within `margin` pixels of the window.
-  bool CursorNear(int margin);
+  // Whether the cursor, at `cursor`, is within `margin` pixels of the window.
+  bool CursorNear(POINT cursor, int margin);
 
  private:
   void MakePicture();

@@ -34,8 +34,11 @@ bool IsShellWindow(HWND window) {
   return false;
 }
 
-ForegroundWindow DescribeForeground(HWND overlay) {
+// The foreground window's facts, but for whether it shares a monitor with an overlay,
+// and the monitor it is on.
+ForegroundWindow DescribeForeground(HMONITOR& monitor) {
   ForegroundWindow facts;
+  monitor = nullptr;
   HWND window = GetForegroundWindow();
   if (!window || !IsWindowVisible(window)) return facts;
   facts.exists = true;
@@ -47,11 +50,10 @@ ForegroundWindow DescribeForeground(HWND overlay) {
   facts.bounds = win::RectOf(bounds);
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   facts.has_frame = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME) != 0;
-  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (GetMonitorInfoW(monitor, &info)) facts.monitor = win::RectOf(info.rcMonitor);
-  facts.on_overlays_monitor = monitor == MonitorFromWindow(overlay, MONITOR_DEFAULTTONEAREST);
   return facts;
 }
 
@@ -69,8 +71,17 @@ SystemVersion RunningSystemVersion() {
 
 }  // namespace
 
-bool FullScreenProgramInFrontOf(HWND overlay) {
-  return FullScreenProgramInFront(ShellActivity(), DescribeForeground(overlay));
+std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays) {
+  std::vector<bool> in_front(overlays.size(), false);
+  if (overlays.empty()) return in_front;
+  const UserActivity activity = ShellActivity();
+  HMONITOR monitor = nullptr;
+  ForegroundWindow foreground = DescribeForeground(monitor);
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    foreground.on_overlays_monitor = monitor && monitor == MonitorFromWindow(overlays[i], MONITOR_DEFAULTTONEAREST);
+    in_front[i] = FullScreenProgramInFront(activity, foreground);
+  }
+  return in_front;
 }
 
 bool HideFromCapture(HWND overlay, bool hide) {

@@ -11,6 +11,7 @@
 #include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
 #include "ui/centring.h"
+#include "ui/dialog_dpi.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -126,17 +127,19 @@ void SettingsWindow::CreateFrame() {
   CreateSettingsPage();
   CreateAboutPage();
   ShowPage(0);
-  win::Application::Current()->AddDialogWindow(Handle());
-  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) {
-    Layout(dpi);
-    const SIZE outer = OuterSizeFor(dpi);
-    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
 SIZE SettingsWindow::OuterSizeFor(UINT dpi) const {
   return win::OuterSize(win::Scaled(kSettingsClientWidth, dpi), win::Scaled(kSettingsClientHeight, dpi),
                         kFormStyle, kFormExStyle, dpi);
+}
+
+RelayoutForDpi SettingsWindow::Relayout() {
+  return [this](UINT dpi) {
+    Layout(dpi);
+    return OuterSizeFor(dpi);
+  };
 }
 
 void SettingsWindow::Layout(UINT dpi) {
@@ -410,10 +413,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case win::kGetDpiScaledSizeMessage:
       return win::AnswerDpiScaledSize(OuterSizeFor(static_cast<UINT>(wparam)), lparam);
     case WM_DPICHANGED:
-      // Laid out first, then moved and sized in one step: a window left at its old
-      // size at the new place could sit mostly on the old monitor and change again.
-      Layout(HIWORD(wparam));
-      win::MoveToSuggestedPlace(Handle(), lparam, OuterSizeFor(HIWORD(wparam)));
+      FollowDpiChange(Handle(), wparam, lparam, Relayout());
       return 0;
     case WM_ENDSESSION:
       // Log-off or shut-down ends the process without a close.

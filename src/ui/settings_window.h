@@ -9,6 +9,7 @@
 #include "image/png_image.h"
 #include "settings/settings.h"
 #include "ui/behaviour_page.h"
+#include "ui/dialog_dpi.h"
 #include "ui/reminders_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
@@ -160,6 +161,7 @@ class SettingsWindow : public win::Window {
   // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
   SIZE OuterSizeFor(UINT dpi) const;
+  RelayoutForDpi Relayout();
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);

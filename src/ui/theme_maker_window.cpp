@@ -10,6 +10,7 @@
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
 #include "ui/centring.h"
+#include "ui/dialog_dpi.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -115,16 +116,18 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   params.owner = win::Application::Current()->Handle();
   CreateHandle(params);
   CreateControls();
-  win::Application::Current()->AddDialogWindow(Handle());
-  if (const UINT dpi = win::WindowDpi(Handle()); dpi != dpi_) {
-    Layout(dpi);
-    const SIZE outer = OuterSizeFor(dpi);
-    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
 SIZE ThemeMakerWindow::OuterSizeFor(UINT dpi) const {
   return win::OuterSize(win::Scaled(kClientWidth, dpi), win::Scaled(kClientHeight, dpi), kStyle, 0, dpi);
+}
+
+RelayoutForDpi ThemeMakerWindow::Relayout() {
+  return [this](UINT dpi) {
+    Layout(dpi);
+    return OuterSizeFor(dpi);
+  };
 }
 
 void ThemeMakerWindow::Layout(UINT dpi) {
@@ -354,9 +357,7 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case win::kGetDpiScaledSizeMessage:
       return win::AnswerDpiScaledSize(OuterSizeFor(static_cast<UINT>(wparam)), lparam);
     case WM_DPICHANGED:
-      // As the settings window: laid out first, then moved and sized in one step.
-      Layout(HIWORD(wparam));
-      win::MoveToSuggestedPlace(Handle(), lparam, OuterSizeFor(HIWORD(wparam)));
+      FollowDpiChange(Handle(), wparam, lparam, Relayout());
       return 0;
   }
   return Window::HandleMessage(message, wparam, lparam);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "themes/theme_recipe.h"
+#include "ui/dialog_dpi.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/window.h"
@@ -81,6 +82,7 @@ class ThemeMakerWindow : public win::Window {
   // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
   SIZE OuterSizeFor(UINT dpi) const;
+  RelayoutForDpi Relayout();
   void ShowRecipe(const ThemeRecipe& recipe);
   void OnCommand(int id, int code);
   void ChooseColour(std::uint32_t& colour);

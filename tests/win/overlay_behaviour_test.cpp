@@ -26,6 +26,8 @@
 #include "win/window.h"
 
 extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
+extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
+extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
 
 namespace luvek {
 namespace {
@@ -115,6 +117,43 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   ASSERT_FALSE(overlay_above()) << "the later window starts in front";
   EXPECT_TRUE(PumpMessagesUntil(overlay_above, kOverlayTopperMs + 1000));
   DestroyWindow(later);
+}
+
+// A topmost window beside the overlay covers nothing: the watch leaves the z-order
+// alone, tick after tick, and brings the overlay back only once the window covers it.
+// The window is the test's own, which the program takes for one of its own in front
+// and never covers; the desktop in front (no foreground window) stands in for a window
+// of another program.
+TEST_F(ConsiderateOverlayTest, OverlayIsRaisedOnlyWhenAnotherWindowCoversIt) {
+  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(__imp_GetForegroundWindow,
+                                                                        []() -> HWND { return nullptr; });
+  test::FastClock clock(8);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  const RECT rect = BoundsOf(overlay);
+  static const win::WindowClass window_class(L"LuvekTestBeside", &DefWindowProcW);
+  HWND beside = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(),
+                                L"Beside", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(beside);
+  PumpMessages(500);  // the start's fade-in, which raises the overlay as it draws
+  static HWND watched = nullptr;
+  static int raised = 0;
+  static decltype(&SetWindowPos) real = nullptr;
+  watched = overlay;
+  raised = 0;
+  test::ImportOverride<decltype(&SetWindowPos)> counting(
+      __imp_SetWindowPos, [](HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) -> BOOL {
+        if (window == watched && after == HWND_TOPMOST) ++raised;
+        return real(window, after, x, y, cx, cy, flags);
+      });
+  real = counting.Real();
+  PumpMessages(2500);  // twenty seconds of the program's clock: ten ticks of the watch
+  EXPECT_EQ(raised, 0) << "nothing covers it";
+  SetWindowPos(beside, HWND_TOPMOST, rect.left, rect.top, 200, 100, SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpMessagesUntil([] { return raised > 0; }, 2000)) << "covered, it comes back";
+  DestroyWindow(beside);
 }
 
 // A minute runs in seven and a half seconds: the reminder fades in at once, stays

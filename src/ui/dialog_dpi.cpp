@@ -1,0 +1,21 @@
+#include "ui/dialog_dpi.h"
+
+#include "win/application.h"
+#include "win/dpi.h"
+
+namespace luvek {
+
+void FinishDialogWindow(HWND window, UINT laid_out_dpi, const RelayoutForDpi& relayout) {
+  win::Application::Current()->AddDialogWindow(window);
+  if (const UINT dpi = win::WindowDpi(window); dpi != laid_out_dpi) {
+    const SIZE outer = relayout(dpi);
+    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void FollowDpiChange(HWND window, WPARAM wparam, LPARAM lparam, const RelayoutForDpi& relayout) {
+  const UINT dpi = HIWORD(wparam);
+  win::MoveToSuggestedPlace(window, lparam, relayout(dpi));
+}
+
+}  // namespace luvek
