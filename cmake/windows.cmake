@@ -199,3 +199,9 @@ add_executable(luvek_startup_bench bench/startup_bench_win.cpp ${LUVEK_RESOURCES
 target_include_directories(luvek_startup_bench PRIVATE tests/win)
 target_link_libraries(luvek_startup_bench PRIVATE luvek_win)
 target_link_options(luvek_startup_bench PRIVATE -municode ${LUVEK_STATIC_LINK})
+
+# Not a test: draws the README's picture of three reminders over a desktop picture
+# (scripts/screenshots), from the overlays' own pixels.
+add_executable(luvek_desktop_shot tests/win/tools/desktop_shot_main.cpp ${LUVEK_RESOURCES})
+target_link_libraries(luvek_desktop_shot PRIVATE luvek_win)
+target_link_options(luvek_desktop_shot PRIVATE -municode ${LUVEK_STATIC_LINK})
