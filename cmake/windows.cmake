@@ -27,9 +27,11 @@ add_library(luvek_win STATIC
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp
   src/win/wic_decoder.cpp
+  src/win/registry_watch.cpp
   src/win/window.cpp
   src/win/z_order.cpp
   src/overlay/overlay_win.cpp
+  src/overlay/call_watch_win.cpp
   src/overlay/step_aside_win.cpp
   src/win/foreground_watch.cpp
   src/themes/builtin_theme_win.cpp
@@ -104,6 +106,7 @@ add_executable(luvek_win_tests
   tests/win/support/resource_usage.cpp
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
+  tests/win/call_watch_test.cpp
   tests/win/reminders_page_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp

@@ -1,6 +1,7 @@
 #include "win/application.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace luvek::win {
 namespace {
@@ -29,13 +30,45 @@ Application::~Application() {
 
 Application* Application::Current() { return g_current; }
 
+// Waits for the next message or watched object; MWMO_INPUTAVAILABLE wakes for messages
+// already in the queue, which a plain wait would sleep past.
 void Application::Run() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (IsDialogKey(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  for (;;) {
+    std::vector<HANDLE> events;
+    for (const Watched& watched : watched_) events.push_back(watched.event);
+    const auto count = static_cast<DWORD>(events.size());
+    const DWORD woke = MsgWaitForMultipleObjectsEx(count, events.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke < WAIT_OBJECT_0 + count) {
+      OnHandleSignalled(woke - WAIT_OBJECT_0);
+      continue;
+    }
+    // A watched object that went bad would fail every wait: the loop goes on without them.
+    if (woke == WAIT_FAILED) watched_.clear();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      if (IsDialogKey(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
   }
+}
+
+void Application::WatchHandle(HANDLE event, std::function<void()> signalled) {
+  if (!event) return;
+  UnwatchHandle(event);
+  watched_.push_back({event, std::move(signalled)});
+}
+
+void Application::UnwatchHandle(HANDLE event) {
+  std::erase_if(watched_, [event](const Watched& watched) { return watched.event == event; });
+}
+
+// The handler may watch or forget objects, so it runs from a copy.
+void Application::OnHandleSignalled(std::size_t index) {
+  if (index >= watched_.size()) return;
+  const std::function<void()> signalled = watched_[index].signalled;
+  if (signalled) signalled();
 }
 
 void Application::Terminate() { PostQuitMessage(0); }

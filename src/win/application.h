@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ class Application : public Window {
   // else the first one on screen, so that the box is modal to it and stays in front
   // of it; this window when none is on screen.
   HWND BoxOwner() const;
+  // Calls `signalled` from the message loop each time `event` (a kernel object that
+  // resets itself when waited on) is signalled, until UnwatchHandle. The loop waits for
+  // messages and these objects together, so watching costs no timer.
+  void WatchHandle(HANDLE event, std::function<void()> signalled);
+  void UnwatchHandle(HANDLE event);
   // One handler at a time; nullptr removes it.
   void SetMessageHandler(MessageHandler* handler) { handler_ = handler; }
   void Terminate();
@@ -51,7 +57,15 @@ class Application : public Window {
  private:
   bool IsDialogKey(MSG& msg) const;
 
+  // Runs the handler of the watched object at `index` of the last wait.
+  void OnHandleSignalled(std::size_t index);
+
   std::vector<HWND> dialog_windows_;
+  struct Watched {
+    HANDLE event;
+    std::function<void()> signalled;
+  };
+  std::vector<Watched> watched_;
   MessageHandler* handler_ = nullptr;
 };
 

@@ -13,6 +13,7 @@ namespace {
 bool IsText(DWORD type, DWORD) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 bool IsDword(DWORD type, DWORD size) { return type == REG_DWORD && size == sizeof(DWORD); }
 bool IsMultiText(DWORD type, DWORD) { return type == REG_MULTI_SZ; }
+bool IsQword(DWORD type, DWORD size) { return type == REG_QWORD && size == sizeof(std::uint64_t); }
 
 }  // namespace
 
@@ -29,6 +30,22 @@ bool RegistryKey::OpenKey(const std::wstring& path, bool create) {
   // A failed call may leave anything in the out-parameter; it must not be closed later.
   if (status != ERROR_SUCCESS) key_.Release();
   return status == ERROR_SUCCESS;
+}
+
+bool RegistryKey::OpenKeyToRead(const std::wstring& path) {
+  key_.Reset();
+  if (RegOpenKeyExW(root_, path.c_str(), 0, KEY_READ, key_.Put()) == ERROR_SUCCESS) return true;
+  key_.Release();
+  return false;
+}
+
+std::optional<std::uint64_t> RegistryKey::ReadQword(const std::wstring& name) const {
+  DWORD type = 0;
+  std::vector<BYTE> data;
+  if (!ReadValue(name, &IsQword, type, data)) return std::nullopt;
+  std::uint64_t value = 0;
+  std::memcpy(&value, data.data(), sizeof(value));
+  return value;
 }
 
 bool RegistryKey::ValueExists(const std::wstring& name) const {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class RegistryKey {
   // `create` is set and it is missing. Closes the key held before. False when the key
   // could be neither opened nor created; reads then give defaults and writes throw.
   bool OpenKey(const std::wstring& path, bool create);
+  // Opens `path` below the root to read it only, as a key another program keeps may
+  // allow no more; false when it cannot be opened.
+  bool OpenKeyToRead(const std::wstring& path);
   void CloseKey() { key_.Reset(); }
   bool IsOpen() const { return static_cast<bool>(key_); }
 
@@ -32,6 +36,8 @@ class RegistryKey {
   // A REG_DWORD of exactly four bytes, non-zero meaning true; anything else gives
   // `fallback`.
   bool ReadBool(const std::wstring& name, bool fallback) const;
+  // A REG_QWORD of exactly eight bytes; none for anything else.
+  std::optional<std::uint64_t> ReadQword(const std::wstring& name) const;
   // The whole data of a REG_MULTI_SZ value as UTF-16 units, NULs included (a trailing
   // odd byte is dropped); none for any other type or no value.
   std::optional<std::wstring> ReadMultiString(const std::wstring& name) const;
