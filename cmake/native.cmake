@@ -37,6 +37,7 @@ add_executable(luvek_native_tests
   tests/native/reminder_rules_test.cpp
   tests/native/working_hours_test.cpp
   tests/native/pause_test.cpp
+  tests/native/status_text_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
