@@ -1,6 +1,11 @@
 #pragma once
 
+#include "overlay/working_hours.h"
+
 namespace luvek {
+
+inline constexpr int kMinAwayMinutes = 1;
+inline constexpr int kMaxAwayMinutes = 60;
 
 // How every reminder keeps out of the user's way: the Behaviour page's choices that hold
 // for all reminders, as the program keeps them. When each reminder shows is its own
@@ -9,6 +14,15 @@ struct BehaviourChoices {
   bool fade_under_cursor = true;
   bool out_of_the_way = true;
   bool hidden_from_capture = false;
+  // The user counts as away while the session is locked or the display off or asleep,
+  // and after `away_minutes` (kMinAwayMinutes..kMaxAwayMinutes) without input.
+  bool away_enabled = true;
+  int away_minutes = 5;
+  // Coming back from away starts a reminder's schedule again, as after a break.
+  bool away_counts_as_break = true;
+  bool quiet_enabled = true;  // step aside while the system says do not disturb
+  bool call_enabled = true;   // step aside while a camera or microphone is in use
+  WorkingHours working_hours;
   bool operator==(const BehaviourChoices&) const = default;
 };
 

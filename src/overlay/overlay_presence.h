@@ -18,6 +18,9 @@ inline constexpr int kCursorNearMargin = 96;
 // where the system reports it, a window of another program coming to the foreground
 // does it at once.
 inline constexpr std::int64_t kOverlayTopperMs = 2000;
+// How often the idle time, quiet and calls are looked at while one of them holds the
+// reminder back: six times a minute.
+inline constexpr std::int64_t kHeldBackLookMs = 10000;
 
 // What the program reads from the system before it asks what the overlay shows.
 struct PresenceInputs {
@@ -28,6 +31,14 @@ struct PresenceInputs {
   bool cursor_near = false;         // within kCursorNearMargin of it
   std::int64_t idle_ms = 0;         // since the user last used the mouse or the keyboard
   bool full_screen_in_front = false;  // a full-screen program covers the overlay's monitor
+  // The user's state, each false while nothing happens. The program reads quiet and
+  // in_call at every wake, learns session_away from the system's news, and computes
+  // outside_working_hours (WithinWorkingHours) and paused (IsPaused) from the clock.
+  bool session_away = false;  // the session is locked, or the display off or asleep
+  bool quiet = false;         // the system says do not disturb
+  bool in_call = false;       // a camera or a microphone is in use
+  bool outside_working_hours = false;
+  bool paused = false;
 };
 
 // What the overlay's window shows. While hidden, `alpha` and `click_through` keep what
@@ -43,10 +54,30 @@ struct PresenceFrame {
 // reminder", the fade under the cursor and stepping aside for full-screen programs,
 // as a clock-driven state with no system calls. The program reads the system into
 // PresenceInputs, draws the frame that Update returns, and sleeps NextWakeMs.
+//
+// The user's state holds the reminder back (HeldBack): while the user is away, the
+// system is quiet, a call is on, outside working hours or while paused (each as its
+// choice allows), the reminder is off the screen. A scheduled showing that begins then
+// is skipped: it does not show when the state ends, even within its seconds, is not
+// made up for later, and is no new showing in Showings(), so a rotation of texts does
+// not move on for a showing nobody saw. One that began before goes on once the state
+// ends. Coming back from away, when away counts as a break, starts the schedule again:
+// its next showing comes a full period after the return, not at it. A reminder that
+// never leaves the screen (always, or showings as long as their period) shows again as
+// soon as nothing holds it back. "Show reminder now" is the user asking: it shows for
+// its length whatever holds the reminder back (a full-screen program still makes it
+// step aside, as before).
+//
+// The presence learns that a state ended only at an Update, so the program calls
+// Update whenever the session's news arrives (both ways), when a pause starts or ends
+// (at SecondsUntilPauseEnds, or when the user resumes) and when working hours start or
+// end (at MinutesUntilChange); NextWakeMs wakes only for what needs looking at: the
+// idle time, quiet and calls.
 class OverlayPresence {
  public:
   // The first frame: shown, at the schedule's level at `inputs.now_ms`, where the
-  // schedule starts. A schedule that fades the reminder in starts it from nothing.
+  // schedule starts. A schedule that fades the reminder in starts it from nothing. A
+  // reminder held back at the start is not shown, and its first showing is skipped.
   PresenceFrame Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
                       const PresenceInputs& inputs);
 
@@ -69,20 +100,42 @@ class OverlayPresence {
   // Brings the frame to what it should be at `inputs.now_ms`.
   PresenceFrame Update(const PresenceInputs& inputs);
   // How many showings have begun: one at the start, one for each period of the
-  // schedule reached by an Update, one for each "Show reminder now". A reminder with
-  // several texts takes the next one when this grows.
+  // schedule reached by an Update, one for each "Show reminder now"; none for a showing
+  // skipped while held back, nor for the first one seen after a start held back, which
+  // takes the start's place. A reminder with several texts takes the next one when
+  // this grows.
   std::uint64_t Showings() const { return showings_; }
   const PresenceFrame& Frame() const { return frame_; }
   bool SteppedAside(const PresenceInputs& inputs) const {
     return rules_.out_of_the_way && inputs.full_screen_in_front;
   }
+  // Away: locked, the display off or asleep, or no input for the chosen minutes.
+  bool Away(const PresenceInputs& inputs) const;
+  // Whether the user's state keeps the schedule's showings off the screen.
+  bool HeldBack(const PresenceInputs& inputs) const;
 
   // The longest wait, from the moment of the last Update, that still notices every
-  // change in time; none when nothing changes without the user or the system.
+  // change in time; none when nothing changes without the user or the system. While
+  // away by idle time, quiet or in a call, it looks again every kHeldBackLookMs, even
+  // with nothing to show, so that a showing that begins after the state ended is not
+  // taken for one that began in it (not while the session is away: its news wakes the
+  // program). Before the idle time reaches away, it wakes when it would, where that
+  // matters: while the reminder shows, and to start a schedule again after a break.
   std::optional<std::int64_t> NextWakeMs(const PresenceInputs& inputs) const;
 
+  // Milliseconds from `now_ms` until the schedule's next showing begins, for the tray's
+  // tooltip; none while hidden or for a reminder that never leaves the screen. Whether
+  // that showing is skipped is known only when it begins.
+  std::optional<std::int64_t> MsUntilNextShowing(std::int64_t now_ms) const;
+
  private:
-  double ScheduleLevel(std::int64_t now_ms) const;
+  double ScheduleLevel(std::int64_t now_ms, bool held_back) const;
+  std::optional<std::int64_t> MsUntilScheduledChange(std::int64_t now_ms) const;
+  std::int64_t AwayAfterMs() const;
+  std::optional<std::int64_t> MsUntilStateLook(const PresenceInputs& inputs, bool held_back) const;
+  void FollowSchedule(std::int64_t now_ms, bool held_back);
+  void StartAgainAfterBreak(std::int64_t now_ms);
+  void CountShowing();
 
   BehaviourChoices rules_;
   ReminderSchedule schedule_;
@@ -93,6 +146,12 @@ class OverlayPresence {
   PresenceFrame frame_;
   std::uint64_t showings_ = 1;
   std::int64_t scheduled_showing_ = 0;  // the period of the schedule last seen
+  bool showing_skipped_ = false;        // that period began while held back, and stays off
+  bool held_back_ = false;              // as at the last Update
+  bool away_ = false;                   // as at the last Update
+  // Showings() names a showing nobody has seen yet (the first, when the reminder
+  // started held back): the next showing takes it over instead of counting another.
+  bool showing_unseen_ = false;
 };
 
 }  // namespace luvek

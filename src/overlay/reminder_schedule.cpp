@@ -75,6 +75,8 @@ std::optional<std::int64_t> MsUntilShowingChange(std::int64_t elapsed_ms, int se
   return end - kScheduleFadeMs - elapsed_ms;
 }
 
+bool ShowsWithoutEnd(const ReminderSchedule& schedule) { return NeverEnds(schedule); }
+
 double ScheduledLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms) {
   if (schedule.always) return 1.0;
   if (NeverEnds(schedule)) {

@@ -38,6 +38,10 @@ std::optional<std::int64_t> MsUntilShowingChange(std::int64_t elapsed_ms, int se
 // once and again every period; one longer than the period keeps it shown.
 double ScheduledLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms);
 
+// Whether the schedule keeps the reminder on the screen once it has faded in: always,
+// or showings as long as the period or longer.
+bool ShowsWithoutEnd(const ReminderSchedule& schedule);
+
 // Milliseconds from `elapsed_ms` until the scheduled level next changes: 0 while it is
 // changing, and none when it never changes again.
 std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedule,

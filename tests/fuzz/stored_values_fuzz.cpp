@@ -1,7 +1,7 @@
 // Any stored text read as the overlay's remembered place, its schedule, its opacity, its
-// alignment, a reminder's monitor, text order and texts: reading never fails, values are
-// within their limits, and whatever reads as a value writes back to a text that reads the
-// same.
+// alignment, a reminder's monitor, text order and texts, the working hours and a pause:
+// reading never fails, values are within their limits, and whatever reads as a value
+// writes back to a text that reads the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "overlay/monitor_choice.h"
+#include "overlay/pause.h"
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
+#include "overlay/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 
@@ -19,6 +21,36 @@ namespace {
 
 void Check(bool holds) {
   if (!holds) std::abort();
+}
+
+constexpr int kMinutesPerWeek = 7 * luvek::kMinutesPerDay;
+
+void CheckWorkingHours(const std::u16string& text) {
+  const auto hours = luvek::WorkingHoursFromText(text);
+  if (!hours) return;
+  Check(luvek::WorkingHoursToText(*hours) == text);  // one spelling for each value
+  Check(luvek::WorkingHoursFromText(luvek::WorkingHoursToText(*hours)) == hours);
+  Check(hours->start_minute >= 0 && hours->start_minute < luvek::kMinutesPerDay);
+  Check(hours->end_minute >= 0 && hours->end_minute < luvek::kMinutesPerDay);
+  for (const luvek::LocalTime now :
+       {luvek::LocalTime{0, 0}, luvek::LocalTime{4, 1020}, luvek::LocalTime{6, 1439}}) {
+    const int change = luvek::MinutesUntilChange(*hours, now);
+    Check(change == luvek::kWorkingHoursNeverChange || (change >= 1 && change <= kMinutesPerWeek));
+    const int start = luvek::MinutesUntilNextStart(*hours, now);
+    Check(start >= 1 && start <= kMinutesPerWeek);
+  }
+}
+
+void CheckPause(const std::u16string& text) {
+  const auto pause = luvek::PauseFromText(text);
+  if (!pause) return;
+  Check(luvek::PauseToText(*pause) == text);  // one spelling for each value
+  Check(luvek::PauseFromText(luvek::PauseToText(*pause)) == pause);
+  Check(pause->until_utc_seconds >= 0 && pause->until_utc_seconds <= luvek::kLatestPauseEnd);
+  for (std::int64_t now : {std::int64_t{0}, std::int64_t{1700000000}, luvek::kLatestPauseEnd}) {
+    const auto left = luvek::SecondsUntilPauseEnds(*pause, now);
+    Check(!left || (*left >= 1 && *left <= luvek::kLongestPauseSeconds));
+  }
 }
 
 }  // namespace
@@ -60,5 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!entry.empty() && entry.size() <= luvek::kMaxStoredTextLength);
   }
   Check(luvek::TextListFromMultiString(luvek::TextListToMultiString(texts)) == texts);
+  CheckWorkingHours(text);
+  CheckPause(text);
   return 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace luvek {
+
+// What the program knows when it writes the tray icon's tooltip. Several may hold at
+// once; StatusText tells the one that matters most.
+struct StatusFacts {
+  std::u16string title = u"Luvek";  // the program's title (ApplicationTitleFromPath)
+  bool paused = false;
+  std::u16string paused_until;  // the pause's end as the user reads a time ("14:30"); empty
+                                // for a pause until resumed
+  bool away = false;
+  bool in_call = false;
+  bool quiet = false;
+  bool outside_working_hours = false;
+  bool shown = false;                            // a reminder is on the screen
+  std::optional<std::int64_t> next_reminder_ms;  // until the next scheduled showing, if any
+};
+
+// The notification area cuts a tooltip at 127 UTF-16 units (128 with its NUL).
+inline constexpr std::size_t kMaxTooltipLength = 127;
+
+// "<title> - <status>", from the first fact that holds in this order: paused ("paused
+// until 14:30", "paused"), away, in a call, quiet, outside working hours, a reminder
+// shown, the next reminder ("next reminder in 12 min", minutes rounded up, at least 1);
+// the title alone when none holds. A pause comes first: the user chose it and must find
+// it to end it. The states that pass by themselves follow, the shortest first; outside
+// working hours, which lasts longest, comes last. A text longer than kMaxTooltipLength
+// ends in "…" within it, never between the halves of a surrogate pair.
+std::u16string StatusText(const StatusFacts& facts);
+
+}  // namespace luvek

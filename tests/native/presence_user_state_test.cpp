@@ -1,0 +1,216 @@
+// How the user's state holds a reminder back: away (by idle time or a locked session),
+// quiet, a call, outside working hours, paused; and that nothing changes while none of
+// those choices is on.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <span>
+
+#include "overlay/overlay_presence.h"
+
+namespace luvek {
+namespace {
+
+// The state read at a moment, besides the idle time.
+enum class State {
+  kPresent,
+  kLocked,
+  kLockedOverFullScreen,
+  kQuiet,
+  kInCall,
+  kOutsideHours,
+  kPaused
+};
+enum class Act { kNothing, kShowNow };
+
+struct Moment {
+  std::int64_t at;
+  Act act;
+  State state;
+  std::int64_t idle_ms;
+  bool shown;  // the frame expected
+  int alpha;
+  std::optional<std::int64_t> wake;  // the wait expected
+  std::uint64_t showings;
+};
+
+constexpr bool kShown = true, kHidden = false;
+constexpr std::optional<std::int64_t> kNoWake = std::nullopt;
+constexpr std::int64_t kFiveMinutes = 300000;
+// Every ten minutes for thirty seconds: a showing lasts 30.8 s with its fades.
+constexpr ReminderSchedule kEveryTenMinutes{false, 10, 30};
+
+PresenceInputs InputsAt(const Moment& m) {
+  PresenceInputs inputs{m.at, 200, false};
+  inputs.idle_ms = m.idle_ms;
+  inputs.session_away = m.state == State::kLocked || m.state == State::kLockedOverFullScreen;
+  inputs.full_screen_in_front = m.state == State::kLockedOverFullScreen;
+  inputs.quiet = m.state == State::kQuiet;
+  inputs.in_call = m.state == State::kInCall;
+  inputs.outside_working_hours = m.state == State::kOutsideHours;
+  inputs.paused = m.state == State::kPaused;
+  return inputs;
+}
+
+// Starts a reminder at 0 with the user present, then brings it up to each moment.
+void FollowTimeline(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+                    std::span<const Moment> timeline) {
+  OverlayPresence presence;
+  presence.Start(rules, schedule, InputsAt({0, Act::kNothing, State::kPresent, 0}));
+  for (const Moment& m : timeline) {
+    SCOPED_TRACE(testing::Message() << "at " << m.at << " ms");
+    const PresenceInputs inputs = InputsAt(m);
+    if (m.act == Act::kShowNow) presence.ShowNow(m.at);
+    const PresenceFrame frame = presence.Update(inputs);
+    EXPECT_EQ(frame.shown, m.shown);
+    EXPECT_EQ(frame.alpha, m.alpha);
+    EXPECT_EQ(presence.NextWakeMs(inputs), m.wake);
+    EXPECT_EQ(presence.Showings(), m.showings);
+  }
+}
+
+TEST(PresenceUserStateTest, AwayByIdleTimeOrLockCountsAsABreak) {
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {20000, Act::kNothing, State::kPresent, 299000, kShown, 200, 1000, 1},    // away is near
+      {21000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 1},  // away by idle
+      {31000, Act::kNothing, State::kPresent, 310000, kHidden, 200, 10000, 1},
+      // Back: the next showing is a whole period away, and the time to away is watched.
+      {40000, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 1},
+      {600000, Act::kNothing, State::kPresent, 1000, kHidden, 200, 40000, 1},  // no old period
+      {640200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},
+      {650000, Act::kNothing, State::kLocked, 0, kHidden, 100, kNoWake, 2},  // news will wake
+      // Two periods skipped; a full-screen program left in front needs no look either.
+      {1900000, Act::kNothing, State::kLockedOverFullScreen, 0, kHidden, 100, kNoWake, 2},
+      {2000000, Act::kNothing, State::kPresent, 0, kHidden, 100, kFiveMinutes, 2},  // unlocked
+      {2599000, Act::kNothing, State::kPresent, 0, kHidden, 100, 1000, 2},
+      {2600200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
+  };
+  FollowTimeline(BehaviourChoices{}, kEveryTenMinutes, timeline);
+}
+
+TEST(PresenceUserStateTest, AwayNotCountedAsABreakKeepsTheScheduleAndSkipsWhatFellInIt) {
+  BehaviourChoices rules;
+  rules.away_counts_as_break = false;
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      // Hidden, the reminder does not watch for away: coming back changes nothing.
+      {30800, Act::kNothing, State::kPresent, 29800, kHidden, 200, 569200, 1},
+      {600000, Act::kNothing, State::kPresent, 599000, kHidden, 200, 10000, 1},  // skipped
+      {610000, Act::kNothing, State::kPresent, 0, kHidden, 200, 590000, 1},      // and not made up
+      {1200200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},  // as if nothing happened
+      {1201000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},
+      {1210000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 2},
+      // A showing that began before the lock goes on within its time.
+      {1220000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},
+      {1230800, Act::kNothing, State::kPresent, 0, kHidden, 200, 569200, 2},
+  };
+  FollowTimeline(rules, kEveryTenMinutes, timeline);
+}
+
+// Away is off here, so that only the other states act: a whole night idle changes nothing.
+TEST(PresenceUserStateTest, QuietCallsWorkingHoursAndPauseHoldTheReminderBack) {
+  BehaviourChoices rules;
+  rules.away_enabled = false;
+  rules.working_hours.enabled = true;
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {10000, Act::kNothing, State::kQuiet, 0, kHidden, 200, 10000, 1},      // looked at again
+      {20000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},      // the showing goes on
+      {600000, Act::kNothing, State::kInCall, 0, kHidden, 200, 10000, 1},    // skipped
+      {605000, Act::kNothing, State::kPresent, 0, kHidden, 200, 595000, 1},  // not made up
+      // The program wakes itself when working hours or a pause begin and end, so a
+      // period reached at the first look after them began while they held.
+      {1150000, Act::kNothing, State::kOutsideHours, 0, kHidden, 200, kNoWake, 1},
+      {1210000, Act::kNothing, State::kPresent, 0, kHidden, 200, 590000, 1},
+      {1800000, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 1},
+      // "Show reminder now" is the user asking: it shows even while paused.
+      {1900000, Act::kShowNow, State::kPaused, 0, kHidden, 200, 30, 2},
+      {1900400, Act::kNothing, State::kPaused, 0, kShown, 200, 2000, 2},
+      {1931000, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 2},
+      {2100000, Act::kNothing, State::kPresent, 0, kHidden, 200, 300000, 2},  // pause over
+      {2400200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
+      {2401000, Act::kNothing, State::kPresent, 36000000, kShown, 200, 2000, 3},
+  };
+  FollowTimeline(rules, kEveryTenMinutes, timeline);
+}
+
+TEST(PresenceUserStateTest, AReminderAlwaysShownComesBackWhenNothingHoldsItBack) {
+  const Moment timeline[] = {
+      {1000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {2000, Act::kNothing, State::kInCall, 0, kHidden, 200, 10000, 1},
+      {12000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 1},
+      {900000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},  // back at once
+      {950000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 1},
+      {960000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+  };
+  FollowTimeline(BehaviourChoices{}, ReminderSchedule{}, timeline);
+}
+
+// A reminder that starts held back (before working hours, say) keeps its first showing,
+// and so its first text, for the first showing the user sees.
+TEST(PresenceUserStateTest, AStartHeldBackKeepsItsShowingForTheFirstOneSeen) {
+  BehaviourChoices rules;
+  rules.working_hours.enabled = true;
+  OverlayPresence presence;
+  PresenceInputs inputs{0, 200, false};
+  inputs.outside_working_hours = true;
+  EXPECT_FALSE(presence.Start(rules, kEveryTenMinutes, inputs).shown);
+  const struct {
+    std::int64_t at;
+    bool outside;
+    bool shown;
+    std::uint64_t showings;
+  } moments[] = {
+      {1000, true, false, 1},     {300000, false, false, 1},  // the start's showing stays skipped
+      {600400, false, true, 1},  // the first seen takes the start's place
+      {1200400, false, true, 2},  {1800400, true, false, 2},
+      {2000000, false, false, 2},  // the program wakes when working hours start
+      {2400400, false, true, 3},
+  };
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.at);
+    inputs.now_ms = m.at;
+    inputs.outside_working_hours = m.outside;
+    EXPECT_EQ(presence.Update(inputs).shown, m.shown);
+    EXPECT_EQ(presence.Showings(), m.showings);
+  }
+  EXPECT_EQ(presence.MsUntilNextShowing(2400400), 599600);
+  presence.SetSchedule(ReminderSchedule{}, 2400400);
+  EXPECT_EQ(presence.MsUntilNextShowing(2400400), std::nullopt);
+}
+
+// With every new choice off, the user's state changes nothing but a pause: the same
+// moments give the same frames, waits and showings as with nothing happening.
+TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
+  BehaviourChoices rules;
+  rules.away_enabled = false;
+  rules.quiet_enabled = false;
+  rules.call_enabled = false;
+  rules.working_hours.enabled = false;
+  OverlayPresence calm, busy;
+  PresenceInputs calm_inputs{0, 200, true};
+  calm.Start(rules, ReminderSchedule{false, 1, 5}, calm_inputs);
+  PresenceInputs busy_inputs = calm_inputs;
+  busy_inputs.session_away = busy_inputs.quiet = busy_inputs.in_call = true;
+  busy_inputs.outside_working_hours = true;
+  busy.Start(rules, ReminderSchedule{false, 1, 5}, busy_inputs);
+  for (std::int64_t at = 0; at <= 400000; at += 700) {
+    SCOPED_TRACE(at);
+    calm_inputs.now_ms = busy_inputs.now_ms = at;
+    calm_inputs.cursor_near = busy_inputs.cursor_near = at % 9100 < 2000;
+    calm_inputs.cursor_over = busy_inputs.cursor_over = at % 9100 < 1000;
+    calm_inputs.full_screen_in_front = busy_inputs.full_screen_in_front = at % 70000 < 9000;
+    calm_inputs.idle_ms = busy_inputs.idle_ms = at % 50000 * 100;
+    if (at % 90300 == 0) {
+      calm.ShowNow(at);
+      busy.ShowNow(at);
+    }
+    EXPECT_EQ(calm.Update(calm_inputs), busy.Update(busy_inputs));
+    EXPECT_EQ(calm.NextWakeMs(calm_inputs), busy.NextWakeMs(busy_inputs));
+    EXPECT_EQ(calm.Showings(), busy.Showings());
+  }
+}
+
+}  // namespace
+}  // namespace luvek

@@ -1,0 +1,90 @@
+#include "overlay/status_text.h"
+
+#include <gtest/gtest.h>
+
+namespace luvek {
+namespace {
+
+StatusFacts Next(std::int64_t ms) {
+  StatusFacts facts;
+  facts.next_reminder_ms = ms;
+  return facts;
+}
+
+TEST(StatusTextTest, TellsTheReasonThatMattersMost) {
+  StatusFacts everything = Next(60000);
+  everything.paused = true;
+  everything.paused_until = u"14:30";
+  everything.away = everything.in_call = everything.quiet = true;
+  everything.outside_working_hours = everything.shown = true;
+  const auto without = [](StatusFacts facts, auto field) {
+    facts.*field = false;
+    return facts;
+  };
+  StatusFacts resumed_only = everything;
+  resumed_only.paused_until.clear();
+  const StatusFacts no_pause = without(everything, &StatusFacts::paused);
+  const StatusFacts present = without(no_pause, &StatusFacts::away);
+  const StatusFacts no_call = without(present, &StatusFacts::in_call);
+  const StatusFacts not_quiet = without(no_call, &StatusFacts::quiet);
+  const StatusFacts working = without(not_quiet, &StatusFacts::outside_working_hours);
+  const StatusFacts between = without(working, &StatusFacts::shown);
+  StatusFacts titled = Next(0);
+  titled.title = u"Reminder";
+  const struct {
+    const char* what;
+    StatusFacts facts;
+    std::u16string text;
+  } cases[] = {
+      {"paused first", everything, u"Luvek - paused until 14:30"},
+      {"paused until resumed", resumed_only, u"Luvek - paused"},
+      {"then away", no_pause, u"Luvek - away"},
+      {"then a call", present, u"Luvek - in a call"},
+      {"then quiet", no_call, u"Luvek - quiet"},
+      {"then working hours", not_quiet, u"Luvek - outside working hours"},
+      {"then a reminder shown", working, u"Luvek - showing a reminder"},
+      {"then the next one", between, u"Luvek - next reminder in 1 min"},
+      {"nothing to tell", StatusFacts{}, u"Luvek"},
+      {"minutes rounded up", Next(60001), u"Luvek - next reminder in 2 min"},
+      {"twelve minutes", Next(720000), u"Luvek - next reminder in 12 min"},
+      {"hours in minutes", Next(240 * 60000 - 5), u"Luvek - next reminder in 240 min"},
+      {"at least a minute", Next(0), u"Luvek - next reminder in 1 min"},
+      {"another title", titled, u"Reminder - next reminder in 1 min"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StatusText(c.facts), c.text);
+  }
+}
+
+TEST(StatusTextTest, FitsTheTooltipWithoutSplittingACharacter) {
+  const std::u16string face = u"\U0001F600";  // two UTF-16 units
+  const struct {
+    const char* what;
+    std::u16string title;
+    std::u16string text;
+  } cases[] = {
+      {"exactly the limit", std::u16string(127, u'a'), std::u16string(127, u'a')},
+      {"one over", std::u16string(128, u'a'), std::u16string(126, u'a') + u"\u2026"},
+      {"a pair at the cut stays whole", std::u16string(125, u'a') + face + u"bc",
+       std::u16string(125, u'a') + u"\u2026"},
+      {"a pair before the cut", std::u16string(124, u'a') + face + u"bc",
+       std::u16string(124, u'a') + face + u"\u2026"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StatusFacts facts;
+    facts.title = c.title;
+    EXPECT_EQ(StatusText(facts), c.text);
+    EXPECT_LE(StatusText(facts).size(), kMaxTooltipLength);
+  }
+  StatusFacts long_pause;
+  long_pause.paused = true;
+  long_pause.paused_until = std::u16string(200, u'9');
+  const std::u16string text = StatusText(long_pause);
+  EXPECT_EQ(text.size(), kMaxTooltipLength);
+  EXPECT_TRUE(text.starts_with(u"Luvek - paused until 999"));
+}
+
+}  // namespace
+}  // namespace luvek
