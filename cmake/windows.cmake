@@ -27,6 +27,7 @@ add_library(luvek_win STATIC
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp
   src/win/wic_decoder.cpp
+  src/win/dimmed_icon.cpp
   src/win/registry_watch.cpp
   src/win/window.cpp
   src/win/z_order.cpp
@@ -51,6 +52,7 @@ add_library(luvek_win STATIC
   src/app/luvek_app_behaviour.cpp
   src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
+  src/app/luvek_app_timing.cpp
   src/app/reminder_overlay.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})

@@ -27,9 +27,9 @@ constexpr UINT kTrayIconId = 1;
 
 void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
 
-HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
-
 }  // namespace
+
+HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
 
 LuvekApp::LuvekApp(StartScreens start)
     : application_(*win::Application::Current()), themes_dir_(ThemesDir()) {
@@ -45,6 +45,10 @@ LuvekApp::LuvekApp(StartScreens start)
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
   tray_->Show();
+  call_watch_ = std::make_unique<CallWatch>([this](bool) {
+    UpdateOverlay();
+    UpdateTrayLook();
+  });
   try {
     BuildOverlayAndThemes();
   } catch (const std::exception& e) {
@@ -53,6 +57,7 @@ LuvekApp::LuvekApp(StartScreens start)
   }
   foreground_watch_ = std::make_unique<win::ForegroundWatch>([this] { OnWatchTick(); });
   UpdateOverlay(true);  // the theme chosen last is on the screen from the start
+  UpdateTrayLook();     // a pause kept from the last run shows at once
   // Last, so that a constructor that throws leaves no handler behind.
   application_.SetMessageHandler(this);
 }
@@ -341,6 +346,16 @@ void LuvekApp::ShowTrayMenu() {
   }
   AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
               several ? L"Show reminders now" : L"Show reminder now");
+  // A pause ends by itself or with "Resume reminders".
+  win::MenuHandle lengths(Paused() ? nullptr : CreatePopupMenu());
+  if (lengths) {
+    const wchar_t* names[] = {L"For 30 minutes", L"For 1 hour", L"For 2 hours", L"Until tomorrow",
+                              L"Until I resume"};
+    for (UINT i = 0; i < 5; ++i) AppendMenuW(lengths.Get(), MF_STRING, kMenuPause + i, names[i]);
+    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(lengths.Release()), L"Pause reminders");
+  } else {
+    AppendMenuW(menu.Get(), MF_STRING, kMenuResume, L"Resume reminders");
+  }
   // Each reminder's own page, when there is more than one to choose from.
   win::MenuHandle each(several ? CreatePopupMenu() : nullptr);
   if (each) {
@@ -373,7 +388,11 @@ void LuvekApp::OnMenuCommand(UINT command) {
     case kMenuClickThrough: OnToggleClickThrough(); break;
     case kMenuHideOrShowReminder: OnHideOrShowReminder(); break;
     case kMenuShowReminderNow: OnShowReminderNow(); break;
+    case kMenuResume: OnResume(); break;
     default:
+      if (command >= kMenuPause && command <= kMenuPause + static_cast<UINT>(PauseChoice::kUntilResumed)) {
+        OnPause(static_cast<PauseChoice>(command - kMenuPause));
+      }
       if (command >= kMenuOpenReminder && command < kMenuOpenReminder + settings_.reminders.size()) {
         OnOpenReminder(command - kMenuOpenReminder);
       }
@@ -487,6 +506,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       return true;
     case kTrayCallback:
       if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();
+      // The tooltip is brought up to date when the pointer comes to the icon, so that
+      // "next reminder in" is right without a timer.
+      if (LOWORD(lparam) == WM_MOUSEMOVE) UpdateTrayLook();
       return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:

@@ -10,6 +10,8 @@
 
 #include "app/host_window.h"
 #include "app/reminder_overlay.h"
+#include "overlay/call_watch_win.h"
+#include "overlay/pause.h"
 #include "ui/splash_window.h"
 #include "settings/settings.h"
 #include "themes/theme_catalogue_win.h"
@@ -37,8 +39,13 @@ enum TrayCommand : UINT {
   kMenuClickThrough,   // a check item: the overlay lets clicks through
   kMenuHideOrShowReminder,
   kMenuShowReminderNow,  // one showing of a scheduled or hidden reminder
+  kMenuResume,
+  kMenuPause = 50,          // and up, by PauseChoice: "Pause reminders" and its lengths
   kMenuOpenReminder = 100,  // and up: the settings window showing that reminder
 };
+
+// The program's own icon, from its resources.
+HICON ProgramIcon();
 
 // The running program: owns the settings, the overlay and when it shows, the tray icon
 // and its menu, the timer that keeps windows on top, and every window, and routes what
@@ -136,10 +143,19 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnShowReminderNow();
   // What the presences of all reminders read alike: the time, the cursor (none when it
   // cannot be read) and how long the user has left the input alone.
+  // What holds every reminder back, as PresenceInputs takes it.
+  struct UserState {
+    bool session_away = false;
+    bool quiet = false;
+    bool in_call = false;
+    bool outside_working_hours = false;
+    bool paused = false;
+  };
   struct SharedReadings {
     std::int64_t now = 0;
     std::optional<POINT> cursor;
     std::int64_t idle_ms = 0;
+    UserState user;
   };
   SharedReadings ReadSharedReadings() const;
   // What reminder `index`'s presence needs to know: `shared` and its overlay's own.
@@ -158,7 +174,18 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::int64_t Now() const;
   // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
   bool OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
-  bool Asleep() const { return session_locked_ || display_off_; }
+  bool Asleep() const { return session_locked_ || display_off_ || suspended_; }
+
+  // When the reminders hold back for the user; in luvek_app_timing.cpp.
+  UserState ReadUserState() const;
+  // How long until a pause ends or the working hours start or end: the watch wakes then.
+  std::optional<std::int64_t> MsUntilTimingChange() const;
+  void OnPause(PauseChoice choice);
+  void OnResume();
+  // The tray's icon (dimmed while paused) and its tooltip, which says why nothing shows
+  // or when the next reminder does.
+  void UpdateTrayLook();
+  bool Paused() const;
 
   // Tray menu.
   void OnOpenSettings();
@@ -227,6 +254,11 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   win::DisplayStateNotifications display_changes_{application_.Handle()};
   bool session_locked_ = false;
   bool display_off_ = false;
+  bool suspended_ = false;  // between the system's suspend and resume news
+  // A camera or microphone in use, from the registry's news; null when not wanted.
+  std::unique_ptr<CallWatch> call_watch_;
+  win::IconHandle paused_icon_;
+  bool tray_shows_paused_ = false;
 };
 
 }  // namespace luvek

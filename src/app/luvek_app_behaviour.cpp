@@ -98,6 +98,11 @@ PresenceInputs LuvekApp::ReadPresenceInputs(const SharedReadings& shared, std::s
     }
   }
   inputs.idle_ms = shared.idle_ms;
+  inputs.session_away = shared.user.session_away;
+  inputs.quiet = shared.user.quiet;
+  inputs.in_call = shared.user.in_call;
+  inputs.outside_working_hours = shared.user.outside_working_hours;
+  inputs.paused = shared.user.paused;
   return inputs;
 }
 
@@ -107,6 +112,7 @@ LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
   shared.now = Now();
   if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
   shared.idle_ms = MsSinceLastInput();
+  shared.user = ReadUserState();
   return shared;
 }
 
@@ -177,6 +183,8 @@ void LuvekApp::WatchTick() {
       if (overlay) overlay->full_screen_in_front = in_front[next++];
     }
     UpdateOverlay();
+    // A timed pause that ended, or one begun elsewhere, shows in the tray's icon.
+    if (Paused() != tray_shows_paused_) UpdateTrayLook();
   } else {
     ScheduleNextWatch();  // only the open settings window to keep in front
   }
@@ -198,6 +206,9 @@ std::optional<UINT> LuvekApp::NextWatchMs(const std::vector<PresenceInputs>& inp
       wait = std::min(wait.value_or(*own), *own);
     }
   }
+  if (const std::optional<std::int64_t> timing = MsUntilTimingChange()) {
+    wait = std::min(wait.value_or(*timing), *timing);
+  }
   if (!wait) return std::nullopt;
   return static_cast<UINT>(std::clamp<std::int64_t>(*wait, 1, 0x7FFFFFFF));
 }
@@ -211,6 +222,9 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
   if (message == WM_WTSSESSION_CHANGE) {
     if (wparam != WTS_SESSION_LOCK && wparam != WTS_SESSION_UNLOCK) return false;
     session_locked_ = wparam == WTS_SESSION_LOCK;
+  } else if (wparam == PBT_APMSUSPEND || wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) {
+    suspended_ = wparam == PBT_APMSUSPEND;
+    result = TRUE;
   } else {
     const std::optional<bool> display_on = win::DisplayOnIn(wparam, lparam);
     if (!display_on) return false;
@@ -219,7 +233,9 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
   }
   if (Asleep() == was_asleep) return true;
   if (Asleep()) {
-    ScheduleNextWatch();
+    // The reminders learn that the user went away, so that the time away can count as a
+    // break; the watch then sleeps.
+    UpdateOverlay();
   } else {
     OnWatchTick();
   }

@@ -84,6 +84,21 @@ std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays) 
   return in_front;
 }
 
+bool SystemAsksForQuiet() {
+  QUERY_USER_NOTIFICATION_STATE state{};
+  if (FAILED(SHQueryUserNotificationState(&state))) return false;
+  switch (state) {
+    case QUNS_NOT_PRESENT:
+    case QUNS_BUSY:
+    case QUNS_RUNNING_D3D_FULL_SCREEN:
+    case QUNS_PRESENTATION_MODE:
+    case QUNS_QUIET_TIME:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool HideFromCapture(HWND overlay, bool hide) {
   if (!hide) return SetWindowDisplayAffinity(overlay, WDA_NONE) != FALSE;
   // Before it, the request for exclusion succeeds and blacks the overlay out in

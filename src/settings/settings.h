@@ -6,6 +6,7 @@
 
 #include "overlay/behaviour_choices.h"
 #include "overlay/monitor_choice.h"
+#include "overlay/pause.h"
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
 #include "overlay/text_rotation.h"
@@ -55,6 +56,8 @@ struct Settings {
   bool show_splash = true;
   // Hold for every reminder.
   BehaviourChoices behaviour;
+  // "Pause reminders" in the tray: kept across a restart, a timed one as its end.
+  Pause pause;
   // Kept as read and written back; nothing in the program reads it.
   std::wstring status = L"0";
   bool operator==(const Settings&) const = default;

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "overlay/pause.h"
+#include "overlay/plain_decimal.h"
+#include "overlay/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "win/registry_key.h"
@@ -98,6 +101,33 @@ std::vector<int> StoredReminderNumbers() {
   return numbers;
 }
 
+// When the reminders hold back; each value on its own, a damaged one its default.
+void LoadTiming(const win::RegistryKey& registry, Settings& settings) {
+  BehaviourChoices& behaviour = settings.behaviour;
+  const BehaviourChoices defaults;
+  behaviour.away_enabled = registry.ReadBool(kAwayValue, defaults.away_enabled);
+  behaviour.away_minutes = static_cast<int>(
+      PlainDecimalWithin(Text(registry, kAwayMinutesValue, L""), kMinAwayMinutes, kMaxAwayMinutes)
+          .value_or(defaults.away_minutes));
+  behaviour.away_counts_as_break = registry.ReadBool(kAwayIsBreakValue, defaults.away_counts_as_break);
+  behaviour.quiet_enabled = registry.ReadBool(kQuietValue, defaults.quiet_enabled);
+  behaviour.call_enabled = registry.ReadBool(kInCallValue, defaults.call_enabled);
+  behaviour.working_hours =
+      WorkingHoursFromText(Text(registry, kWorkingHoursValue, L"")).value_or(defaults.working_hours);
+  settings.pause = PauseFromText(Text(registry, kPauseValue, L"")).value_or(Pause{});
+}
+
+void SaveTiming(win::RegistryKey& registry, const Settings& settings) {
+  const BehaviourChoices& behaviour = settings.behaviour;
+  registry.WriteBool(kAwayValue, behaviour.away_enabled);
+  registry.WriteString(kAwayMinutesValue, win::ToWide(PlainDecimalText(behaviour.away_minutes)));
+  registry.WriteBool(kAwayIsBreakValue, behaviour.away_counts_as_break);
+  registry.WriteBool(kQuietValue, behaviour.quiet_enabled);
+  registry.WriteBool(kInCallValue, behaviour.call_enabled);
+  registry.WriteString(kWorkingHoursValue, win::ToWide(WorkingHoursToText(behaviour.working_hours)));
+  registry.WriteString(kPauseValue, win::ToWide(PauseToText(settings.pause)));
+}
+
 }  // namespace
 
 void LoadSettings(Settings& settings) {
@@ -110,6 +140,7 @@ void LoadSettings(Settings& settings) {
   behaviour.fade_under_cursor = registry.ReadBool(kFadeUnderCursorValue, true);
   behaviour.out_of_the_way = registry.ReadBool(kOutOfTheWayValue, true);
   behaviour.hidden_from_capture = registry.ReadBool(kPrivateValue, false);
+  LoadTiming(registry, settings);
   settings.reminders.assign(1, Reminder{});
   LoadReminder(registry, settings.reminders.front());
   for (const int number : StoredReminderNumbers()) {
@@ -138,6 +169,7 @@ void SaveSettings(const Settings& settings) {
     registry.WriteBool(kPrivateValue, behaviour.hidden_from_capture);
     registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(first.schedule)));
     SaveNewerReminderValues(registry, first);
+    SaveTiming(registry, settings);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere

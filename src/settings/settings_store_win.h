@@ -26,6 +26,16 @@ inline constexpr wchar_t kFadeUnderCursorValue[] = L"fadeundercursor";
 inline constexpr wchar_t kOutOfTheWayValue[] = L"outoftheway";
 inline constexpr wchar_t kPrivateValue[] = L"private";
 inline constexpr wchar_t kScheduleValue[] = L"schedule";
+// When the reminders hold back: away (flag), after how many idle minutes (text, 1..60),
+// whether time away counts as a break, do not disturb, a call (flags), the working hours
+// (see WorkingHoursToText) and a pause (see PauseToText).
+inline constexpr wchar_t kAwayValue[] = L"away";
+inline constexpr wchar_t kAwayMinutesValue[] = L"awayminutes";
+inline constexpr wchar_t kAwayIsBreakValue[] = L"awayisbreak";
+inline constexpr wchar_t kQuietValue[] = L"quiet";
+inline constexpr wchar_t kInCallValue[] = L"incall";
+inline constexpr wchar_t kWorkingHoursValue[] = L"workinghours";
+inline constexpr wchar_t kPauseValue[] = L"pause";
 // A reminder's own values beyond those the first reminder always had: its name, whether
 // it is enabled, the texts it rotates through (REG_MULTI_SZ), their order ("inorder",
 // "shuffled") and its monitor ("primary", "cursor", "device;<name>").

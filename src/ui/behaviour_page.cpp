@@ -66,8 +66,9 @@ BehaviourChange BehaviourPage::OnCommand(int id, int code) {
   return BehaviourChange::kNone;
 }
 
+// The choices this page has no control for stay as they were shown.
 BehaviourChoices BehaviourPage::Choices() const {
-  BehaviourChoices choices;
+  BehaviourChoices choices = shown_;
   choices.fade_under_cursor = win::IsChecked(Control(kFadeUnderCursor));
   choices.out_of_the_way = win::IsChecked(Control(kOutOfTheWay));
   choices.hidden_from_capture = win::IsChecked(Control(kHideFromCapture));
@@ -86,6 +87,7 @@ ReminderSchedule BehaviourPage::Schedule() const {
 
 void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule) {
   filling_ = true;
+  shown_ = choices;
   win::SetChecked(Control(kFadeUnderCursor), choices.fade_under_cursor);
   win::SetChecked(Control(kOutOfTheWay), choices.out_of_the_way);
   if (IsWindowEnabled(Control(kHideFromCapture))) {

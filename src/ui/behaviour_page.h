@@ -55,6 +55,8 @@ class BehaviourPage {
   void EnableScheduleNumbers();
 
   win::TabSheet sheet_;
+  // The choices last shown, for those the page has no control for.
+  BehaviourChoices shown_;
   bool filling_ = false;  // the page itself is changing the controls
 };
 

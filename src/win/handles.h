@@ -82,6 +82,11 @@ struct LocalMemoryTraits {
   static Handle None() { return nullptr; }
   static void Free(Handle h) { LocalFree(h); }
 };
+struct IconTraits {
+  using Handle = HICON;
+  static Handle None() { return nullptr; }
+  static void Free(Handle h) { DestroyIcon(h); }
+};
 struct MenuTraits {
   using Handle = HMENU;
   static Handle None() { return nullptr; }
@@ -96,6 +101,8 @@ using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using RegKey = UniqueHandle<RegKeyTraits>;
 using WindowHandle = UniqueHandle<WindowTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
+// An icon made by the program (CreateIconIndirect); one loaded from resources is shared.
+using IconHandle = UniqueHandle<IconTraits>;
 // Memory the system allocated for the caller with LocalAlloc.
 using LocalMemory = UniqueHandle<LocalMemoryTraits>;
 

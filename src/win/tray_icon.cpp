@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cwchar>
+#include <utility>
 
 namespace luvek::win {
 
@@ -36,6 +37,15 @@ void TrayIcon::Hide() {
   NOTIFYICONDATAW data = Data();
   Shell_NotifyIconW(NIM_DELETE, &data);
   visible_ = false;
+}
+
+void TrayIcon::Change(HICON icon, std::wstring tooltip) {
+  if (icon == icon_ && tooltip == tooltip_) return;
+  icon_ = icon;
+  tooltip_ = std::move(tooltip);
+  if (!visible_) return;
+  NOTIFYICONDATAW data = Data();
+  Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void TrayIcon::Restore() {

@@ -20,6 +20,10 @@ class TrayIcon {
   void Show();
   void Hide();
   bool Visible() const { return visible_; }
+  // Shows another icon or tooltip (cut to the shell's 127 units); the icon must live as
+  // long as it is shown.
+  void Change(HICON icon, std::wstring tooltip);
+  const std::wstring& Tooltip() const { return tooltip_; }
   // Adds the icon again when it should be visible.
   void Restore();
 

@@ -302,6 +302,32 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.reminders[0].theme_id = L"";
               s.status = L"";
             })},
+      {"when the reminders hold back, stored",
+       Values{{kAwayValue, Dword(0)},
+              {kAwayMinutesValue, Text(L"12")},
+              {kAwayIsBreakValue, Dword(0)},
+              {kQuietValue, Dword(0)},
+              {kInCallValue, Dword(0)},
+              {kWorkingHoursValue, Text(L"on;1111110;480;1320")},
+              {kPauseValue, Text(L"until;2000000000")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.behaviour.away_enabled = false;
+              s.behaviour.away_minutes = 12;
+              s.behaviour.away_counts_as_break = false;
+              s.behaviour.quiet_enabled = false;
+              s.behaviour.call_enabled = false;
+              s.behaviour.working_hours = {true, {true, true, true, true, true, true, false}, 480, 1320};
+              s.pause = {PauseKind::kUntilTime, 2000000000};
+            })},
+      {"when the reminders hold back, damaged: each its default",
+       Values{{kAwayMinutesValue, Text(L"0")},
+              {kWorkingHoursValue, Text(L"on;11111;480;1320")},
+              {kPauseValue, Text(L"until;-5")}},
+       false, kDefaults},
+      {"a pause until resumed", Values{{kPauseValue, Text(L"resume")}}, false,
+       With(kDefaults, [](Settings& s) { s.pause = {PauseKind::kUntilResumed, 0}; })},
       {"any non-zero number is a set flag",
        Values{{kClickThroughValue, Dword(2)},
               {kStartWithWindowsValue, Dword(0)},
@@ -510,13 +536,15 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
   // The order of the writes: the seven settings, the overlay's behaviour, the first
-  // reminder's newer values, then the Run entry.
+  // reminder's newer values, when the reminders hold back, then the Run entry.
   const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
                                 kPrivateValue,    kScheduleValue,        kNameValue,
                                 kEnabledValue,    kTextsValue,           kOrderValue,
-                                kMonitorValue,    kRunValueName};
+                                kMonitorValue,    kAwayValue,            kAwayMinutesValue,
+                                kAwayIsBreakValue, kQuietValue,          kInCallValue,
+                                kWorkingHoursValue, kPauseValue,         kRunValueName};
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
     s.reminders[0].opacity = 90;
@@ -526,7 +554,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     s.reminders[0].alignment = Alignment::kCentreRight;
   });
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;
