@@ -78,7 +78,7 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
       {kOpacityTracker, {58, 180, 58 + 217, 180 + 30}},
       {kAlignBottomRight, {192, 56, 192 + 86, 56 + 23}},
       {kThemeList, {88, 110, 88 + 190, 0}},
-      {kReminderList, {9, 26, 9 + 180, 26 + 158}},
+      {kReminderList, {9, 26, 9 + 180, 26 + 124}},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);
