@@ -22,8 +22,6 @@
 namespace luvek {
 namespace {
 
-constexpr UINT kTrayCallback = WM_APP + 1;
-constexpr UINT kTrayIconId = 1;
 
 void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
 

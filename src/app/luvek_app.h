@@ -30,6 +30,11 @@ inline constexpr UINT_PTR kWatchTimer = 1;
 // How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
 
+// The tray icon's notifications reach the application window as this message, with the
+// icon's identifier in wparam and the mouse message in lparam.
+inline constexpr UINT kTrayCallback = WM_APP + 1;
+inline constexpr UINT kTrayIconId = 1;
+
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
 enum TrayCommand : UINT {
   kMenuAppSettings = 1,
@@ -87,6 +92,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void RemoveReminder(std::size_t index, bool ask);
   // How long the watch timer waits between ticks; 0 while it is stopped.
   UINT WatchPeriodMs() const { return watch_period_; }
+  // What the tray icon says when the pointer rests on it, and whether it looks paused.
+  std::wstring TrayTooltip() const { return tray_ ? tray_->Tooltip() : std::wstring(); }
+  bool TrayLooksPaused() const { return tray_shows_paused_; }
   // Null until the theme maker was first opened.
   ThemeMakerWindow* Maker() { return maker_.get(); }
 

@@ -64,6 +64,12 @@ void Application::UnwatchHandle(HANDLE event) {
   std::erase_if(watched_, [event](const Watched& watched) { return watched.event == event; });
 }
 
+void Application::RunSignalledHandlers() {
+  for (std::size_t i = 0; i < watched_.size(); ++i) {
+    if (WaitForSingleObject(watched_[i].event, 0) == WAIT_OBJECT_0) OnHandleSignalled(i);
+  }
+}
+
 // The handler may watch or forget objects, so it runs from a copy.
 void Application::OnHandleSignalled(std::size_t index) {
   if (index >= watched_.size()) return;

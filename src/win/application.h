@@ -47,6 +47,9 @@ class Application : public Window {
   // messages and these objects together, so watching costs no timer.
   void WatchHandle(HANDLE event, std::function<void()> signalled);
   void UnwatchHandle(HANDLE event);
+  // Runs the handlers of the watched objects that are signalled now, without waiting:
+  // for a message loop of someone else's (a test's) that does not wait for them.
+  void RunSignalledHandlers();
   // One handler at a time; nullptr removes it.
   void SetMessageHandler(MessageHandler* handler) { handler_ = handler; }
   void Terminate();

@@ -644,8 +644,9 @@ TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
   }
 }
 
-// A minute runs in seven and a half seconds. The showing that ends while nobody sees it
-// is left as it was; waking brings the overlay at once to what the schedule says now.
+// A minute runs in seven and a half seconds. Going away (locked, or the display off)
+// takes the showing off the screen at once and the watch sleeps; waking shows nothing
+// that fell in the time away: the next showing is awaited.
 TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
   test::StoreText(kScheduleValue, L"every;1;5");
   for (const SleepAndWake& row : {kSleeps[0], kSleeps[1]}) {
@@ -657,8 +658,9 @@ TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
     ASSERT_TRUE(
         PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 2000));
     for (SystemNews news : row.sleep) Tell(news);
-    PumpMessages(1200);  // the showing ended at 5.8 s, 725 ms from its start
-    EXPECT_TRUE(app.OverlayShown()) << "the watch ran while asleep";
+    EXPECT_FALSE(app.OverlayShown()) << "away, the reminder goes at once";
+    EXPECT_EQ(app.WatchPeriodMs(), 0u) << "and the watch sleeps";
+    PumpMessages(1200);  // the showing would have ended at 5.8 s, 725 ms from its start
     for (SystemNews news : row.wake) Tell(news);
     EXPECT_FALSE(app.OverlayShown()) << "not caught up at once";
     EXPECT_FALSE(IsWindowVisible(overlay));

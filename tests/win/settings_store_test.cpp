@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "overlay/pause.h"
+#include "overlay/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
@@ -183,7 +185,14 @@ Values SavedForm(const Settings& s) {
                 {kEnabledValue, Dword(s.reminders[0].enabled)},
                 {kTextsValue, MultiText(s.reminders[0].texts)},
                 {kOrderValue, Text(Wide(TextOrderToText(s.reminders[0].order)))},
-                {kMonitorValue, Text(Wide(MonitorChoiceToText(s.reminders[0].monitor)))}};
+                {kMonitorValue, Text(Wide(MonitorChoiceToText(s.reminders[0].monitor)))},
+                {kAwayValue, Dword(s.behaviour.away_enabled)},
+                {kAwayMinutesValue, Text(std::to_wstring(s.behaviour.away_minutes))},
+                {kAwayIsBreakValue, Dword(s.behaviour.away_counts_as_break)},
+                {kQuietValue, Dword(s.behaviour.quiet_enabled)},
+                {kInCallValue, Dword(s.behaviour.call_enabled)},
+                {kWorkingHoursValue, Text(Wide(WorkingHoursToText(s.behaviour.working_hours)))},
+                {kPauseValue, Text(Wide(PauseToText(s.pause)))}};
   if (s.reminders[0].place) values[kPositionValue] = Text(Wide(PlaceToText(*s.reminders[0].place)));
   return values;
 }
@@ -215,6 +224,7 @@ void ExpectSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.start_with_windows, expected.start_with_windows);
   EXPECT_EQ(actual.show_splash, expected.show_splash);
   EXPECT_TRUE(actual.behaviour == expected.behaviour);
+  EXPECT_TRUE(actual.pause == expected.pause);
   ASSERT_EQ(actual.reminders.size(), expected.reminders.size());
   for (std::size_t i = 0; i < actual.reminders.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "reminder " << i + 1);

@@ -1,5 +1,7 @@
 #include "process_helpers.h"
 
+#include "win/application.h"
+
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +129,8 @@ void PumpMessages(DWORD duration_ms) {
   do {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    // The program's own loop also waits for the objects it watches (the registry's news).
+    if (win::Application* application = win::Application::Current()) application->RunSignalledHandlers();
     Sleep(10);
   } while (GetTickCount() - start < duration_ms);
 }
