@@ -45,6 +45,7 @@ add_library(luvek_win STATIC
   src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
+  src/ui/timing_page.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
   src/app/host_window.cpp

@@ -73,6 +73,12 @@ const win::WindowClass& SettingsClass() {
 
 HWND ApplicationWindow() { return win::Application::Current()->Handle(); }
 
+// Five captions fit the window's width only with less room around each than the
+// default, so that none scrolls out of sight.
+void SizeTabs(HWND tabs, UINT dpi) {
+  SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(win::Scaled(3, dpi), win::Scaled(3, dpi)));
+}
+
 // Letter case is ignored as the list control's own exact-string search ignores it.
 bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
@@ -110,10 +116,11 @@ void SettingsWindow::CreateFrame() {
   HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
   // The dialog keys look for controls only inside windows marked as holding some.
   SetWindowLongW(tabs, GWL_EXSTYLE, GetWindowLongW(tabs, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+  SizeTabs(tabs, dpi_);  // before the items, which take their widths from it
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   int position = 0;
-  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"About"}) {
+  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"When", L"About"}) {
     item.pszText = const_cast<wchar_t*>(caption);
     SendMessageW(tabs, TCM_INSERTITEMW, position++, reinterpret_cast<LPARAM>(&item));
   }
@@ -123,6 +130,7 @@ void SettingsWindow::CreateFrame() {
   reminders_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   settings_page_.Create(tabs, sheet);
   behaviour_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
+  timing_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   about_page_.Create(tabs, sheet);
   CreateSettingsPage();
   CreateAboutPage();
@@ -152,10 +160,11 @@ void SettingsWindow::Layout(UINT dpi) {
   HWND tabs = GetDlgItem(Handle(), kPages);
   SetWindowPos(tabs, nullptr, 0, 0, width, height, kKeep);
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
+  SizeTabs(tabs, dpi);
   RECT sheet{0, 0, width, height};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    about_page_.Handle()}) {
+                    timing_page_.Handle(), about_page_.Handle()}) {
     SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
                  sheet.bottom - sheet.top, kKeep);
   }
@@ -163,6 +172,7 @@ void SettingsWindow::Layout(UINT dpi) {
   for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
   reminders_page_.Layout(hfont, dpi);
   behaviour_page_.Layout(hfont, dpi);
+  timing_page_.Layout(hfont, dpi);
   SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
                win::Scaled(kPreviewHeight, dpi), kKeep);
   SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
@@ -171,7 +181,8 @@ void SettingsWindow::Layout(UINT dpi) {
 }
 
 HWND SettingsWindow::Control(int id) const {
-  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle()}) {
+  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                    timing_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
   }
   return GetDlgItem(about_page_.Handle(), id);
@@ -216,7 +227,7 @@ void SettingsWindow::CreateAboutPage() {
 void SettingsWindow::ShowPage(int page) {
   int position = 0;
   for (HWND sheet : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                     about_page_.Handle()}) {
+                     timing_page_.Handle(), about_page_.Handle()}) {
     ShowWindow(sheet, page == position++ ? SW_SHOW : SW_HIDE);
   }
 }
@@ -236,6 +247,7 @@ void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
   win::SetChecked(Control(kShowSplash), settings.show_splash);
   behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
+  timing_page_.SetChoices(settings.behaviour);
   // "Where I Put It" is offered once the user has dragged the overlay somewhere.
   EnableWindow(Control(kAlignWhereIPutIt), reminder.place.has_value());
 }
@@ -299,9 +311,13 @@ void SettingsWindow::OnCommand(int id, int code) {
     return;
   }
   switch (behaviour_page_.OnCommand(id, code)) {
-    case BehaviourChange::kChoices: events_.OnBehaviourChanged(behaviour_page_.Choices()); return;
+    case BehaviourChange::kChoices: events_.OnBehaviourChanged(Behaviour()); return;
     case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
     case BehaviourChange::kNone: break;
+  }
+  if (timing_page_.OnCommand(id, code)) {
+    events_.OnBehaviourChanged(Behaviour());
+    return;
   }
   switch (id) {
     case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(ClickThrough()); break;

@@ -11,6 +11,7 @@
 #include "ui/behaviour_page.h"
 #include "ui/dialog_dpi.h"
 #include "ui/reminders_page.h"
+#include "ui/timing_page.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/tab_sheet.h"
@@ -54,7 +55,8 @@ enum SettingsControl : int {
   kShuffleTexts,
 };
 static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
-                  int{kReminderMonitor} < int{kFadeUnderCursor},
+                  int{kReminderMonitor} < int{kFadeUnderCursor} &&
+                  int{kSecondsLabel} < int{kAwayEnabled},
               "the pages' control identifiers are distinct");
 
 // What the user did in the settings window, with the value the user chose. The window
@@ -101,10 +103,10 @@ class SettingsEvents {
 
 // The settings window: a Reminders page (see RemindersPage), a Settings page (theme
 // list and preview, the reminder's texts and their order, opacity, click-through,
-// placement, start with Windows, splash), a Behaviour page (see BehaviourPage) and an
-// About page. The Settings and Behaviour pages show the reminder selected on the
-// Reminders page. It shows the settings it is given and reports what the user
-// changes; the links of the About page it opens itself.
+// placement, start with Windows, splash), a Behaviour page (see BehaviourPage), a When
+// page (see TimingPage) and an About page. The Settings and Behaviour pages show the
+// reminder selected on the Reminders page. It shows the settings it is given and
+// reports what the user changes; the links of the About page it opens itself.
 class SettingsWindow : public win::Window {
  public:
   // Builds the window hidden, with every control at its initial value.
@@ -131,7 +133,7 @@ class SettingsWindow : public win::Window {
   bool ClickThrough() const;
   bool StartWithWindows() const;
   bool ShowSplash() const;
-  BehaviourChoices Behaviour() const { return behaviour_page_.Choices(); }
+  BehaviourChoices Behaviour() const { return timing_page_.Choices(behaviour_page_.Choices()); }
   ReminderSchedule Schedule() const { return behaviour_page_.Schedule(); }
 
   void SetCaptureHidingAvailable(bool available) {
@@ -179,6 +181,7 @@ class SettingsWindow : public win::Window {
   RemindersPage reminders_page_;
   win::TabSheet settings_page_;
   BehaviourPage behaviour_page_;
+  TimingPage timing_page_;
   win::TabSheet about_page_;
   win::PictureBox preview_;
   win::PictureBox about_header_;

@@ -383,6 +383,41 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
                                                       L"monitor 2 device;\\\\.\\display1"}));
 }
 
+// The When page shows the choices for all reminders, greys what a switched-off choice
+// governs, and reports a change with the other pages' choices kept.
+TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
+  Settings settings = ThreeReminders();
+  settings.behaviour.fade_under_cursor = false;
+  settings.behaviour.away_minutes = 12;
+  settings.behaviour.call_enabled = false;
+  settings.behaviour.working_hours = {true, {false, true, true, true, true, true, false}, 9 * 60 + 10, 17 * 60};
+  window_.Show(settings, 0);
+  EXPECT_TRUE(events_.heard.empty());
+  EXPECT_EQ(window_.Behaviour(), settings.behaviour) << "shown as given";
+  EXPECT_EQ(win::ControlText(Control(kAwayMinutes)), L"12");
+  EXPECT_FALSE(win::IsChecked(Control(kWorkingDayFirst))) << "Monday";
+  EXPECT_TRUE(win::IsChecked(Control(kWorkingDayFirst + 1)));
+  EXPECT_EQ(SendMessageW(Control(kWorkFrom), CB_GETCOUNT, 0, 0), 24 * 4 + 1) << "quarter hours and 9:10";
+  EXPECT_EQ(SendMessageW(Control(kWorkTo), CB_GETCOUNT, 0, 0), 24 * 4);
+
+  Click(kQuietEnabled);
+  ASSERT_EQ(events_.heard, std::vector<std::wstring>{L"behaviour"});
+  BehaviourChoices expected = settings.behaviour;
+  expected.quiet_enabled = false;
+  EXPECT_EQ(window_.Behaviour(), expected) << "the Behaviour page's choices are kept";
+
+  HWND to = Control(kWorkTo);
+  SendMessageW(to, CB_SETCURSEL, 18 * 4, 0);
+  SendMessageW(GetParent(to), WM_COMMAND, MAKEWPARAM(kWorkTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+  EXPECT_EQ(window_.Behaviour().working_hours.end_minute, 18 * 60);
+
+  Click(kWorkingHoursEnabled);
+  EXPECT_FALSE(IsWindowEnabled(Control(kWorkFrom))) << "greyed with its choice off";
+  Click(kAwayEnabled);
+  EXPECT_FALSE(IsWindowEnabled(Control(kAwayIsBreak)));
+  EXPECT_EQ(events_.heard.size(), 4u);
+}
+
 TEST_F(RemindersPageTest, ShuffleReportsTheOrder) {
   window_.Show(ThreeReminders(), 0);
   Click(kShuffleTexts);

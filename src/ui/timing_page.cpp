@@ -1,0 +1,146 @@
+#include "ui/timing_page.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "win/controls.h"
+
+namespace luvek {
+namespace {
+
+// Places relative to the page, in tab order.
+const win::ControlSpec kRows[] = {
+    {kAwayEnabled, WC_BUTTONW, L"Hold back while I am away", 9, 8, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kAwayAfterLabel, WC_STATICW, L"after", 27, 35, 30, 14, SS_LEFT},
+    {kAwayMinutes, WC_EDITW, L"5", 60, 32, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kAwayMinutesLabel, WC_STATICW, L"minutes without input", 120, 35, 150, 14, SS_LEFT},
+    {kAwayIsBreak, WC_BUTTONW, L"Count time away as a break", 27, 56, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kQuietEnabled, WC_BUTTONW, L"Hold back while Windows asks for quiet", 9, 84, 268, 22,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kCallEnabled, WC_BUTTONW, L"Hold back during calls", 9, 110, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingHoursEnabled, WC_BUTTONW, L"Only during working hours:", 9, 138, 268, 22,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 0, WC_BUTTONW, L"", 9, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 1, WC_BUTTONW, L"", 47, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 2, WC_BUTTONW, L"", 85, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 3, WC_BUTTONW, L"", 123, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 4, WC_BUTTONW, L"", 161, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 5, WC_BUTTONW, L"", 199, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 6, WC_BUTTONW, L"", 237, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkFromLabel, WC_STATICW, L"From", 27, 194, 30, 14, SS_LEFT},
+    {kWorkFrom, WC_COMBOBOXW, L"", 60, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kWorkToLabel, WC_STATICW, L"to", 158, 194, 16, 14, SS_LEFT},
+    {kWorkTo, WC_COMBOBOXW, L"", 178, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+};
+
+constexpr int kQuarterHour = 15;
+
+// A minute of the day as the user writes times ("17:30", "5:30 PM").
+std::wstring TimeText(int minute) {
+  SYSTEMTIME time{};
+  time.wHour = static_cast<WORD>(minute / 60);
+  time.wMinute = static_cast<WORD>(minute % 60);
+  wchar_t text[64] = {};
+  if (GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, text, 64)) return text;
+  wchar_t fallback[8] = {};
+  swprintf(fallback, 8, L"%02d:%02d", minute / 60, minute % 60);
+  return fallback;
+}
+
+// The user's shortest name of a day, Monday first.
+std::wstring DayName(int day) {
+  wchar_t name[32] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + day, name, 32)) return name;
+  static const wchar_t* const kDays[] = {L"Mo", L"Tu", L"We", L"Th", L"Fr", L"Sa", L"Su"};
+  return kDays[day];
+}
+
+}  // namespace
+
+void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
+  sheet_.Create(tab_control, area);
+  for (const auto& row : kRows) win::CreateControl(sheet_.Handle(), row, font);
+  for (int day = 0; day < kDaysPerWeek; ++day) SetWindowTextW(Control(kWorkingDayFirst + day), DayName(day).c_str());
+  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes),
+                    GWLP_ID, kAwayMinutesSpin);
+  SetChoices(BehaviourChoices{});
+}
+
+void TimingPage::Layout(HFONT font, UINT dpi) {
+  for (const auto& row : kRows) win::PlaceControl(Control(row.id), row, font, dpi);
+  SendMessageW(Control(kAwayMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kAwayMinutes)), 0);
+}
+
+bool TimingPage::OnCommand(int id, int code) {
+  if (filling_) return false;
+  if (id == kAwayMinutes) return code == EN_CHANGE;
+  if (id == kWorkFrom || id == kWorkTo) return code == CBN_SELCHANGE;
+  const bool box = id == kAwayEnabled || id == kAwayIsBreak || id == kQuietEnabled || id == kCallEnabled ||
+                   id == kWorkingHoursEnabled || (id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek);
+  if (!box || code != BN_CLICKED) return false;
+  EnableParts();
+  return true;
+}
+
+BehaviourChoices TimingPage::Choices(const BehaviourChoices& base) const {
+  BehaviourChoices choices = base;
+  choices.away_enabled = win::IsChecked(Control(kAwayEnabled));
+  choices.away_minutes = win::NumberIn(Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes, base.away_minutes);
+  choices.away_counts_as_break = win::IsChecked(Control(kAwayIsBreak));
+  choices.quiet_enabled = win::IsChecked(Control(kQuietEnabled));
+  choices.call_enabled = win::IsChecked(Control(kCallEnabled));
+  WorkingHours& hours = choices.working_hours;
+  hours.enabled = win::IsChecked(Control(kWorkingHoursEnabled));
+  for (int day = 0; day < kDaysPerWeek; ++day) hours.days[day] = win::IsChecked(Control(kWorkingDayFirst + day));
+  hours.start_minute = ChosenTime(kWorkFrom, base.working_hours.start_minute);
+  hours.end_minute = ChosenTime(kWorkTo, base.working_hours.end_minute);
+  return choices;
+}
+
+void TimingPage::SetChoices(const BehaviourChoices& choices) {
+  filling_ = true;
+  win::SetChecked(Control(kAwayEnabled), choices.away_enabled);
+  SendMessageW(Control(kAwayMinutesSpin), UDM_SETPOS32, 0, choices.away_minutes);
+  win::SetChecked(Control(kAwayIsBreak), choices.away_counts_as_break);
+  win::SetChecked(Control(kQuietEnabled), choices.quiet_enabled);
+  win::SetChecked(Control(kCallEnabled), choices.call_enabled);
+  const WorkingHours& hours = choices.working_hours;
+  win::SetChecked(Control(kWorkingHoursEnabled), hours.enabled);
+  for (int day = 0; day < kDaysPerWeek; ++day) win::SetChecked(Control(kWorkingDayFirst + day), hours.days[day]);
+  ShowTime(kWorkFrom, hours.start_minute);
+  ShowTime(kWorkTo, hours.end_minute);
+  EnableParts();
+  filling_ = false;
+}
+
+// Built afresh at each showing, so that a change of the user's time format shows.
+void TimingPage::ShowTime(int id, int minute) {
+  std::vector<int>& minutes = id == kWorkFrom ? from_minutes_ : to_minutes_;
+  minutes.clear();
+  for (int m = 0; m < kMinutesPerDay; m += kQuarterHour) minutes.push_back(m);
+  if (minute % kQuarterHour != 0) minutes.insert(std::upper_bound(minutes.begin(), minutes.end(), minute), minute);
+  HWND list = Control(id);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (int m : minutes) win::AddComboItem(list, TimeText(m));
+  const auto at = std::find(minutes.begin(), minutes.end(), minute);
+  SendMessageW(list, CB_SETCURSEL, at == minutes.end() ? 0 : at - minutes.begin(), 0);
+}
+
+int TimingPage::ChosenTime(int id, int fallback) const {
+  const std::vector<int>& minutes = id == kWorkFrom ? from_minutes_ : to_minutes_;
+  const auto index = static_cast<std::size_t>(SendMessageW(Control(id), CB_GETCURSEL, 0, 0));
+  return index < minutes.size() ? minutes[index] : fallback;
+}
+
+// What a switched-off choice governs is greyed.
+void TimingPage::EnableParts() {
+  const bool away = win::IsChecked(Control(kAwayEnabled));
+  for (int id : {kAwayMinutes, kAwayMinutesSpin, kAwayIsBreak}) EnableWindow(Control(id), away);
+  const bool hours = win::IsChecked(Control(kWorkingHoursEnabled));
+  for (int id = kWorkingDayFirst; id <= kWorkTo; ++id) EnableWindow(Control(id), hours);
+}
+
+}  // namespace luvek
