@@ -22,7 +22,6 @@
 namespace luvek {
 namespace {
 
-
 void ReportError(const std::exception& e) { win::ShowErrorBox(win::DescribeException(e)); }
 
 }  // namespace

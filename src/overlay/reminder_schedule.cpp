@@ -3,32 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "overlay/plain_decimal.h"
+
 namespace luvek {
 namespace {
 
 constexpr std::u16string_view kAlwaysText = u"always";
 constexpr std::u16string_view kEveryText = u"every;";
-
-// A plain decimal number within [low, high], without sign, spaces or leading zeros.
-std::optional<int> NumberWithin(std::u16string_view text, int low, int high) {
-  if (text.empty() || text.size() > 4 || (text.size() > 1 && text[0] == u'0')) return std::nullopt;
-  int value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-std::u16string Decimal(int value) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-    value /= 10;
-  } while (value > 0);
-  return digits;
-}
 
 std::int64_t ShowingMs(int seconds) { return 2 * kScheduleFadeMs + std::int64_t{seconds} * 1000; }
 std::int64_t PeriodMs(const ReminderSchedule& schedule) {
@@ -42,8 +23,8 @@ bool NeverEnds(const ReminderSchedule& schedule) {
 
 std::u16string ScheduleToText(const ReminderSchedule& schedule) {
   if (schedule.always) return std::u16string(kAlwaysText);
-  return std::u16string(kEveryText) + Decimal(schedule.every_minutes) + u';' +
-         Decimal(schedule.for_seconds);
+  return std::u16string(kEveryText) + PlainDecimalText(schedule.every_minutes) + u';' +
+         PlainDecimalText(schedule.for_seconds);
 }
 
 std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
@@ -53,10 +34,10 @@ std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
   rest.remove_prefix(kEveryText.size());
   const std::size_t split = rest.find(u';');
   if (split == std::u16string_view::npos) return std::nullopt;
-  const auto minutes = NumberWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
-  const auto seconds = NumberWithin(rest.substr(split + 1), kMinForSeconds, kMaxForSeconds);
+  const auto minutes = PlainDecimalWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
+  const auto seconds = PlainDecimalWithin(rest.substr(split + 1), kMinForSeconds, kMaxForSeconds);
   if (!minutes || !seconds) return std::nullopt;
-  return ReminderSchedule{false, *minutes, *seconds};
+  return ReminderSchedule{false, static_cast<int>(*minutes), static_cast<int>(*seconds)};
 }
 
 double ShowingLevel(std::int64_t elapsed_ms, int seconds) {
