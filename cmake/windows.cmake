@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32)
+set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
@@ -35,6 +35,8 @@ add_library(luvek_win STATIC
   src/overlay/call_watch_win.cpp
   src/overlay/step_aside_win.cpp
   src/win/foreground_watch.cpp
+  src/win/global_hotkey.cpp
+  src/win/sound.cpp
   src/themes/builtin_theme_win.cpp
   src/themes/theme_catalogue_win.cpp
   src/themes/theme_saving_win.cpp
@@ -46,6 +48,7 @@ add_library(luvek_win STATIC
   src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
   src/ui/timing_page.cpp
+  src/ui/keys_page.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
   src/app/host_window.cpp
@@ -54,6 +57,7 @@ add_library(luvek_win STATIC
   src/app/luvek_app_maker.cpp
   src/app/luvek_app_themes.cpp
   src/app/luvek_app_timing.cpp
+  src/app/luvek_app_keys.cpp
   src/app/reminder_overlay.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
@@ -111,6 +115,7 @@ add_executable(luvek_win_tests
   tests/win/settings_window_test.cpp
   tests/win/call_watch_test.cpp
   tests/win/timing_test.cpp
+  tests/win/keys_test.cpp
   tests/win/reminders_page_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp

@@ -38,6 +38,7 @@ LuvekApp::LuvekApp(StartScreens start)
   SettingsEvents& events = *this;
   settings_window_ = std::make_unique<SettingsWindow>(events);
   ShowSettings();
+  RegisterHotkeys();
   tray_ = std::make_unique<win::TrayIcon>(
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
       win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
@@ -500,6 +501,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case WM_TIMER:
       if (wparam != kWatchTimer) return false;
       OnWatchTick();
+      return true;
+    case WM_HOTKEY:
+      OnHotkey(static_cast<int>(wparam));
       return true;
     case kTrayCallback:
       if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();

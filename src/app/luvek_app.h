@@ -19,6 +19,7 @@
 #include "ui/theme_maker_window.h"
 #include "win/application.h"
 #include "win/foreground_watch.h"
+#include "win/global_hotkey.h"
 #include "win/session_notifications.h"
 #include "win/tray_icon.h"
 
@@ -48,6 +49,9 @@ enum TrayCommand : UINT {
   kMenuPause = 50,          // and up, by PauseChoice: "Pause reminders" and its lengths
   kMenuOpenReminder = 100,  // and up: the settings window showing that reminder
 };
+
+// The identifiers of the hotkeys' registrations, by HotkeyCommand from this one.
+inline constexpr int kFirstHotkeyId = 1;
 
 // The program's own icon, from its resources.
 HICON ProgramIcon();
@@ -195,6 +199,14 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void UpdateTrayLook();
   bool Paused() const;
 
+  // Keys that work in every program and the sound of a showing; in luvek_app_keys.cpp.
+  void RegisterHotkeys();
+  void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) override;
+  void OnHotkey(int id);
+  void OnSoundFileChosen(const std::wstring& path) override;
+  void PlaySoundIfChosenNow(const BehaviourChoices& before);
+  void SoundForScheduledShowings();
+
   // Tray menu.
   void OnOpenSettings();
   RECT WorkAreaForTrayWindow();
@@ -265,6 +277,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool suspended_ = false;  // between the system's suspend and resume news
   // A camera or microphone in use, from the registry's news; null when not wanted.
   std::unique_ptr<CallWatch> call_watch_;
+  // By HotkeyCommand; made with the program's start.
+  std::unique_ptr<win::GlobalHotkey> hotkeys_[kHotkeyCommands];
   win::IconHandle paused_icon_;
   bool tray_shows_paused_ = false;
 };

@@ -43,6 +43,7 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   const bool capture_changed = choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
   const bool keep_capture_choice = capture_hiding_failed_;
   const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
+  const BehaviourChoices before = settings_.behaviour;
   settings_.behaviour = choices;
   if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
   for (const auto& overlay : overlays_) {
@@ -50,6 +51,7 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
   }
   if (capture_changed) ApplyCaptureHiding();
   UpdateOverlay();
+  PlaySoundIfChosenNow(before);
 }
 
 // A change of schedule starts its time again.
@@ -126,6 +128,7 @@ void LuvekApp::UpdateOverlay(bool redraw) {
     inputs[i] = ReadPresenceInputs(shared, i);
     if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
   }
+  SoundForScheduledShowings();
   ScheduleNextWatch(inputs);
 }
 

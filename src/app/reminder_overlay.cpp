@@ -103,6 +103,12 @@ bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
   return drew;
 }
 
+bool ReminderOverlay::TakeScheduledAppearance() {
+  if (presence_.ScheduledAppearances() == appearances_seen_) return false;
+  appearances_seen_ = presence_.ScheduledAppearances();
+  return true;
+}
+
 bool ReminderOverlay::CursorNear(POINT cursor, int margin) {
   if (!overlay_.Window().HasHandle()) return false;
   RECT bounds{};

@@ -44,6 +44,9 @@ class ReminderOverlay {
   // changed, or always when `redraw`. True when it drew (a drawing also brings the
   // window to the top).
   bool Update(const PresenceInputs& inputs, bool redraw);
+  // True once for each showing of the schedule that came on the screen since the last
+  // call (OverlayPresence::ScheduledAppearances).
+  bool TakeScheduledAppearance();
   // Whether the cursor, at `cursor`, is within `margin` pixels of the window.
   bool CursorNear(POINT cursor, int margin);
 
@@ -59,6 +62,7 @@ class ReminderOverlay {
   ProblemReport report_problem_;
   std::function<void()> on_new_showing_;
   std::uint64_t showings_seen_ = 1;
+  std::uint64_t appearances_seen_ = 0;
 
  public:
   // Looked at on the watch's ticks only: asking is slower than the other readings.

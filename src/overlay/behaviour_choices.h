@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "overlay/working_hours.h"
 
 namespace luvek {
@@ -23,6 +25,10 @@ struct BehaviourChoices {
   bool quiet_enabled = true;  // step aside while the system says do not disturb
   bool call_enabled = true;   // step aside while a camera or microphone is in use
   WorkingHours working_hours;
+  // A sound as a scheduled showing comes on the screen: the system's notification
+  // sound, or the WAV file named here (none named: the system's).
+  bool sound_enabled = false;
+  std::wstring sound_file;
   bool operator==(const BehaviourChoices&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "overlay/overlay_presence.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace luvek {
 namespace {
@@ -46,6 +47,7 @@ void OverlayPresence::SetSchedule(const ReminderSchedule& schedule, std::int64_t
   schedule_started_ = now_ms;
   scheduled_showing_ = 0;
   showing_skipped_ = held_back_;
+  appearance_due_ = false;
   if (!held_back_) CountShowing();
   shown_now_at_.reset();
 }
@@ -57,6 +59,7 @@ void OverlayPresence::SetHidden(bool hidden) {
 
 void OverlayPresence::ShowNow(std::int64_t now_ms) {
   shown_now_at_ = now_ms;
+  appearance_due_ = false;
   CountShowing();
 }
 
@@ -94,13 +97,15 @@ void OverlayPresence::CountShowing() {
 // A period reached after the last Update found the reminder held back began, as far as
 // anyone can tell, while it was: the program updates as soon as that ends (see the
 // class), so at most the time of one look is taken for it.
-void OverlayPresence::FollowSchedule(std::int64_t now_ms, bool held_back) {
-  if (schedule_.always) return;
+bool OverlayPresence::FollowSchedule(std::int64_t now_ms, bool held_back) {
+  if (schedule_.always) return false;
   const std::int64_t showing = (now_ms - schedule_started_) / PeriodMs(schedule_);
-  if (showing <= scheduled_showing_) return;
+  if (showing <= scheduled_showing_) return false;
   scheduled_showing_ = showing;
   showing_skipped_ = held_back;
-  if (!hidden_ && !held_back) CountShowing();
+  if (hidden_ || held_back) return false;
+  CountShowing();
+  return true;
 }
 
 // Back from a break, the next showing is a whole period away; one that never ends just
@@ -119,7 +124,7 @@ PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   const bool held_back = HeldBack(inputs);
   const bool away = Away(inputs);
   if (away_ && !away && rules_.away_counts_as_break) StartAgainAfterBreak(now);
-  FollowSchedule(now, held_back || held_back_);
+  if (FollowSchedule(now, held_back || held_back_)) appearance_due_ = !ShowsWithoutEnd(schedule_);
   held_back_ = held_back;
   away_ = away;
   // A one-off showing that is over is forgotten.
@@ -135,6 +140,7 @@ PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   }
   frame_ = {true, FadedAlpha(inputs.opacity, level * cursor_fade_.LevelAt(now)), inputs.click_through};
   showing_unseen_ = false;
+  if (std::exchange(appearance_due_, false)) ++scheduled_appearances_;
   return frame_;
 }
 

@@ -105,6 +105,11 @@ class OverlayPresence {
   // takes the start's place. A reminder with several texts takes the next one when
   // this grows.
   std::uint64_t Showings() const { return showings_; }
+  // How many showings of the schedule have come on the screen, each counted when it
+  // first shows: not the first at the start, nor one the user asked for ("Show reminder
+  // now", a changed schedule), nor a skipped one, nor any of a reminder that never
+  // leaves the screen. A sound goes with each.
+  std::uint64_t ScheduledAppearances() const { return scheduled_appearances_; }
   const PresenceFrame& Frame() const { return frame_; }
   bool SteppedAside(const PresenceInputs& inputs) const {
     return rules_.out_of_the_way && inputs.full_screen_in_front;
@@ -133,7 +138,8 @@ class OverlayPresence {
   std::optional<std::int64_t> MsUntilScheduledChange(std::int64_t now_ms) const;
   std::int64_t AwayAfterMs() const;
   std::optional<std::int64_t> MsUntilStateLook(const PresenceInputs& inputs, bool held_back) const;
-  void FollowSchedule(std::int64_t now_ms, bool held_back);
+  // True when a showing of the schedule began that may come on the screen.
+  bool FollowSchedule(std::int64_t now_ms, bool held_back);
   void StartAgainAfterBreak(std::int64_t now_ms);
   void CountShowing();
 
@@ -145,6 +151,10 @@ class OverlayPresence {
   Fade cursor_fade_{1.0, kCursorFadeMsPerUnit};
   PresenceFrame frame_;
   std::uint64_t showings_ = 1;
+  std::uint64_t scheduled_appearances_ = 0;
+  // A showing of the schedule began and has not come on the screen yet (its fade starts
+  // from nothing, or a full-screen program was in front).
+  bool appearance_due_ = false;
   std::int64_t scheduled_showing_ = 0;  // the period of the schedule last seen
   bool showing_skipped_ = false;        // that period began while held back, and stays off
   bool held_back_ = false;              // as at the last Update

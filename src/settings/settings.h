@@ -10,6 +10,7 @@
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
 #include "overlay/text_rotation.h"
+#include "settings/hotkeys.h"
 
 namespace luvek {
 
@@ -51,13 +52,20 @@ struct Reminder {
 struct Settings {
   // At least one, at most kMaxReminders. The first is the reminder every earlier Luvek
   // knew, stored at the top of the settings key.
-  std::vector<Reminder> reminders{Reminder{1, L"Reminder 1"}};
+  std::vector<Reminder> reminders{[] {
+    Reminder first;
+    first.name = L"Reminder 1";
+    return first;
+  }()};
   bool start_with_windows = true;
   bool show_splash = true;
   // Hold for every reminder.
   BehaviourChoices behaviour;
   // "Pause reminders" in the tray: kept across a restart, a timed one as its end.
   Pause pause;
+  // Keys that work in every program; each one as the user set it, also when another
+  // program held it at the start (it is tried again at the next).
+  Hotkeys hotkeys;
   // Kept as read and written back; nothing in the program reads it.
   std::wstring status = L"0";
   bool operator==(const Settings&) const = default;

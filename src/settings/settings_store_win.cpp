@@ -27,6 +27,9 @@ std::wstring ReminderKeyPath(int number) {
 
 namespace {
 
+// The longest path Windows' file functions take; a longer stored one is damaged.
+constexpr std::size_t kMaxSoundPathLength = 32767;
+
 std::u16string Text(const win::RegistryKey& registry, const wchar_t* name, const wchar_t* missing) {
   return win::ToU16(registry.ReadString(name, missing));
 }
@@ -115,6 +118,24 @@ void LoadTiming(const win::RegistryKey& registry, Settings& settings) {
   behaviour.working_hours =
       WorkingHoursFromText(Text(registry, kWorkingHoursValue, L"")).value_or(defaults.working_hours);
   settings.pause = PauseFromText(Text(registry, kPauseValue, L"")).value_or(Pause{});
+  behaviour.sound_enabled = registry.ReadBool(kSoundValue, defaults.sound_enabled);
+  behaviour.sound_file = registry.ReadString(kSoundFileValue, L"");
+  if (behaviour.sound_file.size() > kMaxSoundPathLength) behaviour.sound_file.clear();
+}
+
+const wchar_t* const kHotkeyValues[kHotkeyCommands] = {kHotkeyShowNowValue, kHotkeyPauseValue,
+                                                       kHotkeyClickThroughValue};
+
+void LoadHotkeys(const win::RegistryKey& registry, Hotkeys& hotkeys) {
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    hotkeys.keys[i] = HotkeyFromText(Text(registry, kHotkeyValues[i], L"")).value_or(Hotkey{});
+  }
+}
+
+void SaveHotkeys(win::RegistryKey& registry, const Hotkeys& hotkeys) {
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    registry.WriteString(kHotkeyValues[i], win::ToWide(HotkeyToText(hotkeys.keys[i])));
+  }
 }
 
 void SaveTiming(win::RegistryKey& registry, const Settings& settings) {
@@ -126,6 +147,8 @@ void SaveTiming(win::RegistryKey& registry, const Settings& settings) {
   registry.WriteBool(kInCallValue, behaviour.call_enabled);
   registry.WriteString(kWorkingHoursValue, win::ToWide(WorkingHoursToText(behaviour.working_hours)));
   registry.WriteString(kPauseValue, win::ToWide(PauseToText(settings.pause)));
+  registry.WriteBool(kSoundValue, behaviour.sound_enabled);
+  registry.WriteString(kSoundFileValue, behaviour.sound_file);
 }
 
 }  // namespace
@@ -141,6 +164,7 @@ void LoadSettings(Settings& settings) {
   behaviour.out_of_the_way = registry.ReadBool(kOutOfTheWayValue, true);
   behaviour.hidden_from_capture = registry.ReadBool(kPrivateValue, false);
   LoadTiming(registry, settings);
+  LoadHotkeys(registry, settings.hotkeys);
   settings.reminders.assign(1, Reminder{});
   LoadReminder(registry, settings.reminders.front());
   for (const int number : StoredReminderNumbers()) {
@@ -170,6 +194,7 @@ void SaveSettings(const Settings& settings) {
     registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(first.schedule)));
     SaveNewerReminderValues(registry, first);
     SaveTiming(registry, settings);
+    SaveHotkeys(registry, settings.hotkeys);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere

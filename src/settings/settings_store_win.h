@@ -36,6 +36,14 @@ inline constexpr wchar_t kQuietValue[] = L"quiet";
 inline constexpr wchar_t kInCallValue[] = L"incall";
 inline constexpr wchar_t kWorkingHoursValue[] = L"workinghours";
 inline constexpr wchar_t kPauseValue[] = L"pause";
+// A sound as a scheduled showing begins (flag) and the WAV file to play (text; empty:
+// the system's notification sound).
+inline constexpr wchar_t kSoundValue[] = L"sound";
+inline constexpr wchar_t kSoundFileValue[] = L"soundfile";
+// The hotkeys (see HotkeyToText), by command.
+inline constexpr wchar_t kHotkeyShowNowValue[] = L"hotkeyshownow";
+inline constexpr wchar_t kHotkeyPauseValue[] = L"hotkeypause";
+inline constexpr wchar_t kHotkeyClickThroughValue[] = L"hotkeyclickthrough";
 // A reminder's own values beyond those the first reminder always had: its name, whether
 // it is enabled, the texts it rotates through (REG_MULTI_SZ), their order ("inorder",
 // "shuffled") and its monitor ("primary", "cursor", "device;<name>").

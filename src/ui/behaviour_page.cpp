@@ -23,7 +23,18 @@ const win::ControlSpec kRows[] = {
     {kMinutesFor, WC_STATICW, L"minutes, for", 117, 159, 80, 14, SS_LEFT},
     {kForSeconds, WC_EDITW, L"30", 69, 182, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
     {kSecondsLabel, WC_STATICW, L"seconds", 117, 185, 80, 14, SS_LEFT},
+    {kSoundEnabled, WC_BUTTONW, L"Sound:", 9, 219, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
+    {kSoundChoice, WC_COMBOBOXW, L"", 72, 218, 206, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
+
+constexpr wchar_t kSystemSoundEntry[] = L"Windows notification sound";
+constexpr wchar_t kChooseSoundEntry[] = L"Choose a sound file...";
+
+// The file's name without its folders, as the list shows it.
+std::wstring FileNameOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
 
@@ -57,7 +68,17 @@ BehaviourChange BehaviourPage::OnCommand(int id, int code) {
     case kFadeUnderCursor:
     case kOutOfTheWay:
     case kHideFromCapture:
+    case kSoundEnabled:
       return code == BN_CLICKED ? BehaviourChange::kChoices : BehaviourChange::kNone;
+    case kSoundChoice: {
+      if (code != CBN_SELCHANGE) return BehaviourChange::kNone;
+      const int chosen = win::ComboSelection(Control(kSoundChoice));
+      if (chosen == win::ComboItemCount(Control(kSoundChoice)) - 1) {
+        ShowSound(shown_);  // the list shows the sound in use until a file is chosen
+        return BehaviourChange::kSoundFileWanted;
+      }
+      return chosen == 0 && !shown_.sound_file.empty() ? BehaviourChange::kChoices : BehaviourChange::kNone;
+    }
     case kEveryMinutes:
     case kForSeconds:
       if (code == EN_KILLFOCUS) TidyNumbers();
@@ -72,6 +93,8 @@ BehaviourChoices BehaviourPage::Choices() const {
   choices.fade_under_cursor = win::IsChecked(Control(kFadeUnderCursor));
   choices.out_of_the_way = win::IsChecked(Control(kOutOfTheWay));
   choices.hidden_from_capture = win::IsChecked(Control(kHideFromCapture));
+  choices.sound_enabled = win::IsChecked(Control(kSoundEnabled));
+  if (win::ComboSelection(Control(kSoundChoice)) == 0) choices.sound_file.clear();
   return choices;
 }
 
@@ -98,7 +121,18 @@ void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSc
   SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
   SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
   EnableScheduleNumbers();
+  win::SetChecked(Control(kSoundEnabled), choices.sound_enabled);
+  ShowSound(choices);
   filling_ = false;
+}
+
+void BehaviourPage::ShowSound(const BehaviourChoices& choices) {
+  HWND list = Control(kSoundChoice);
+  win::ClearComboBox(list);
+  win::AddComboItem(list, kSystemSoundEntry);
+  if (!choices.sound_file.empty()) win::AddComboItem(list, FileNameOf(choices.sound_file));
+  win::AddComboItem(list, kChooseSoundEntry);
+  win::SetComboSelection(list, choices.sound_file.empty() ? 0 : 1);
 }
 
 void BehaviourPage::SetCaptureHidingAvailable(bool available) {

@@ -23,15 +23,18 @@ enum BehaviourControl : int {
   kForSeconds,
   kForSecondsSpin,
   kSecondsLabel,
+  kSoundEnabled,
+  kSoundChoice,
 };
 
 // What the user changed on the Behaviour page: a choice for all reminders, or the
-// schedule of the reminder shown.
-enum class BehaviourChange { kNone, kChoices, kSchedule };
+// schedule of the reminder shown; or the user asks to choose a sound file.
+enum class BehaviourChange { kNone, kChoices, kSchedule, kSoundFileWanted };
 
 // The settings window's Behaviour page: fade under the cursor, step aside for
-// full-screen programs, hide from screen capture (for all reminders), and the schedule
-// of the reminder shown.
+// full-screen programs, hide from screen capture, a sound as a scheduled showing comes
+// (the system's notification sound or a file, for all reminders), and the schedule of
+// the reminder shown.
 class BehaviourPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
@@ -53,6 +56,9 @@ class BehaviourPage {
   void TidyNumbers();
   HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
   void EnableScheduleNumbers();
+  // The sound list: the system's sound, the chosen file (when there is one) and a way
+  // to choose another, with the sound in use selected.
+  void ShowSound(const BehaviourChoices& choices);
 
   win::TabSheet sheet_;
   // The choices last shown, for those the page has no control for.

@@ -1,6 +1,7 @@
 #include "ui/settings_window.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <exception>
@@ -73,10 +74,17 @@ const win::WindowClass& SettingsClass() {
 
 HWND ApplicationWindow() { return win::Application::Current()->Handle(); }
 
-// Five captions fit the window's width only with less room around each than the
+// Six captions fit the window's width only with less room around each than the
 // default, so that none scrolls out of sight.
 void SizeTabs(HWND tabs, UINT dpi) {
   SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(win::Scaled(3, dpi), win::Scaled(3, dpi)));
+}
+
+// Where each page lies: the tab control's display area.
+RECT PageArea(HWND tabs, UINT dpi) {
+  RECT area{0, 0, win::Scaled(kSettingsClientWidth, dpi), win::Scaled(kSettingsClientHeight, dpi)};
+  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  return area;
 }
 
 // Letter case is ignored as the list control's own exact-string search ignores it.
@@ -120,21 +128,21 @@ void SettingsWindow::CreateFrame() {
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   int position = 0;
-  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"When", L"About"}) {
+  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"When", L"Keys", L"About"}) {
     item.pszText = const_cast<wchar_t*>(caption);
     SendMessageW(tabs, TCM_INSERTITEMW, position++, reinterpret_cast<LPARAM>(&item));
   }
-  RECT sheet{0, 0, kSettingsClientWidth, kSettingsClientHeight};
-  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
-
+  const RECT sheet = PageArea(tabs, 96);
   reminders_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   settings_page_.Create(tabs, sheet);
   behaviour_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   timing_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
+  keys_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   about_page_.Create(tabs, sheet);
   CreateSettingsPage();
   CreateAboutPage();
   ShowPage(0);
+  IndentPages(dpi_);
   FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
@@ -161,10 +169,9 @@ void SettingsWindow::Layout(UINT dpi) {
   SetWindowPos(tabs, nullptr, 0, 0, width, height, kKeep);
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   SizeTabs(tabs, dpi);
-  RECT sheet{0, 0, width, height};
-  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
+  const RECT sheet = PageArea(tabs, dpi);
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    timing_page_.Handle(), about_page_.Handle()}) {
+                    timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()}) {
     SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
                  sheet.bottom - sheet.top, kKeep);
   }
@@ -173,16 +180,34 @@ void SettingsWindow::Layout(UINT dpi) {
   reminders_page_.Layout(hfont, dpi);
   behaviour_page_.Layout(hfont, dpi);
   timing_page_.Layout(hfont, dpi);
+  keys_page_.Layout(hfont, dpi);
   SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
                win::Scaled(kPreviewHeight, dpi), kKeep);
   SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
                win::Scaled(128, dpi), kKeep);
+  IndentPages(dpi);
   font_ = std::move(font);  // the controls hold the new font now; the old one can go
+}
+
+// Every control of a page but the About page's header, which spans it.
+void SettingsWindow::IndentPages(UINT dpi) {
+  const int indent = win::Scaled(kSettingsPageIndent, dpi);
+  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                    timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()}) {
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+      if (control == about_header_.Handle()) continue;
+      RECT place{};
+      GetWindowRect(control, &place);
+      MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
+      SetWindowPos(control, nullptr, place.left + indent, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 }
 
 HWND SettingsWindow::Control(int id) const {
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    timing_page_.Handle()}) {
+                    timing_page_.Handle(), keys_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
   }
   return GetDlgItem(about_page_.Handle(), id);
@@ -227,7 +252,7 @@ void SettingsWindow::CreateAboutPage() {
 void SettingsWindow::ShowPage(int page) {
   int position = 0;
   for (HWND sheet : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                     timing_page_.Handle(), about_page_.Handle()}) {
+                     timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()}) {
     ShowWindow(sheet, page == position++ ? SW_SHOW : SW_HIDE);
   }
 }
@@ -248,6 +273,7 @@ void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   win::SetChecked(Control(kShowSplash), settings.show_splash);
   behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
   timing_page_.SetChoices(settings.behaviour);
+  keys_page_.SetHotkeys(settings.hotkeys);
   // "Where I Put It" is offered once the user has dragged the overlay somewhere.
   EnableWindow(Control(kAlignWhereIPutIt), reminder.place.has_value());
 }
@@ -313,10 +339,15 @@ void SettingsWindow::OnCommand(int id, int code) {
   switch (behaviour_page_.OnCommand(id, code)) {
     case BehaviourChange::kChoices: events_.OnBehaviourChanged(Behaviour()); return;
     case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
+    case BehaviourChange::kSoundFileWanted: ChooseSoundFile(); return;
     case BehaviourChange::kNone: break;
   }
   if (timing_page_.OnCommand(id, code)) {
     events_.OnBehaviourChanged(Behaviour());
+    return;
+  }
+  if (const std::optional<HotkeyCommand> command = keys_page_.OnCommand(id, code)) {
+    events_.OnHotkeyChosen(*command, keys_page_.Chosen(*command));
     return;
   }
   switch (id) {
@@ -363,6 +394,19 @@ void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
     case RemindersRequest::kMonitor: events_.OnReminderMonitorChosen(index, reminders_page_.ChosenMonitor()); break;
     case RemindersRequest::kNone: break;
   }
+}
+
+void SettingsWindow::ChooseSoundFile() {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = Handle();
+  dialog.lpstrFilter = L"WAV sounds (*.wav)\0*.wav\0All files\0*.*\0";
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrTitle = L"Choose a sound";
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (GetOpenFileNameW(&dialog)) events_.OnSoundFileChosen(path);
 }
 
 // The label and the buttons follow at once, as the check boxes do, so that a second

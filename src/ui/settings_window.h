@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "ui/behaviour_page.h"
 #include "ui/dialog_dpi.h"
+#include "ui/keys_page.h"
 #include "ui/reminders_page.h"
 #include "ui/timing_page.h"
 #include "win/handles.h"
@@ -25,7 +26,11 @@ inline constexpr wchar_t kSettingsCaption[] = L"Luvek";
 // does, saving its settings, and wait for its process to end before they replace or
 // remove luvek.exe. Under another name they would not find it.
 inline constexpr wchar_t kSettingsClassName[] = L"TLuvekSettingsUI";
-inline constexpr int kSettingsClientWidth = 289;
+inline constexpr int kSettingsClientWidth = 336;
+// The pages' controls are laid out in a column this wide (their rows' places), and sit
+// this far to the right on their page, in the middle of the window.
+inline constexpr int kSettingsPageColumnWidth = 289;
+inline constexpr int kSettingsPageIndent = (kSettingsClientWidth - kSettingsPageColumnWidth) / 2;
 inline constexpr int kSettingsClientHeight = 281;
 
 // Control identifiers, also used by tests that drive the window from outside.
@@ -56,7 +61,7 @@ enum SettingsControl : int {
 };
 static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
                   int{kReminderMonitor} < int{kFadeUnderCursor} &&
-                  int{kSecondsLabel} < int{kAwayEnabled},
+                  int{kSoundChoice} < int{kAwayEnabled} && int{kWorkTo} < int{kKeysIntro},
               "the pages' control identifiers are distinct");
 
 // What the user did in the settings window, with the value the user chose. The window
@@ -88,6 +93,10 @@ class SettingsEvents {
   // The schedule of the reminder shown.
   virtual void OnScheduleChanged(const ReminderSchedule& schedule) = 0;
   virtual void OnThemeListOpening() = 0;
+  // The Keys page: a command's new key (empty: none).
+  virtual void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) = 0;
+  // A sound file the user picked for the reminders' sound.
+  virtual void OnSoundFileChosen(const std::wstring& path) = 0;
   // "New..." and "Edit..." beside the theme list; `id` is the selected theme.
   virtual void OnNewThemeRequested() = 0;
   virtual void OnEditThemeRequested(const std::wstring& id) = 0;
@@ -104,7 +113,7 @@ class SettingsEvents {
 // The settings window: a Reminders page (see RemindersPage), a Settings page (theme
 // list and preview, the reminder's texts and their order, opacity, click-through,
 // placement, start with Windows, splash), a Behaviour page (see BehaviourPage), a When
-// page (see TimingPage) and an About page. The Settings and Behaviour pages show the
+// page (see TimingPage), a Keys page (see KeysPage) and an About page. The Settings and Behaviour pages show the
 // reminder selected on the Reminders page. It shows the settings it is given and
 // reports what the user changes; the links of the About page it opens itself.
 class SettingsWindow : public win::Window {
@@ -136,6 +145,9 @@ class SettingsWindow : public win::Window {
   BehaviourChoices Behaviour() const { return timing_page_.Choices(behaviour_page_.Choices()); }
   ReminderSchedule Schedule() const { return behaviour_page_.Schedule(); }
 
+  // Beside a command's key: why it does not work, or nothing.
+  void ShowHotkeyNote(HotkeyCommand command, const std::wstring& note) { keys_page_.SetNote(command, note); }
+
   void SetCaptureHidingAvailable(bool available) {
     behaviour_page_.SetCaptureHidingAvailable(available);
   }
@@ -164,11 +176,15 @@ class SettingsWindow : public win::Window {
   void Layout(UINT dpi);
   SIZE OuterSizeFor(UINT dpi) const;
   RelayoutForDpi Relayout();
+  // Moves each page's controls from their rows' places into the middle of the page.
+  void IndentPages(UINT dpi);
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);
   void OnCommand(int id, int code);
   void OnRemindersRequest(RemindersRequest request);
+  // Asks for a WAV file with the system's open dialog and reports the one chosen.
+  void ChooseSoundFile();
   void OnTextsCommand(int id);
   // The texts and what "Add text" and "Remove text" offer for the selected theme.
   void ShowTexts(const std::vector<std::wstring>& texts);
@@ -182,6 +198,7 @@ class SettingsWindow : public win::Window {
   win::TabSheet settings_page_;
   BehaviourPage behaviour_page_;
   TimingPage timing_page_;
+  KeysPage keys_page_;
   win::TabSheet about_page_;
   win::PictureBox preview_;
   win::PictureBox about_header_;

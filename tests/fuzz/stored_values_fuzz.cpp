@@ -1,5 +1,6 @@
 // Any stored text read as the overlay's remembered place, its schedule, its opacity, its
-// alignment, a reminder's monitor, text order and texts, the working hours and a pause:
+// alignment, a reminder's monitor, text order and texts, the working hours, a pause and a
+// hotkey:
 // reading never fails, values are within their limits, and whatever reads as a value
 // writes back to a text that reads the same.
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
 #include "overlay/working_hours.h"
+#include "settings/hotkeys.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 
@@ -51,6 +53,14 @@ void CheckPause(const std::u16string& text) {
     const auto left = luvek::SecondsUntilPauseEnds(*pause, now);
     Check(!left || (*left >= 1 && *left <= luvek::kLongestPauseSeconds));
   }
+}
+
+void CheckHotkey(const std::u16string& text) {
+  const auto hotkey = luvek::HotkeyFromText(text);
+  if (!hotkey) return;
+  Check(luvek::HotkeyToText(*hotkey) == text);  // one spelling for each key
+  Check(hotkey->Empty() || luvek::IsHotkeyKey(hotkey->key));
+  Check(hotkey->modifiers < 16);
 }
 
 }  // namespace
@@ -94,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(luvek::TextListFromMultiString(luvek::TextListToMultiString(texts)) == texts);
   CheckWorkingHours(text);
   CheckPause(text);
+  CheckHotkey(text);
   return 0;
 }

@@ -212,5 +212,63 @@ TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
   }
 }
 
+// The sound goes with a scheduled showing as it comes on the screen: once each, late
+// when a full-screen program was in front as it began, never for a skipped one, one
+// the user asked for, or one of a reminder that never leaves the screen.
+TEST(PresenceUserStateTest, EachScheduledShowingComesOnTheScreenOnce) {
+  enum class Front { kNothing, kFullScreen, kQuiet };
+  const struct {
+    std::int64_t at;
+    Act act;
+    Front front;
+    bool shown;
+    std::uint64_t appearances;
+  } moments[] = {
+      {400, Act::kNothing, Front::kNothing, true, 0},  // the start's showing is no new one
+      {600000, Act::kNothing, Front::kNothing, false, 0},  // begun, faded in from nothing
+      {600200, Act::kNothing, Front::kNothing, true, 1},
+      {601000, Act::kNothing, Front::kNothing, true, 1},
+      {700000, Act::kShowNow, Front::kNothing, false, 1},
+      {700400, Act::kNothing, Front::kNothing, true, 1},  // asked for
+      {1200200, Act::kNothing, Front::kFullScreen, false, 1},
+      {1210000, Act::kNothing, Front::kNothing, true, 2},  // once the program in front has gone
+      {1220000, Act::kNothing, Front::kNothing, true, 2},
+      {1800200, Act::kNothing, Front::kQuiet, false, 2},  // skipped
+      {1805000, Act::kNothing, Front::kNothing, false, 2},
+      {2400200, Act::kNothing, Front::kNothing, true, 3},
+  };
+  OverlayPresence presence;
+  PresenceInputs inputs{0, 200, false};
+  presence.Start(BehaviourChoices{}, kEveryTenMinutes, inputs);
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.at);
+    inputs.now_ms = m.at;
+    inputs.full_screen_in_front = m.front == Front::kFullScreen;
+    inputs.quiet = m.front == Front::kQuiet;
+    if (m.act == Act::kShowNow) presence.ShowNow(m.at);
+    EXPECT_EQ(presence.Update(inputs).shown, m.shown);
+    EXPECT_EQ(presence.ScheduledAppearances(), m.appearances);
+  }
+
+  const struct {
+    const char* what;
+    ReminderSchedule schedule;
+    bool hidden;
+  } never[] = {
+      {"always", ReminderSchedule{}, false},
+      {"showings as long as their period", ReminderSchedule{false, 1, 60}, false},
+      {"hidden from the tray", kEveryTenMinutes, true},
+  };
+  for (const auto& c : never) {
+    SCOPED_TRACE(c.what);
+    OverlayPresence quiet;
+    PresenceInputs at{0, 200, false};
+    quiet.Start(BehaviourChoices{}, c.schedule, at);
+    quiet.SetHidden(c.hidden);
+    for (at.now_ms = 0; at.now_ms <= 3600000; at.now_ms += 1000) quiet.Update(at);
+    EXPECT_EQ(quiet.ScheduledAppearances(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace luvek

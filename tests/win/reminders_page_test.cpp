@@ -4,6 +4,7 @@
 // click, a key, a button's BM_CLICK), so the notifications are the ones Windows sends.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,11 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "settings/reminder_rules.h"
 #include "ui/settings_window.h"
 #include "win/controls.h"
 #include "win/text.h"
+
+extern "C" decltype(&GetOpenFileNameW) __imp_GetOpenFileNameW;
 
 namespace luvek::test {
 namespace {
@@ -55,6 +59,10 @@ class RecordedEvents : public SettingsEvents {
   void OnBehaviourChanged(const BehaviourChoices&) override { Hear(L"behaviour"); }
   void OnScheduleChanged(const ReminderSchedule&) override { Hear(L"schedule"); }
   void OnThemeListOpening() override { Hear(L"list opening"); }
+  void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) override {
+    Hear(L"hotkey " + std::to_wstring(static_cast<int>(command)) + L" [" + win::ToWide(HotkeyToText(hotkey)) + L"]");
+  }
+  void OnSoundFileChosen(const std::wstring& path) override { Hear(L"sound file " + path); }
   void OnNewThemeRequested() override { Hear(L"new theme"); }
   void OnEditThemeRequested(const std::wstring& id) override { Hear(L"edit theme " + id); }
   void OnClosedToTray() override { Hear(L"closed to tray"); }
@@ -418,6 +426,68 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
   EXPECT_EQ(events_.heard.size(), 4u);
 }
 
+// A key is reported once it is whole, not while only its modifiers are held; "Clear"
+// reports none; showing the keys reports nothing.
+TEST_F(RemindersPageTest, KeysPageReportsAWholeKeyAndClearing) {
+  Settings settings = ThreeReminders();
+  settings.hotkeys[HotkeyCommand::kClickThrough] = Hotkey{'T', kHotkeyCtrl | kHotkeyShift};
+  window_.Show(settings, 0);
+  EXPECT_EQ(SendMessageW(Control(HotkeyFieldId(HotkeyCommand::kClickThrough)), HKM_GETHOTKEY, 0, 0),
+            MAKEWORD('T', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+  const auto type = [&](HotkeyCommand command, WORD value) {
+    HWND field = Control(HotkeyFieldId(command));
+    SendMessageW(field, HKM_SETHOTKEY, value, 0);
+    SendMessageW(GetParent(field), WM_COMMAND, MAKEWPARAM(HotkeyFieldId(command), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(field));
+  };
+  type(HotkeyCommand::kPauseOrResume, MAKEWORD(0, HOTKEYF_CONTROL | HOTKEYF_ALT));  // still typing
+  type(HotkeyCommand::kPauseOrResume, MAKEWORD('P', HOTKEYF_CONTROL | HOTKEYF_ALT));
+  type(HotkeyCommand::kShowNow, MAKEWORD(VK_F9, HOTKEYF_SHIFT | HOTKEYF_EXT));
+  Click(HotkeyClearId(HotkeyCommand::kClickThrough));
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"hotkey 1 [ctrl+alt+80]", L"hotkey 0 [shift+120]",
+                                                      L"hotkey 2 []"}));
+  EXPECT_EQ(SendMessageW(Control(HotkeyFieldId(HotkeyCommand::kClickThrough)), HKM_GETHOTKEY, 0, 0), 0);
+  window_.ShowHotkeyNote(HotkeyCommand::kShowNow, L"Shift+F9 is taken by another program");
+  EXPECT_EQ(win::ControlText(Control(HotkeyNoteId(HotkeyCommand::kShowNow))), L"Shift+F9 is taken by another program");
+}
+
+const wchar_t kPickedSound[] = L"C:\\Sounds\\Chime.wav";
+
+BOOL WINAPI PickSound(OPENFILENAMEW* dialog) {
+  wcscpy_s(dialog->lpstrFile, dialog->nMaxFile, kPickedSound);
+  return TRUE;
+}
+
+// The sound list offers the system's sound, the file in use by its name, and another
+// file through the open dialog (here answered by an import override): the file picked
+// is reported for whoever listens to check, the list keeps showing the sound in use.
+TEST_F(RemindersPageTest, SoundListOffersTheSystemsSoundAndAFile) {
+  Settings settings = ThreeReminders();
+  settings.behaviour.sound_enabled = true;
+  settings.behaviour.sound_file = L"C:\\Media\\Bell.wav";
+  window_.Show(settings, 0);
+  HWND list = Control(kSoundChoice);
+  EXPECT_EQ(win::ComboItemText(list, 1), L"Bell.wav");
+  EXPECT_EQ(win::ComboSelection(list), 1);
+  EXPECT_EQ(window_.Behaviour(), settings.behaviour);
+  const auto choose = [&](int entry) {
+    SendMessageW(list, CB_SETCURSEL, entry, 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kSoundChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  };
+  {
+    ImportOverride<decltype(&GetOpenFileNameW)> dialog(__imp_GetOpenFileNameW, &PickSound);
+    choose(2);
+  }
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{std::wstring(L"sound file ") + kPickedSound}));
+  EXPECT_EQ(win::ComboSelection(list), 1) << "the sound in use until the listener keeps another";
+  choose(0);
+  EXPECT_EQ(events_.heard.back(), L"behaviour");
+  EXPECT_EQ(window_.Behaviour().sound_file, L"") << "the system's sound";
+  Click(kSoundEnabled);
+  EXPECT_FALSE(window_.Behaviour().sound_enabled);
+  EXPECT_EQ(events_.heard.size(), 3u);
+}
+
 TEST_F(RemindersPageTest, ShuffleReportsTheOrder) {
   window_.Show(ThreeReminders(), 0);
   Click(kShuffleTexts);
@@ -428,7 +498,8 @@ TEST_F(RemindersPageTest, ShuffleReportsTheOrder) {
 // The dialog keys move through a page's controls in the order they were made: that
 // order must follow the page from top to bottom, and left to right within a row.
 TEST_F(RemindersPageTest, TabOrderFollowsEachPageFromTopToBottom) {
-  for (int first : {int{kReminderList}, int{kThemeList}, int{kFadeUnderCursor}, int{kDonate}}) {
+  for (int first : {int{kReminderList}, int{kThemeList}, int{kFadeUnderCursor}, int{kAwayEnabled},
+                    HotkeyFieldId(HotkeyCommand::kShowNow), int{kDonate}}) {
     HWND page = GetParent(Control(first));
     SCOPED_TRACE(first);
     RECT last{-1000, -1000, -1000, -1000};

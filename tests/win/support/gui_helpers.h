@@ -32,7 +32,7 @@ void Start(RunningLuvek& luvek);
 
 HWND FindControl(HWND form, int id);
 // The settings window's pages, in the order of their tabs.
-enum class SettingsPage { kReminders, kSettings, kBehaviour, kAbout };
+enum class SettingsPage { kReminders, kSettings, kBehaviour, kWhen, kKeys, kAbout };
 // Brings a page to the front as a click on its tab does: the tab control selects it
 // and tells the window, which shows it.
 void ChoosePage(HWND settings, SettingsPage page);

@@ -1,0 +1,111 @@
+// Keys that work in every program, and the sound of a scheduled showing.
+#include <string>
+
+#include "app/luvek_app.h"
+#include "win/global_hotkey.h"
+#include "win/sound.h"
+#include "win/text.h"
+
+namespace luvek {
+namespace {
+
+// What the Keys page calls each command, in the notes beside its keys.
+const wchar_t* const kCommandNames[kHotkeyCommands] = {L"Show reminders now", L"Pause / resume",
+                                                      L"Click-through on/off"};
+
+UINT SystemModifiers(Hotkey hotkey) {
+  UINT modifiers = 0;
+  if (hotkey.modifiers & kHotkeyCtrl) modifiers |= MOD_CONTROL;
+  if (hotkey.modifiers & kHotkeyAlt) modifiers |= MOD_ALT;
+  if (hotkey.modifiers & kHotkeyShift) modifiers |= MOD_SHIFT;
+  if (hotkey.modifiers & kHotkeyWin) modifiers |= MOD_WIN;
+  return modifiers;
+}
+
+std::wstring NameOf(Hotkey hotkey) { return win::KeyCombinationName(SystemModifiers(hotkey), hotkey.key); }
+
+std::wstring TakenNote(Hotkey hotkey) { return NameOf(hotkey) + L" is taken by another program"; }
+
+}  // namespace
+
+// The identifier of a command's registration is its number from 1.
+void LuvekApp::RegisterHotkeys() {
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    hotkeys_[i] = std::make_unique<win::GlobalHotkey>(application_.Handle(), kFirstHotkeyId + i);
+    const Hotkey hotkey = settings_.hotkeys.keys[i];
+    if (hotkey.Empty()) continue;
+    // Kept as the user set it: the program that holds it now may not at the next start.
+    if (!hotkeys_[i]->Register(SystemModifiers(hotkey), hotkey.key)) {
+      settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), TakenNote(hotkey));
+    }
+  }
+}
+
+// A key another program holds, or another command has, is not kept: the command keeps
+// the key it had, and the note beside the field says why.
+void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
+  win::GlobalHotkey& registration = *hotkeys_[static_cast<int>(command)];
+  Hotkey& kept = settings_.hotkeys[command];
+  std::wstring note;
+  if (const std::optional<HotkeyCommand> other = OtherCommandWith(settings_.hotkeys, command, hotkey)) {
+    note = NameOf(hotkey) + L" is already the key for " + kCommandNames[static_cast<int>(*other)];
+  } else if (hotkey.Empty()) {
+    registration.Release();
+    kept = hotkey;
+  } else if (registration.Register(SystemModifiers(hotkey), hotkey.key)) {
+    kept = hotkey;
+  } else {
+    note = TakenNote(hotkey);
+    if (!kept.Empty() && !registration.Register(SystemModifiers(kept), kept.key)) kept = Hotkey{};
+  }
+  settings_window_->ShowHotkeyNote(command, note);
+  if (!note.empty()) ShowSettings();  // the field shows the key that works again
+}
+
+void LuvekApp::OnHotkey(int id) {
+  switch (static_cast<HotkeyCommand>(id - kFirstHotkeyId)) {
+    case HotkeyCommand::kShowNow: OnShowReminderNow(); break;
+    case HotkeyCommand::kPauseOrResume:
+      if (Paused()) {
+        OnResume();
+      } else {
+        OnPause(PauseChoice::kUntilResumed);
+      }
+      break;
+    case HotkeyCommand::kClickThrough: OnToggleClickThrough(); break;
+  }
+}
+
+// The file is checked before it is kept: a sound Windows cannot play would stay silent.
+void LuvekApp::OnSoundFileChosen(const std::wstring& path) {
+  if (!win::LooksLikeWaveFile(path)) {
+    win::ShowMessageBox(L"\"" + path + L"\" is not a WAV sound. Luvek plays sounds in WAV files.",
+                        MB_OK | MB_ICONINFORMATION);
+    ShowSettings();
+    return;
+  }
+  BehaviourChoices choices = settings_.behaviour;
+  choices.sound_enabled = true;
+  choices.sound_file = path;
+  OnBehaviourChanged(choices);
+  ShowSettings();
+}
+
+// The user hears a sound as it is chosen.
+void LuvekApp::PlaySoundIfChosenNow(const BehaviourChoices& before) {
+  const BehaviourChoices& now = settings_.behaviour;
+  if (now.sound_enabled && (!before.sound_enabled || before.sound_file != now.sound_file)) {
+    win::PlayNotificationSound(now.sound_file);
+  }
+}
+
+// One sound for every reminder that came on the screen at this moment.
+void LuvekApp::SoundForScheduledShowings() {
+  bool appeared = false;
+  for (const auto& overlay : overlays_) {
+    if (overlay && overlay->TakeScheduledAppearance()) appeared = true;
+  }
+  if (appeared && settings_.behaviour.sound_enabled) win::PlayNotificationSound(settings_.behaviour.sound_file);
+}
+
+}  // namespace luvek

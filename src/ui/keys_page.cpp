@@ -1,0 +1,109 @@
+#include "ui/keys_page.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "win/controls.h"
+
+namespace luvek {
+namespace {
+
+constexpr int kRowTop = 32;
+constexpr int kRowHeight = 58;
+
+const wchar_t* const kCommandLabels[kHotkeyCommands] = {L"Show reminders now:", L"Pause / resume:",
+                                                       L"Click-through on/off:"};
+
+// Places relative to the page, in tab order: each label before its field.
+std::vector<win::ControlSpec> Rows() {
+  std::vector<win::ControlSpec> rows{
+      {kKeysIntro, WC_STATICW, L"Keys that work in every program:", 9, 10, 269, 14, SS_LEFT}};
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    const int y = kRowTop + i * kRowHeight;
+    rows.push_back({kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, y, 269, 14, SS_LEFT});
+    rows.push_back({kHotkeyFieldFirst + i, HOTKEY_CLASSW, L"", 9, y + 16, 190, 21, WS_BORDER | WS_TABSTOP});
+    rows.push_back({kHotkeyClearFirst + i, WC_BUTTONW, L"Clear", 205, y + 15, 73, 23, BS_PUSHBUTTON | WS_TABSTOP});
+    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, L"", 9, y + 40, 269, 14, SS_LEFT | SS_NOPREFIX});
+  }
+  return rows;
+}
+
+// The field's modifier flags (HOTKEYF_*) and the model's.
+constexpr struct {
+  BYTE field;
+  std::uint8_t model;
+} kModifiers[] = {{HOTKEYF_CONTROL, kHotkeyCtrl}, {HOTKEYF_ALT, kHotkeyAlt}, {HOTKEYF_SHIFT, kHotkeyShift}};
+
+WPARAM FieldValue(Hotkey hotkey) {
+  BYTE flags = 0;
+  for (const auto& m : kModifiers) {
+    if (hotkey.modifiers & m.model) flags |= m.field;
+  }
+  return MAKEWORD(hotkey.key, flags);
+}
+
+}  // namespace
+
+void KeysPage::Create(HWND tab_control, const RECT& area, HFONT font) {
+  sheet_.Create(tab_control, area);
+  for (const auto& row : Rows()) win::CreateControl(sheet_.Handle(), row, font);
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    // A key alone, or with Shift alone, would take that key from every program: it
+    // gets Ctrl+Alt.
+    SendMessageW(Control(kHotkeyFieldFirst + i), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S,
+                 MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+  }
+  SetHotkeys(Hotkeys{});
+}
+
+void KeysPage::Layout(HFONT font, UINT dpi) {
+  for (const auto& row : Rows()) win::PlaceControl(Control(row.id), row, font, dpi);
+}
+
+std::optional<HotkeyCommand> KeysPage::OnCommand(int id, int code) {
+  if (filling_) return std::nullopt;
+  if (id >= kHotkeyClearFirst && id < kHotkeyClearFirst + kHotkeyCommands && code == BN_CLICKED) {
+    filling_ = true;
+    SendMessageW(Control(id - kHotkeyClearFirst + kHotkeyFieldFirst), HKM_SETHOTKEY, 0, 0);
+    filling_ = false;
+    return static_cast<HotkeyCommand>(id - kHotkeyClearFirst);
+  }
+  if (id < kHotkeyFieldFirst || id >= kHotkeyFieldFirst + kHotkeyCommands || code != EN_CHANGE) {
+    return std::nullopt;
+  }
+  const auto command = static_cast<HotkeyCommand>(id - kHotkeyFieldFirst);
+  const Hotkey typed = Chosen(command);
+  const bool modifiers_only = typed.Empty() && LOWORD(SendMessageW(Control(id), HKM_GETHOTKEY, 0, 0)) != 0;
+  if (modifiers_only || typed == shown_[command]) return std::nullopt;
+  return command;
+}
+
+Hotkey KeysPage::Chosen(HotkeyCommand command) const {
+  const WORD value = LOWORD(SendMessageW(Control(HotkeyFieldId(command)), HKM_GETHOTKEY, 0, 0));
+  Hotkey hotkey;
+  if (!IsHotkeyKey(LOBYTE(value))) return hotkey;
+  hotkey.key = LOBYTE(value);
+  for (const auto& m : kModifiers) {
+    if (HIBYTE(value) & m.field) hotkey.modifiers |= m.model;
+  }
+  // The Windows key, which the field cannot show, stays with a key the user kept.
+  const Hotkey shown = shown_[command];
+  if (shown.key == hotkey.key && (shown.modifiers & ~kHotkeyWin) == hotkey.modifiers) return shown;
+  return hotkey;
+}
+
+void KeysPage::SetHotkeys(const Hotkeys& hotkeys) {
+  filling_ = true;
+  shown_ = hotkeys;
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    SendMessageW(Control(kHotkeyFieldFirst + i), HKM_SETHOTKEY, FieldValue(hotkeys.keys[i]), 0);
+  }
+  filling_ = false;
+}
+
+void KeysPage::SetNote(HotkeyCommand command, const std::wstring& note) {
+  SetWindowTextW(Control(HotkeyNoteId(command)), note.c_str());
+}
+
+}  // namespace luvek
