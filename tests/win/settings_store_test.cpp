@@ -192,7 +192,12 @@ Values SavedForm(const Settings& s) {
                 {kQuietValue, Dword(s.behaviour.quiet_enabled)},
                 {kInCallValue, Dword(s.behaviour.call_enabled)},
                 {kWorkingHoursValue, Text(Wide(WorkingHoursToText(s.behaviour.working_hours)))},
-                {kPauseValue, Text(Wide(PauseToText(s.pause)))}};
+                {kPauseValue, Text(Wide(PauseToText(s.pause)))},
+                {kSoundValue, Dword(s.behaviour.sound_enabled)},
+                {kSoundFileValue, Text(s.behaviour.sound_file)},
+                {kHotkeyShowNowValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kShowNow])))},
+                {kHotkeyPauseValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kPauseOrResume])))},
+                {kHotkeyClickThroughValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kClickThrough])))}};
   if (s.reminders[0].place) values[kPositionValue] = Text(Wide(PlaceToText(*s.reminders[0].place)));
   return values;
 }
@@ -225,6 +230,7 @@ void ExpectSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.show_splash, expected.show_splash);
   EXPECT_TRUE(actual.behaviour == expected.behaviour);
   EXPECT_TRUE(actual.pause == expected.pause);
+  EXPECT_TRUE(actual.hotkeys == expected.hotkeys);
   ASSERT_EQ(actual.reminders.size(), expected.reminders.size());
   for (std::size_t i = 0; i < actual.reminders.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "reminder " << i + 1);
@@ -335,6 +341,26 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        Values{{kAwayMinutesValue, Text(L"0")},
               {kWorkingHoursValue, Text(L"on;11111;480;1320")},
               {kPauseValue, Text(L"until;-5")}},
+       false, kDefaults},
+      {"a sound and keys, stored",
+       Values{{kSoundValue, Dword(1)},
+              {kSoundFileValue, Text(L"C:\\Media\\Chime.wav")},
+              {kHotkeyShowNowValue, Text(L"ctrl+alt+82")},
+              {kHotkeyPauseValue, Text(L"shift+win+120")},
+              {kHotkeyClickThroughValue, Text(L"")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.behaviour.sound_enabled = true;
+              s.behaviour.sound_file = L"C:\\Media\\Chime.wav";
+              s.hotkeys[HotkeyCommand::kShowNow] = Hotkey{'R', kHotkeyCtrl | kHotkeyAlt};
+              s.hotkeys[HotkeyCommand::kPauseOrResume] = Hotkey{VK_F9, kHotkeyShift | kHotkeyWin};
+            })},
+      {"keys damaged: each none",
+       Values{{kHotkeyShowNowValue, Text(L"Ctrl+Alt+R")},
+              {kHotkeyPauseValue, Text(L"ctrl+alt+17")},
+              {kHotkeyClickThroughValue, Dword(82)},
+              {kSoundValue, Text(L"1")}},
        false, kDefaults},
       {"a pause until resumed", Values{{kPauseValue, Text(L"resume")}}, false,
        With(kDefaults, [](Settings& s) { s.pause = {PauseKind::kUntilResumed, 0}; })},
@@ -546,7 +572,8 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
   // The order of the writes: the seven settings, the overlay's behaviour, the first
-  // reminder's newer values, when the reminders hold back, then the Run entry.
+  // reminder's newer values, when the reminders hold back, the sound, the keys, then the
+  // Run entry.
   const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
@@ -554,7 +581,9 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
                                 kEnabledValue,    kTextsValue,           kOrderValue,
                                 kMonitorValue,    kAwayValue,            kAwayMinutesValue,
                                 kAwayIsBreakValue, kQuietValue,          kInCallValue,
-                                kWorkingHoursValue, kPauseValue,         kRunValueName};
+                                kWorkingHoursValue, kPauseValue,         kSoundValue,
+                                kSoundFileValue,  kHotkeyShowNowValue,   kHotkeyPauseValue,
+                                kHotkeyClickThroughValue,                kRunValueName};
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
     s.reminders[0].opacity = 90;
@@ -564,7 +593,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     s.reminders[0].alignment = Alignment::kCentreRight;
   });
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 26u, 28u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;
