@@ -502,6 +502,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       if (wparam != kWatchTimer) return false;
       OnWatchTick();
       return true;
+    case WM_TIMECHANGE:
+      OnClockChanged();
+      return true;
     case WM_HOTKEY:
       OnHotkey(static_cast<int>(wparam));
       return true;

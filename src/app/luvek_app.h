@@ -192,6 +192,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   UserState ReadUserState() const;
   // How long until a pause ends or the working hours start or end: the watch wakes then.
   std::optional<std::int64_t> MsUntilTimingChange() const;
+  void OnClockChanged();
   void OnPause(PauseChoice choice);
   void OnResume();
   // The tray's icon (dimmed while paused) and its tooltip, which says why nothing shows

@@ -95,6 +95,16 @@ void LuvekApp::OnResume() {
   UpdateTrayLook();
 }
 
+// The schedule runs on the tick count, which a new time, time zone or daylight saving
+// leaves alone, so nothing fires at once; but a pause's end and the working hours are
+// read from the clock, and the watch's wait for them was worked out from the old time.
+void LuvekApp::OnClockChanged() {
+  KillTimer(application_.Handle(), kWatchTimer);
+  watch_period_ = 0;
+  UpdateOverlay();
+  UpdateTrayLook();
+}
+
 void LuvekApp::UpdateTrayLook() {
   if (!tray_) return;
   const UserState state = ReadUserState();

@@ -17,10 +17,13 @@
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
+#include "ui/behaviour_page.h"
 #include "win/application.h"
 
 extern "C" decltype(&SHQueryUserNotificationState) __imp_SHQueryUserNotificationState;
 extern "C" decltype(&GetLastInputInfo) __imp_GetLastInputInfo;
+extern "C" decltype(&GetLocalTime) __imp_GetLocalTime;
+extern "C" decltype(&GetSystemTimeAsFileTime) __imp_GetSystemTimeAsFileTime;
 
 namespace luvek {
 namespace {
@@ -155,6 +158,79 @@ TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
   const std::uint64_t stop = start + 10;
   RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000)) << "the call ended";
+}
+
+// The clock the program reads, moved by a test as a new time, time zone or daylight
+// saving moves it (Wine will not set the machine's clock): the local time and UTC go
+// together, hours away from the real ones.
+std::int64_t g_clock_shift_seconds = 0;
+decltype(&GetSystemTimeAsFileTime) g_real_utc = nullptr;
+
+FILETIME ShiftedNow() {
+  FILETIME real{};
+  g_real_utc(&real);
+  const auto ticks = ((static_cast<std::int64_t>(real.dwHighDateTime) << 32) | real.dwLowDateTime) +
+                     g_clock_shift_seconds * 10000000;
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+void WINAPI ShiftedUtc(FILETIME* now) { *now = ShiftedNow(); }
+
+void WINAPI ShiftedLocal(SYSTEMTIME* now) {
+  const FILETIME utc = ShiftedNow();
+  FILETIME local{};
+  FileTimeToLocalFileTime(&utc, &local);
+  FileTimeToSystemTime(&local, now);
+}
+
+// The shift that makes the local time `day` (Monday 0) at `minute`.
+std::int64_t ShiftTo(int day, int minute) {
+  g_clock_shift_seconds = 0;
+  SYSTEMTIME now{};
+  ShiftedLocal(&now);
+  const int today = (now.wDayOfWeek + 6) % 7;
+  const std::int64_t seconds_now = (today * 1440 + now.wHour * 60 + now.wMinute) * 60 + now.wSecond;
+  return (day * 1440 + minute) * std::int64_t{60} - seconds_now;
+}
+
+// The clock moves under a reminder held back by the working hours or a pause: the
+// system's news of it brings the reminder back at once, where the watch would have
+// slept on its old wait; and the schedule, which runs on its own clock, fires nothing.
+TEST_F(TimingTest, AClockChangeIsFollowedAtOnceAndFiresNoShowing) {
+  test::ImportOverride<decltype(&GetLocalTime)> local(__imp_GetLocalTime, &ShiftedLocal);
+  test::ImportOverride<decltype(&GetSystemTimeAsFileTime)> utc(__imp_GetSystemTimeAsFileTime, &ShiftedUtc);
+  g_real_utc = utc.Real();
+  g_clock_shift_seconds = ShiftTo(0, 20 * 60);  // Monday 20:00
+  test::StoreText(kWorkingHoursValue, L"on;1111100;540;1020");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  test::PumpMessages(300);
+  EXPECT_FALSE(app.OverlayShown()) << "after working hours";
+  EXPECT_GT(app.WatchPeriodMs(), 12u * 3600 * 1000) << "asleep until Tuesday 09:00";
+  g_clock_shift_seconds = ShiftTo(1, 9 * 60 + 30);  // Tuesday 09:30
+  SendMessageW(win::Application::Current()->Handle(), WM_TIMECHANGE, 0, 0);
+  test::PumpMessages(300);
+  EXPECT_TRUE(app.OverlayShown()) << "within working hours now";
+
+  Command(kMenuPause + static_cast<UINT>(PauseChoice::k2Hours));
+  EXPECT_FALSE(app.OverlayShown());
+  g_clock_shift_seconds += 3 * 3600;  // the clock passes the pause's end
+  SendMessageW(win::Application::Current()->Handle(), WM_TIMECHANGE, 0, 0);
+  test::PumpMessages(300);
+  EXPECT_TRUE(app.OverlayShown()) << "the pause is over";
+  EXPECT_FALSE(app.TrayLooksPaused());
+
+  // A reminder every 20 minutes for 5 seconds, off the screen between its showings,
+  // stays off when the clock jumps a day ahead.
+  SetWindowTextW(app.Window().Control(kForSeconds), L"5");
+  SendMessageW(app.Window().Control(kScheduleEvery), BM_CLICK, 0, 0);
+  ASSERT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 3000))
+      << "its first showing, faded in";
+  ASSERT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 8000)) << "and its end";
+  g_clock_shift_seconds += 24 * 3600;
+  SendMessageW(win::Application::Current()->Handle(), WM_TIMECHANGE, 0, 0);
+  test::PumpMessages(500);
+  EXPECT_FALSE(app.OverlayShown()) << "no showing for the hours the clock skipped";
+  g_clock_shift_seconds = 0;
 }
 
 }  // namespace
