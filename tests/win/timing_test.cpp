@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/luvek_app.h"
 #include "overlay/call_watch_win.h"
@@ -158,6 +159,61 @@ TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
   const std::uint64_t stop = start + 10;
   RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000)) << "the call ended";
+}
+
+// The texts of a menu's items, a submenu's after its own, indented.
+std::vector<std::wstring> MenuTexts(HMENU menu, const std::wstring& indent = L"") {
+  std::vector<std::wstring> texts;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+    texts.push_back(indent + (text[0] ? text : L"-"));
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      for (const std::wstring& item : MenuTexts(sub, indent + L"  ")) texts.push_back(item);
+    }
+  }
+  return texts;
+}
+
+std::vector<std::wstring> g_menu_seen;
+
+// Reads the open popup menu from within its own loop, where a timer still runs, and
+// closes it.
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (HWND menu_window = FindWindowW(L"#32768", nullptr)) {
+    g_menu_seen = MenuTexts(reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0)));
+  }
+  EndMenu();
+}
+
+std::vector<std::wstring> TrayMenuTexts() {
+  g_menu_seen.clear();
+  SetTimer(nullptr, 0, 300, &ReadOpenMenu);
+  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_RBUTTONUP);
+  return g_menu_seen;
+}
+
+// The tray's menu offers the pause's lengths, or "Resume reminders" while paused, in
+// the place of each other among the items that were there before.
+TEST_F(TimingTest, TrayMenuOffersThePauseLengthsOrResume) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  test::PumpMessages(300);
+  const std::vector<std::wstring> before{L"App Settings", L"Make a Theme...", L"-", L"Click-through",
+                                         L"Hide reminder", L"Show reminder now"};
+  const std::vector<std::wstring> after{L"-", L"Download Luvek Themes", L"Exit"};
+  std::vector<std::wstring> running = before;
+  for (const wchar_t* item : {L"Pause reminders", L"  For 30 minutes", L"  For 1 hour", L"  For 2 hours",
+                              L"  Until tomorrow", L"  Until I resume"}) {
+    running.push_back(item);
+  }
+  running.insert(running.end(), after.begin(), after.end());
+  EXPECT_EQ(TrayMenuTexts(), running);
+  Command(kMenuPause + static_cast<UINT>(PauseChoice::k1Hour));
+  std::vector<std::wstring> paused = before;
+  paused.push_back(L"Resume reminders");
+  paused.insert(paused.end(), after.begin(), after.end());
+  EXPECT_EQ(TrayMenuTexts(), paused);
 }
 
 // The clock the program reads, moved by a test as a new time, time zone or daylight
