@@ -158,10 +158,15 @@ std::optional<std::int64_t> OverlayPresence::MsUntilNextShowing(std::int64_t now
 // No news comes of the idle time, quiet or calls: while they hold the reminder back they
 // are looked at again and again, and the idle time reaching away is waited for where it
 // matters: while the reminder shows, which must then go, and where coming back will
-// start a schedule again. A session that is away sends news when it returns.
+// start a schedule again. A session that is away sends news when it returns; a pause
+// and the working hours end at a time the program wakes for.
 std::optional<std::int64_t> OverlayPresence::MsUntilStateLook(const PresenceInputs& inputs,
                                                               bool held_back) const {
-  if (inputs.session_away) return std::nullopt;
+  // Each of these ends with news or at a time the program wakes for, and the reminder
+  // stays off whatever else happens meanwhile.
+  if (inputs.session_away || inputs.paused || (rules_.working_hours.enabled && inputs.outside_working_hours)) {
+    return std::nullopt;
+  }
   if (Away(inputs) || (rules_.quiet_enabled && inputs.quiet) ||
       (rules_.call_enabled && inputs.in_call)) {
     return kHeldBackLookMs;

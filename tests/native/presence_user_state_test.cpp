@@ -212,6 +212,20 @@ TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
   }
 }
 
+// While paused or outside working hours nothing is looked at, away or quiet or in a
+// call as the user may be: the program wakes when the pause or the hours end.
+TEST(PresenceUserStateTest, APauseOrTheHoursOffLookAtNothing) {
+  BehaviourChoices rules;
+  rules.working_hours.enabled = true;
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {10000, Act::kNothing, State::kPaused, 600000, kHidden, 200, kNoWake, 1},
+      {20000, Act::kNothing, State::kOutsideHours, 600000, kHidden, 200, kNoWake, 1},
+      {30000, Act::kNothing, State::kQuiet, 600000, kHidden, 200, 10000, 1},  // away: looked at
+  };
+  FollowTimeline(rules, kEveryTenMinutes, timeline);
+}
+
 // The sound goes with a scheduled showing as it comes on the screen: once each, late
 // when a full-screen program was in front as it began, never for a skipped one, one
 // the user asked for, or one of a reminder that never leaves the screen.
