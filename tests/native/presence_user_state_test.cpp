@@ -212,6 +212,26 @@ TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
   }
 }
 
+// Asleep for ten hours (away, as the session's news tells): waking brings no showing
+// at once, with or without the time counted as a break, and the next comes on time.
+TEST(PresenceUserStateTest, WakingFromALongSleepShowsNothingAtOnce) {
+  for (const bool as_break : {true, false}) {
+    SCOPED_TRACE(as_break);
+    BehaviourChoices rules;
+    rules.away_counts_as_break = as_break;
+    const std::int64_t woke = 36000000 + 120000;  // two minutes into a period
+    const std::int64_t next = as_break ? woke + 600000 : 36600000;
+    const Moment timeline[] = {
+        {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+        {1000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 1},
+        // Counted as a break, the time to away is watched again.
+        {woke, Act::kNothing, State::kPresent, 0, kHidden, 200, as_break ? kFiveMinutes : next - woke, 1},
+        {next + 200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},
+    };
+    FollowTimeline(rules, kEveryTenMinutes, timeline);
+  }
+}
+
 // While paused or outside working hours nothing is looked at, away or quiet or in a
 // call as the user may be: the program wakes when the pause or the hours end.
 TEST(PresenceUserStateTest, APauseOrTheHoursOffLookAtNothing) {

@@ -83,7 +83,8 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);
     const RECT rect = RectInParent(app.Window().Control(c.id));
-    EXPECT_EQ(rect.left, win::Scaled(c.at96.left, dpi));
+    EXPECT_EQ(rect.left, win::Scaled(c.at96.left, dpi) + win::Scaled(kSettingsPageIndent, dpi))
+        << "its row's place, in the middle of the window";
     EXPECT_EQ(rect.top, win::Scaled(c.at96.top, dpi));
     EXPECT_EQ(rect.right - rect.left, win::Scaled(c.at96.right - c.at96.left, dpi));
     if (c.at96.bottom) EXPECT_EQ(rect.bottom - rect.top, win::Scaled(c.at96.bottom - c.at96.top, dpi));
@@ -153,9 +154,11 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
     HWND control;
     int client_width;  // at 96 DPI
     int control_left;
+    int indent;
   } windows[] = {
-      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 192},
-      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295},
+      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 192,
+       kSettingsPageIndent},
+      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295, 0},
   };
   for (const UINT dpi : {192u, 120u, 96u}) {
     for (const auto& w : windows) {
@@ -169,7 +172,7 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
       RECT client{};
       GetClientRect(w.window, &client);
       EXPECT_EQ(client.right, win::Scaled(w.client_width, dpi));
-      EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi));
+      EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi) + win::Scaled(w.indent, dpi));
       LOGFONTW font{};
       GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
       EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));

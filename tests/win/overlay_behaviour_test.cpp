@@ -562,7 +562,7 @@ TEST_F(ConsiderateOverlayTest, AsksForSessionAndDisplayNewsAndLetsGoAtTheEnd) {
 // Windows tells the application window of the session's locking and of the display
 // going off, coming on or being dimmed. Wine sends neither: the test sends the
 // messages Windows would send.
-enum class SystemNews { kLock, kUnlock, kDisplayOff, kDisplayOn, kDisplayDimmed };
+enum class SystemNews { kLock, kUnlock, kDisplayOff, kDisplayOn, kDisplayDimmed, kSuspend, kResume };
 
 void Tell(SystemNews news) {
   HWND application = win::Application::Current()->Handle();
@@ -579,6 +579,11 @@ void Tell(SystemNews news) {
     case SystemNews::kUnlock:
       SendMessageW(application, WM_WTSSESSION_CHANGE,
                    news == SystemNews::kLock ? WTS_SESSION_LOCK : WTS_SESSION_UNLOCK, 1);
+      return;
+    case SystemNews::kSuspend:
+    case SystemNews::kResume:
+      SendMessageW(application, WM_POWERBROADCAST,
+                   news == SystemNews::kSuspend ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
       return;
     case SystemNews::kDisplayOff:
       display.state = 0;
@@ -611,6 +616,7 @@ const SleepAndWake kSleeps[] = {
     {"display off, locked; unlocked first",
      {SystemNews::kDisplayOff, SystemNews::kLock},
      {SystemNews::kUnlock, SystemNews::kDisplayDimmed}},
+    {"asleep", {SystemNews::kSuspend}, {SystemNews::kResume}},
 };
 
 // Asleep, the watch timer is stopped: a click-through overlay does not fade under the
@@ -649,7 +655,7 @@ TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
 // that fell in the time away: the next showing is awaited.
 TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
   test::StoreText(kScheduleValue, L"every;1;5");
-  for (const SleepAndWake& row : {kSleeps[0], kSleeps[1]}) {
+  for (const SleepAndWake& row : {kSleeps[0], kSleeps[1], kSleeps[5]}) {
     SCOPED_TRACE(row.what);
     test::FastClock clock(8);
     LuvekApp app(LuvekApp::StartScreens::kSkipped);  // the showing starts again
