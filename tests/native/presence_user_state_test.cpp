@@ -212,6 +212,30 @@ TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
   }
 }
 
+// The states in combination: a call that starts while a showing fades in, away in the
+// middle of a showing, and a pause that ends within working hours.
+TEST(PresenceUserStateTest, StatesMeetingShowingsAndEachOther) {
+  BehaviourChoices rules;
+  rules.working_hours.enabled = true;
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {30800, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 1},
+      {600200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},  // fading in
+      {600300, Act::kNothing, State::kInCall, 0, kHidden, 100, 10000, 2},
+      {605000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},  // the call ended: it goes on
+      {610000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 2},  // away mid-showing
+      // Back within the showing's time: a break, so the rest of it stays off and the
+      // next is a period from now.
+      {615000, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 2},
+      {1200000, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 2},
+      {1215200, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 2},  // skipped
+      // The pause ends within working hours: the skipped showing is not made up for.
+      {1300000, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 2},
+      {1815200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
+  };
+  FollowTimeline(rules, kEveryTenMinutes, timeline);
+}
+
 // Asleep for ten hours (away, as the session's news tells): waking brings no showing
 // at once, with or without the time counted as a break, and the next comes on time.
 TEST(PresenceUserStateTest, WakingFromALongSleepShowsNothingAtOnce) {
