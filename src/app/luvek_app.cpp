@@ -1,5 +1,7 @@
 #include "app/luvek_app.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -326,7 +328,21 @@ void LuvekApp::OnCloseRequested() { OnExit(); }
 // Keeps what the window shows, as "Exit" would.
 void LuvekApp::OnSessionEnding() { SaveReportingErrors(); }
 
-void LuvekApp::ShowTrayMenu() {
+// A click or Enter on the icon opens the settings window, as notification icons do; a
+// right click, Shift+F10 or the menu key opens the menu at `at`, where the mouse or the
+// icon is.
+void LuvekApp::OnTrayEvent(UINT event, POINT at) {
+  switch (event) {
+    case NIN_SELECT:
+    case NIN_KEYSELECT: OnOpenSettings(); break;
+    case WM_CONTEXTMENU: ShowTrayMenu(at); break;
+    // The tooltip is brought up to date when the pointer comes to the icon, so that
+    // "next reminder in" is right without a timer.
+    case WM_MOUSEMOVE: UpdateTrayLook(); break;
+  }
+}
+
+void LuvekApp::ShowTrayMenu(POINT at) {
   win::MenuHandle menu(CreatePopupMenu());
   AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
   AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
@@ -365,8 +381,6 @@ void LuvekApp::ShowTrayMenu() {
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
-  POINT at{};
-  GetCursorPos(&at);
   // The menu closes when the user clicks elsewhere only if its owner is in the
   // foreground, and the WM_NULL afterwards lets a second click open it again.
   HWND owner = application_.Handle();
@@ -374,7 +388,11 @@ void LuvekApp::ShowTrayMenu() {
   const UINT command = TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                                       at.x, at.y, 0, owner, nullptr);
   PostMessageW(owner, WM_NULL, 0, 0);
-  if (command != 0) OnMenuCommand(command);
+  if (command != 0) {
+    OnMenuCommand(command);
+  } else if (tray_) {
+    tray_->ReturnFocus();
+  }
 }
 
 void LuvekApp::OnMenuCommand(UINT command) {
@@ -509,10 +527,7 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       OnHotkey(static_cast<int>(wparam));
       return true;
     case kTrayCallback:
-      if (LOWORD(lparam) == WM_RBUTTONUP) ShowTrayMenu();
-      // The tooltip is brought up to date when the pointer comes to the icon, so that
-      // "next reminder in" is right without a timer.
-      if (LOWORD(lparam) == WM_MOUSEMOVE) UpdateTrayLook();
+      OnTrayEvent(LOWORD(lparam), POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)});
       return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:

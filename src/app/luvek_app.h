@@ -32,7 +32,7 @@ inline constexpr UINT_PTR kWatchTimer = 1;
 inline constexpr UINT kWindowTopperMs = 750;
 
 // The tray icon's notifications reach the application window as this message, with the
-// icon's identifier in wparam and the mouse message in lparam.
+// event in lparam's low word and a place in wparam (see win::TrayIcon).
 inline constexpr UINT kTrayCallback = WM_APP + 1;
 inline constexpr UINT kTrayIconId = 1;
 
@@ -123,7 +123,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnOverlayMoved(ReminderOverlay* moved);
   // A new showing of a reminder with several texts takes the next one.
   void TakeNextText(std::size_t index);
-  void ShowTrayMenu();
+  void OnTrayEvent(UINT event, POINT at);
+  void ShowTrayMenu(POINT at);
   void OnMenuCommand(UINT command);
 
   // The theme list and the pictures it chooses; in luvek_app_themes.cpp.

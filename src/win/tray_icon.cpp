@@ -18,18 +18,35 @@ NOTIFYICONDATAW TrayIcon::Data() const {
   data.cbSize = sizeof(data);
   data.hWnd = owner_;
   data.uID = id_;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  // The standard tooltip, which the notification area's version 4 shows only when asked.
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
   data.uCallbackMessage = callback_message_;
   data.hIcon = icon_;
   wcsncpy(data.szTip, tooltip_.c_str(), ARRAYSIZE(data.szTip) - 1);
   return data;
 }
 
-void TrayIcon::Show() {
-  if (visible_) return;
+// Version 4 of the notification area's behaviour, which a new icon must ask for each
+// time it is added: the icon answers the keyboard (NIN_KEYSELECT, and WM_CONTEXTMENU
+// with the icon's place), a click is NIN_SELECT, and every notification carries its
+// event in lparam's low word and the place in wparam.
+void TrayIcon::Add() {
   NOTIFYICONDATAW data = Data();
   Shell_NotifyIconW(NIM_ADD, &data);
+  data.uVersion = NOTIFYICON_VERSION_4;
+  Shell_NotifyIconW(NIM_SETVERSION, &data);
+}
+
+void TrayIcon::Show() {
+  if (visible_) return;
+  Add();
   visible_ = true;
+}
+
+void TrayIcon::ReturnFocus() {
+  if (!visible_) return;
+  NOTIFYICONDATAW data = Data();
+  Shell_NotifyIconW(NIM_SETFOCUS, &data);
 }
 
 void TrayIcon::Hide() {
@@ -49,9 +66,7 @@ void TrayIcon::Change(HICON icon, std::wstring tooltip) {
 }
 
 void TrayIcon::Restore() {
-  if (!visible_) return;
-  NOTIFYICONDATAW data = Data();
-  Shell_NotifyIconW(NIM_ADD, &data);
+  if (visible_) Add();
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {

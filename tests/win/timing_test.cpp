@@ -190,7 +190,8 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 std::vector<std::wstring> TrayMenuTexts() {
   g_menu_seen.clear();
   SetTimer(nullptr, 0, 300, &ReadOpenMenu);
-  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_RBUTTONUP);
+  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, MAKEWPARAM(200, 200),
+               MAKELPARAM(WM_CONTEXTMENU, kTrayIconId));
   return g_menu_seen;
 }
 

@@ -135,5 +135,48 @@ TEST_F(TrayTest, TrayTogglesClickThroughAndHidesTheReminder) {
   EXPECT_EQ(after.top, before.top);
 }
 
+// A click on the icon opens the settings window, as notification icons do.
+TEST_F(TrayTest, AClickOnTheIconOpensTheSettingsWindow) {
+  RunningLuvek luvek;
+  Start(luvek);
+  ASSERT_TRUE(luvek.settings);
+  ASSERT_TRUE(ClickTrayIcon());
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000));
+}
+
+RECT g_menu_place{};
+
+void CALLBACK NoteMenuPlace(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (HWND menu = FindWindowW(L"#32768", nullptr)) GetWindowRect(menu, &g_menu_place);
+  EndMenu();
+}
+
+// The keyboard reaches the icon through the notification area (Win+B, the arrows),
+// which then sends the program the notifications of the icon's version 4; Wine's tray
+// takes no keyboard, so the test sends them as Windows does. Enter or Space opens the
+// settings window; Shift+F10 or the menu key opens the menu at the icon, not at the
+// mouse.
+TEST_F(TrayTest, TheKeyboardOpensTheWindowAndTheMenuAtTheIcon) {
+  StoreNumber(kShowSplashValue, 0);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND application = win::Application::Current()->Handle();
+  const POINT icon{1700, 1050};
+  const WPARAM place = MAKEWPARAM(icon.x, icon.y);
+  SendMessageW(application, kTrayCallback, place, MAKELPARAM(NIN_KEYSELECT, kTrayIconId));
+  EXPECT_TRUE(app.Window().IsOpen());
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(app.Window().IsOpen());
+
+  SetCursorPos(100, 100);
+  const POINT menu_at{900, 500};
+  g_menu_place = RECT{};
+  SetTimer(nullptr, 0, 300, &NoteMenuPlace);
+  SendMessageW(application, kTrayCallback, MAKEWPARAM(menu_at.x, menu_at.y),
+               MAKELPARAM(WM_CONTEXTMENU, kTrayIconId));
+  EXPECT_EQ(g_menu_place.left, menu_at.x) << "the menu opens where the notification area says";
+  EXPECT_EQ(g_menu_place.top, menu_at.y);
+}
+
 }  // namespace
 }  // namespace luvek::test

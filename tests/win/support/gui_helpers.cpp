@@ -138,6 +138,25 @@ bool TabTo(HWND form, HWND target, bool backwards) {
 
 HWND TrayWindow() { return FindWindowW(nullptr, L"Wine System Tray"); }
 
+bool ClickTrayIcon() {
+  HWND tray = nullptr;
+  for (int i = 0; i < 100 && !(tray && IsWindowVisible(tray)); ++i) {
+    tray = TrayWindow();
+    Sleep(100);
+  }
+  if (!tray) return false;
+  POINT icon{8, 8};
+  ClientToScreen(tray, &icon);
+  SetCursorPos(icon.x, icon.y);
+  INPUT down{};
+  down.type = INPUT_MOUSE;
+  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  INPUT up = down;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send({down, up});
+  return true;
+}
+
 // Right-clicks the first icon of Wine's tray window, then picks a menu item by keys:
 // Down from the top for the first items, Up from the bottom for the last.
 bool ChooseFromTrayMenu(WORD direction, int steps) {

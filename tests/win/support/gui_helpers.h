@@ -51,6 +51,8 @@ bool TabTo(HWND form, HWND target, bool backwards = false);
 HWND TrayWindow();
 // Right-clicks the first icon of Wine's tray window, then picks a menu item by keys:
 // Down from the top for the first items, Up from the bottom for the last.
+// Left-clicks the first icon of Wine's tray window once it shows; false when none shows.
+bool ClickTrayIcon();
 bool ChooseFromTrayMenu(WORD direction, int steps);
 
 // Moves the X pointer through the XTEST extension (xdotool), as a real mouse would:
