@@ -1,0 +1,76 @@
+#include "base/ui_text.h"
+
+namespace luvek {
+namespace {
+
+// Lower case for the letters of the languages the program speaks: ASCII and Latin-1.
+char16_t Folded(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+bool IsLetterOrDigit(char16_t c) {
+  const char16_t f = Folded(c);
+  return (f >= u'a' && f <= u'z') || (f >= u'0' && f <= u'9') || (f >= 0xDF && f <= 0xFF && f != 0xF7);
+}
+
+}  // namespace
+
+std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values) {
+  std::u16string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char16_t c = pattern[i];
+    if (c != u'%' || i + 1 == pattern.size()) {
+      text += c;
+      continue;
+    }
+    const char16_t next = pattern[i + 1];
+    const auto index = static_cast<std::size_t>(next - u'1');
+    if (next == u'%') {
+      text += u'%';
+      ++i;
+    } else if (next >= u'1' && next <= u'9' && index < values.size()) {
+      text += *(values.begin() + index);
+      ++i;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::optional<char16_t> AccessKeyOf(std::u16string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return Folded(text[i + 1]);
+    ++i;
+  }
+  return std::nullopt;
+}
+
+std::u16string WithoutAccessKeyMark(std::u16string_view text) {
+  std::u16string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used) {
+  std::vector<std::u16string> marked;
+  for (const std::u16string& text : texts) {
+    std::u16string with = text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t key = Folded(text[i]);
+      if (!IsLetterOrDigit(text[i]) || used.find(key) != std::u16string::npos) continue;
+      used += key;
+      with.insert(i, 1, u'&');
+      break;
+    }
+    marked.push_back(with);
+  }
+  return marked;
+}
+
+}  // namespace luvek

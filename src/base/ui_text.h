@@ -1,0 +1,26 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace luvek {
+
+// `pattern` with %1 to %9 replaced by the values in their order, and %% by one %: the
+// form of the program's texts that carry a name or a number, so that a language may
+// put them where its sentences want them. A %n with no value stays as it is.
+std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values);
+
+// A control's text marks its access key with '&' before it ("&Save"); "&&" is a plain
+// '&'. The key, as Alt and that key type it (lower case), or none.
+std::optional<char16_t> AccessKeyOf(std::u16string_view text);
+// The text as it shows, without the mark.
+std::u16string WithoutAccessKeyMark(std::u16string_view text);
+// Gives each text whose key is not yet in `used` the first of its letters that is not,
+// in order, adding each one taken to `used`; a text with no free letter keeps none.
+// For texts the program does not write itself, such as the names of the days.
+std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used);
+
+}  // namespace luvek
