@@ -41,6 +41,7 @@ add_executable(luvek_native_tests
   tests/native/status_text_test.cpp
   tests/native/hotkeys_test.cpp
   tests/native/ui_text_test.cpp
+  tests/native/language_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
@@ -81,7 +82,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     src/overlay/placement.cpp src/settings/settings_rules.cpp
     src/overlay/monitor_choice.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
     src/overlay/plain_decimal.cpp src/overlay/working_hours.cpp src/overlay/pause.cpp
-    src/settings/hotkeys.cpp)
+    src/settings/hotkeys.cpp src/settings/language.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)
     target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined

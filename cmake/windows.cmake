@@ -26,6 +26,7 @@ add_library(luvek_win STATIC
   src/win/shell.cpp
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp
+  src/win/texts.cpp
   src/win/wic_decoder.cpp
   src/win/dimmed_icon.cpp
   src/win/registry_watch.cpp
@@ -73,9 +74,10 @@ set_source_files_properties(src/ui/settings_window.cpp PROPERTIES COMPILE_DEFINI
   "LUVEK_SHORT_VERSION=\"${LUVEK_SHORT_VERSION}\"")
 
 set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
-set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES INCLUDE_DIRECTORIES ${LUVEK_GENERATED_DIR}
+file(GLOB LUVEK_STRING_TABLES ${CMAKE_SOURCE_DIR}/resources/strings/*.rc)
+set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES INCLUDE_DIRECTORIES "${LUVEK_GENERATED_DIR};${CMAKE_SOURCE_DIR}/src"
   OBJECT_DEPENDS
-  "${LUVEK_GENERATED_DIR}/luvek.manifest;${LUVEK_GENERATED_DIR}/luvek_version.h;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
+  "${LUVEK_STRING_TABLES};${CMAKE_SOURCE_DIR}/src/win/text_ids.h;${LUVEK_GENERATED_DIR}/luvek.manifest;${LUVEK_GENERATED_DIR}/luvek_version.h;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
 
 add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
 target_link_libraries(luvek PRIVATE luvek_win)

@@ -20,6 +20,7 @@
 #include "win/screen.h"
 #include "win/shell.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -344,31 +345,32 @@ void LuvekApp::OnTrayEvent(UINT event, POINT at) {
 
 void LuvekApp::ShowTrayMenu(POINT at) {
   win::MenuHandle menu(CreatePopupMenu());
-  AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, L"App Settings");
-  AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, L"Make a Theme...");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuAppSettings, win::Text(IDS_TRAY_APP_SETTINGS).c_str());
+  AppendMenuW(menu.Get(), MF_STRING, kMenuMakeTheme, win::Text(IDS_TRAY_MAKE_THEME).c_str());
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   const bool several = settings_.reminders.size() > 1;
   AppendMenuW(menu.Get(), MF_STRING | (AllClickThrough() ? MF_CHECKED : MF_UNCHECKED), kMenuClickThrough,
-              L"Click-through");
-  AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder,
-              several ? (hidden_ ? L"Show reminders" : L"Hide reminders")
-                      : (hidden_ ? L"Show reminder" : L"Hide reminder"));
+              win::Text(IDS_TRAY_CLICK_THROUGH).c_str());
+  const UINT hide_or_show = several ? (hidden_ ? IDS_TRAY_SHOW_REMINDERS : IDS_TRAY_HIDE_REMINDERS)
+                                    : (hidden_ ? IDS_TRAY_SHOW_REMINDER : IDS_TRAY_HIDE_REMINDER);
+  AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder, win::Text(hide_or_show).c_str());
   // Offered where a reminder is not always on the screen.
   bool sometimes_hidden = hidden_;
   for (const Reminder& reminder : settings_.reminders) {
     sometimes_hidden = sometimes_hidden || (reminder.enabled && !reminder.schedule.always);
   }
   AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
-              several ? L"Show reminders now" : L"Show reminder now");
+              win::Text(several ? IDS_TRAY_SHOW_REMINDERS_NOW : IDS_TRAY_SHOW_REMINDER_NOW).c_str());
   // A pause ends by itself or with "Resume reminders".
   win::MenuHandle lengths(Paused() ? nullptr : CreatePopupMenu());
   if (lengths) {
-    const wchar_t* names[] = {L"For 30 minutes", L"For 1 hour", L"For 2 hours", L"Until tomorrow",
-                              L"Until I resume"};
-    for (UINT i = 0; i < 5; ++i) AppendMenuW(lengths.Get(), MF_STRING, kMenuPause + i, names[i]);
-    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(lengths.Release()), L"Pause reminders");
+    const UINT names[] = {IDS_TRAY_PAUSE_30_MINUTES, IDS_TRAY_PAUSE_1_HOUR, IDS_TRAY_PAUSE_2_HOURS,
+                          IDS_TRAY_PAUSE_UNTIL_TOMORROW, IDS_TRAY_PAUSE_UNTIL_RESUMED};
+    for (UINT i = 0; i < 5; ++i) AppendMenuW(lengths.Get(), MF_STRING, kMenuPause + i, win::Text(names[i]).c_str());
+    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(lengths.Release()),
+                win::Text(IDS_TRAY_PAUSE).c_str());
   } else {
-    AppendMenuW(menu.Get(), MF_STRING, kMenuResume, L"Resume reminders");
+    AppendMenuW(menu.Get(), MF_STRING, kMenuResume, win::Text(IDS_TRAY_RESUME).c_str());
   }
   // Each reminder's own page, when there is more than one to choose from.
   win::MenuHandle each(several ? CreatePopupMenu() : nullptr);
@@ -376,11 +378,11 @@ void LuvekApp::ShowTrayMenu(POINT at) {
     for (std::size_t i = 0; i < settings_.reminders.size(); ++i) {
       AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i, settings_.reminders[i].name.c_str());
     }
-    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()), L"Reminders");
+    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()), win::Text(IDS_TRAY_REMINDERS).c_str());
   }
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, L"Download Luvek Themes");
-  AppendMenuW(menu.Get(), MF_STRING, kMenuExit, L"Exit");
+  AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, win::Text(IDS_TRAY_DOWNLOAD_THEMES).c_str());
+  AppendMenuW(menu.Get(), MF_STRING, kMenuExit, win::Text(IDS_TRAY_EXIT).c_str());
   // The menu closes when the user clicks elsewhere only if its owner is in the
   // foreground, and the WM_NULL afterwards lets a second click open it again.
   HWND owner = application_.Handle();
@@ -449,8 +451,7 @@ void LuvekApp::OnOpenReminder(std::size_t index) {
 
 bool LuvekApp::AddReminder() {
   if (settings_.reminders.size() >= static_cast<std::size_t>(kMaxReminders)) {
-    win::ShowMessageBox(L"Luvek keeps at most " + std::to_wstring(kMaxReminders) +
-                            L" reminders. Remove one to add another.",
+    win::ShowMessageBox(win::Text(IDS_AT_MOST_REMINDERS, {std::to_wstring(kMaxReminders)}),
                         MB_OK | MB_ICONINFORMATION);
     return false;
   }
@@ -461,7 +462,7 @@ bool LuvekApp::AddReminder() {
   }
   Reminder reminder;
   reminder.number = number;
-  reminder.name = win::ToWide(DefaultReminderName(number));
+  reminder.name = win::ToWide(DefaultReminderName(number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
   settings_.reminders.push_back(reminder);
   overlays_.emplace_back();
   const std::size_t index = settings_.reminders.size() - 1;
@@ -491,7 +492,7 @@ bool LuvekApp::AddReminder() {
 void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
   if (index >= settings_.reminders.size() || settings_.reminders.size() == 1) return;
   const Reminder& reminder = settings_.reminders[index];
-  if (ask && win::ShowMessageBox(L"Remove the reminder \"" + reminder.name + L"\"?",
+  if (ask && win::ShowMessageBox(win::Text(IDS_REMOVE_REMINDER_QUESTION, {reminder.name}),
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return;
   }

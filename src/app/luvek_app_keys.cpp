@@ -5,13 +5,13 @@
 #include "win/global_hotkey.h"
 #include "win/sound.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
 
 // What the Keys page calls each command, in the notes beside its keys.
-const wchar_t* const kCommandNames[kHotkeyCommands] = {L"Show reminders now", L"Pause / resume",
-                                                      L"Click-through on/off"};
+constexpr UINT kCommandNames[kHotkeyCommands] = {IDS_COMMAND_SHOW_NOW, IDS_COMMAND_PAUSE, IDS_COMMAND_CLICK_THROUGH};
 
 UINT SystemModifiers(Hotkey hotkey) {
   UINT modifiers = 0;
@@ -24,7 +24,7 @@ UINT SystemModifiers(Hotkey hotkey) {
 
 std::wstring NameOf(Hotkey hotkey) { return win::KeyCombinationName(SystemModifiers(hotkey), hotkey.key); }
 
-std::wstring TakenNote(Hotkey hotkey) { return NameOf(hotkey) + L" is taken by another program"; }
+std::wstring TakenNote(Hotkey hotkey) { return win::Text(IDS_KEY_TAKEN, {NameOf(hotkey)}); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
   Hotkey& kept = settings_.hotkeys[command];
   std::wstring note;
   if (const std::optional<HotkeyCommand> other = OtherCommandWith(settings_.hotkeys, command, hotkey)) {
-    note = NameOf(hotkey) + L" is already the key for " + kCommandNames[static_cast<int>(*other)];
+    note = win::Text(IDS_KEY_ALREADY_USED, {NameOf(hotkey), win::Text(kCommandNames[static_cast<int>(*other)])});
   } else if (hotkey.Empty()) {
     registration.Release();
     kept = hotkey;
@@ -79,7 +79,7 @@ void LuvekApp::OnHotkey(int id) {
 // The file is checked before it is kept: a sound Windows cannot play would stay silent.
 void LuvekApp::OnSoundFileChosen(const std::wstring& path) {
   if (!win::LooksLikeWaveFile(path)) {
-    win::ShowMessageBox(L"\"" + path + L"\" is not a WAV sound. Luvek plays sounds in WAV files.",
+    win::ShowMessageBox(win::Text(IDS_NOT_A_WAVE_FILE, {path}),
                         MB_OK | MB_ICONINFORMATION);
     ShowSettings();
     return;

@@ -12,6 +12,7 @@
 #include "win/dimmed_icon.h"
 #include "win/files.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -44,6 +45,13 @@ std::u16string LocalTimeText(std::int64_t utc_seconds) {
   wchar_t text[64] = {};
   if (!GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &local, nullptr, text, 64)) return u"";
   return win::ToU16(text);
+}
+
+StatusWords TooltipWords() {
+  const auto text = [](UINT id) { return win::ToU16(win::Text(id)); };
+  return {text(IDS_STATUS_NEXT_REMINDER_IN), text(IDS_STATUS_PAUSED), text(IDS_STATUS_PAUSED_UNTIL),
+          text(IDS_STATUS_AWAY),           text(IDS_STATUS_IN_CALL), text(IDS_STATUS_QUIET),
+          text(IDS_STATUS_OUTSIDE_WORKING_HOURS), text(IDS_STATUS_SHOWING)};
 }
 
 }  // namespace
@@ -130,7 +138,7 @@ void LuvekApp::UpdateTrayLook() {
   tray_shows_paused_ = state.paused;
   if (state.paused && !paused_icon_) paused_icon_ = win::DimmedIcon(ProgramIcon());
   HICON icon = state.paused && paused_icon_ ? paused_icon_.Get() : ProgramIcon();
-  tray_->Change(icon, win::ToWide(StatusText(facts)));
+  tray_->Change(icon, win::ToWide(StatusText(facts, TooltipWords())));
 }
 
 }  // namespace luvek

@@ -7,6 +7,7 @@
 #include "win/com.h"
 #include "win/error.h"
 #include "win/handles.h"
+#include "win/texts.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int RunProgram() {
   if (luvek::HandleCommandLine()) return 0;
   luvek::win::KernelHandle mutex;
   if (AnotherInstanceRuns(mutex)) {
-    luvek::win::ShowMessageBox(L"App is already executed", MB_OK | MB_ICONWARNING);
+    luvek::win::ShowMessageBox(luvek::win::Text(IDS_ALREADY_RUNNING), MB_OK | MB_ICONWARNING);
     mutex.Release();  // the end of the process frees it
     return 0;
   }

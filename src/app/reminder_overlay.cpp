@@ -7,6 +7,7 @@
 #include "themes/theme_renderer_win.h"
 #include "win/dpi.h"
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek {
 
@@ -45,8 +46,7 @@ void ReminderOverlay::MakePicture() {
     try {
       MakePictureAt(tried, draw_again);
       if (tried != scale) {
-        report_problem_(
-            L"The text theme is too large to be shown at this display's scale, so it is shown smaller.");
+        report_problem_(win::Text(IDS_THEME_SHOWN_SMALLER));
       }
       return;
     } catch (const std::exception& e) {
@@ -54,7 +54,7 @@ void ReminderOverlay::MakePicture() {
     }
   }
   overlay_.ShowDrawn(PngImage{});
-  report_problem_(L"The text theme cannot be shown: " + failure);
+  report_problem_(win::Text(IDS_THEME_CANNOT_BE_SHOWN, {failure}));
 }
 
 void ReminderOverlay::MakePictureAt(double scale, bool draw_again) {

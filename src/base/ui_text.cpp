@@ -16,7 +16,7 @@ bool IsLetterOrDigit(char16_t c) {
 
 }  // namespace
 
-std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values) {
+std::u16string FillIn(std::u16string_view pattern, std::span<const std::u16string_view> values) {
   std::u16string text;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char16_t c = pattern[i];
@@ -30,7 +30,7 @@ std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u1
       text += u'%';
       ++i;
     } else if (next >= u'1' && next <= u'9' && index < values.size()) {
-      text += *(values.begin() + index);
+      text += values[index];
       ++i;
     } else {
       text += c;

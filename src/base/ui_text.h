@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,10 @@ namespace luvek {
 // `pattern` with %1 to %9 replaced by the values in their order, and %% by one %: the
 // form of the program's texts that carry a name or a number, so that a language may
 // put them where its sentences want them. A %n with no value stays as it is.
-std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values);
+std::u16string FillIn(std::u16string_view pattern, std::span<const std::u16string_view> values);
+inline std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values) {
+  return FillIn(pattern, std::span<const std::u16string_view>(values.begin(), values.size()));
+}
 
 // A control's text marks its access key with '&' before it ("&Save"); "&&" is a plain
 // '&'. The key, as Alt and that key type it (lower case), or none.

@@ -1,5 +1,6 @@
 #include "overlay/status_text.h"
 
+#include "base/ui_text.h"
 #include "overlay/plain_decimal.h"
 
 namespace luvek {
@@ -10,22 +11,22 @@ constexpr char16_t kEllipsis = u'\u2026';
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-std::u16string NextReminderText(std::int64_t ms) {
+std::u16string NextReminderText(std::int64_t ms, const StatusWords& words) {
   const std::int64_t minutes = ms <= kMsPerMinute ? 1 : (ms + kMsPerMinute - 1) / kMsPerMinute;
-  return u"next reminder in " + PlainDecimalText(minutes) + u" min";
+  return FillIn(words.next_reminder_in, {PlainDecimalText(minutes)});
 }
 
 // What the tooltip says after the title; empty when nothing is worth saying.
-std::u16string Status(const StatusFacts& facts) {
+std::u16string Status(const StatusFacts& facts, const StatusWords& words) {
   if (facts.paused) {
-    return facts.paused_until.empty() ? u"paused" : u"paused until " + facts.paused_until;
+    return facts.paused_until.empty() ? words.paused : FillIn(words.paused_until, {facts.paused_until});
   }
-  if (facts.away) return u"away";
-  if (facts.in_call) return u"in a call";
-  if (facts.quiet) return u"quiet";
-  if (facts.outside_working_hours) return u"outside working hours";
-  if (facts.shown) return u"showing a reminder";
-  if (facts.next_reminder_ms) return NextReminderText(*facts.next_reminder_ms);
+  if (facts.away) return words.away;
+  if (facts.in_call) return words.in_call;
+  if (facts.quiet) return words.quiet;
+  if (facts.outside_working_hours) return words.outside_working_hours;
+  if (facts.shown) return words.showing;
+  if (facts.next_reminder_ms) return NextReminderText(*facts.next_reminder_ms, words);
   return u"";
 }
 
@@ -40,8 +41,8 @@ std::u16string Shortened(std::u16string text) {
 
 }  // namespace
 
-std::u16string StatusText(const StatusFacts& facts) {
-  const std::u16string status = Status(facts);
+std::u16string StatusText(const StatusFacts& facts, const StatusWords& words) {
+  const std::u16string status = Status(facts, words);
   return Shortened(status.empty() ? facts.title : facts.title + u" - " + status);
 }
 

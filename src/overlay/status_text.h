@@ -22,6 +22,19 @@ struct StatusFacts {
   std::optional<std::int64_t> next_reminder_ms;  // until the next scheduled showing, if any
 };
 
+// The words of the tooltip in the user's language, from the string tables; %1 is where
+// the number of minutes or the time goes.
+struct StatusWords {
+  std::u16string next_reminder_in;  // "next reminder in %1 min"
+  std::u16string paused;
+  std::u16string paused_until;  // "paused until %1"
+  std::u16string away;
+  std::u16string in_call;
+  std::u16string quiet;
+  std::u16string outside_working_hours;
+  std::u16string showing;
+};
+
 // The notification area cuts a tooltip at 127 UTF-16 units (128 with its NUL).
 inline constexpr std::size_t kMaxTooltipLength = 127;
 
@@ -32,6 +45,6 @@ inline constexpr std::size_t kMaxTooltipLength = 127;
 // it to end it. The states that pass by themselves follow, the shortest first; outside
 // working hours, which lasts longest, comes last. A text longer than kMaxTooltipLength
 // ends in "…" within it, never between the halves of a surrogate pair.
-std::u16string StatusText(const StatusFacts& facts);
+std::u16string StatusText(const StatusFacts& facts, const StatusWords& words);
 
 }  // namespace luvek

@@ -1,5 +1,7 @@
 #include "settings/reminder_rules.h"
 
+#include "base/ui_text.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -63,9 +65,11 @@ bool IsValidReminderName(const std::u16string& name) {
          std::none_of(name.begin(), name.end(), IsControlCharacter);
 }
 
-std::u16string DefaultReminderName(int number) {
+std::u16string DefaultReminderName(int number, std::u16string_view pattern) {
   const std::string digits = std::to_string(number);
-  return u"Reminder " + std::u16string(digits.begin(), digits.end());
+  const std::u16string number_text(digits.begin(), digits.end());
+  std::u16string name = FillIn(pattern, {number_text});
+  return IsValidReminderName(name) ? name : number_text;
 }
 
 }  // namespace luvek

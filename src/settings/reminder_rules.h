@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "overlay/text_rotation.h"
@@ -37,7 +38,9 @@ std::vector<std::u16string> TextListFromMultiString(const std::u16string& data);
 // trimmed, and no control character.
 bool IsValidReminderName(const std::u16string& name);
 
-// The name a new reminder gets, "Reminder 2" for number 2.
-std::u16string DefaultReminderName(int number);
+// The name a new reminder gets: `pattern` with its number for %1 ("Reminder %1" gives
+// "Reminder 2" for number 2), or the number alone when that would be no valid name (a
+// pattern too long).
+std::u16string DefaultReminderName(int number, std::u16string_view pattern);
 
 }  // namespace luvek

@@ -14,6 +14,7 @@
 #include "settings/settings_rules.h"
 #include "win/registry_key.h"
 #include "win/text.h"
+#include "win/texts.h"
 #include "win/error.h"
 #include "win/files.h"
 
@@ -37,10 +38,10 @@ std::u16string Text(const win::RegistryKey& registry, const wchar_t* name, const
 // The values one reminder keeps, wherever it is stored. The first reminder's defaults
 // are those every earlier Luvek had.
 void LoadReminder(const win::RegistryKey& registry, Reminder& reminder) {
-  reminder.name = registry.ReadString(kNameValue, win::ToWide(DefaultReminderName(reminder.number)));
-  if (!IsValidReminderName(win::ToU16(reminder.name))) {
-    reminder.name = win::ToWide(DefaultReminderName(reminder.number));
-  }
+  const std::wstring default_name =
+      win::ToWide(DefaultReminderName(reminder.number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
+  reminder.name = registry.ReadString(kNameValue, default_name);
+  if (!IsValidReminderName(win::ToU16(reminder.name))) reminder.name = default_name;
   reminder.enabled = registry.ReadBool(kEnabledValue, true);
   reminder.texts.clear();
   if (const std::optional<std::wstring> list = registry.ReadMultiString(kTextsValue)) {
@@ -217,7 +218,7 @@ void SaveSettings(const Settings& settings) {
       refused += (refused.empty() ? L"\"" : L", \"") + settings.reminders[i].name + L"\"";
     }
   }
-  if (!refused.empty()) throw win::Error(L"These reminders could not be saved: " + refused);
+  if (!refused.empty()) throw win::Error(win::Text(IDS_REMINDERS_NOT_SAVED, {refused}));
 }
 
 void RemoveStoredReminder(int number) {

@@ -5,18 +5,6 @@
 
 namespace luvek {
 
-std::u16string AlreadyInstalledQuestion(const std::u16string& name) {
-  return u"The Theme, " + name + u" is already installed on your pc.\nDo you want to overwrite it?";
-}
-
-std::u16string InstalledText(const std::u16string& name) {
-  return u"The Theme, " + name + u" has been successfully installed on your pc";
-}
-
-std::u16string NotInstalledText(const std::u16string& name) {
-  return u"The Theme, " + name + u" is not installed.";
-}
-
 CommandDecision DecideCommand(int count, const std::u16string& first, const std::u16string& second,
                               ThemeFileFacts& facts) {
   if (count <= 0) return CommandDecision::kNormalStart;

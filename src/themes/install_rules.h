@@ -8,16 +8,6 @@ inline constexpr char16_t kInstallSwitch[] = u"-itheme";
 // Alone on the command line: make the shared themes folder and end. The setup program
 // uses it, so the folder is made the one way Luvek makes it.
 inline constexpr char16_t kCreateThemesFolderSwitch[] = u"-createthemesfolder";
-inline constexpr char16_t kInstallerCaption[] = u"Luvek Text Theme Installer";
-inline constexpr char16_t kInvalidParameterText[] = u"Error! Invalid parameter.";
-inline constexpr char16_t kFileDoesNotExistText[] = u"Error! File does not exist";
-inline constexpr char16_t kInvalidFileText[] = u"Error! Invalid File.";
-inline constexpr char16_t kThemeCorruptedText[] = u"Error! Make sure the theme is not corrupted.";
-
-// The installer's texts that name the theme file.
-std::u16string AlreadyInstalledQuestion(const std::u16string& name);
-std::u16string InstalledText(const std::u16string& name);
-std::u16string NotInstalledText(const std::u16string& name);
 
 // What one look at the arguments decides.
 enum class CommandDecision {

@@ -16,6 +16,7 @@
 #include "win/files.h"
 #include "win/handles.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -26,8 +27,8 @@ constexpr UINT kReplaceQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | M
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 0x50, 0x4E, 0x47,
                                                        0x0D, 0x0A, 0x1A, 0x0A};
 
-int ShowInstallerBox(const std::u16string& text, UINT flags) {
-  return win::ShowMessageBox(win::ToWide(text), win::ToWide(kInstallerCaption), flags);
+int ShowInstallerBox(const std::wstring& text, UINT flags) {
+  return win::ShowMessageBox(text, win::Text(IDS_INSTALLER_CAPTION), flags);
 }
 
 // The messages waiting in the queue, so that nothing stays unanswered while a box
@@ -128,13 +129,13 @@ bool HandleCommandLine() {
       case CommandDecision::kNormalStart: return false;
       case CommandDecision::kEndSilently: break;
       case CommandDecision::kInvalidParameter:
-        ShowInstallerBox(kInvalidParameterText, kErrorBox);
+        ShowInstallerBox(win::Text(IDS_INVALID_PARAMETER), kErrorBox);
         return false;
       case CommandDecision::kFileDoesNotExist:
-        ShowInstallerBox(kFileDoesNotExistText, kErrorBox);
+        ShowInstallerBox(win::Text(IDS_FILE_DOES_NOT_EXIST), kErrorBox);
         return false;
       case CommandDecision::kInvalidFile:
-        ShowInstallerBox(kInvalidFileText, kErrorBox);
+        ShowInstallerBox(win::Text(IDS_INVALID_FILE), kErrorBox);
         return false;
       case CommandDecision::kInstall:
         InstallTheme(win::ToWide(second));
@@ -206,20 +207,20 @@ bool InstallTheme(const std::wstring& path) {
     const std::u16string name = NamePart(win::ToU16(path));
     const std::wstring target = ThemesDir() + win::ToWide(name);
     const bool installed = win::FileExists(target);
-    if (installed && ShowInstallerBox(AlreadyInstalledQuestion(name), kReplaceQuestion) != IDYES) {
+    if (installed && ShowInstallerBox(win::Text(IDS_ALREADY_INSTALLED, {win::ToWide(name)}), kReplaceQuestion) != IDYES) {
       return false;
     }
     // Without the user's Yes nothing is replaced, not even a theme that another
     // installer put there while this one was checking.
     if (!CopyThemeFile(path, target, installed)) {
-      ShowInstallerBox(NotInstalledText(name), kErrorBox);
+      ShowInstallerBox(win::Text(IDS_NOT_INSTALLED, {win::ToWide(name)}), kErrorBox);
       return false;
     }
-    ShowInstallerBox(InstalledText(name), kInformationBox);
+    ShowInstallerBox(win::Text(IDS_INSTALLED, {win::ToWide(name)}), kInformationBox);
     DispatchWaitingMessages();
     return true;
   } catch (const std::exception&) {
-    ShowInstallerBox(kThemeCorruptedText, kErrorBox);
+    ShowInstallerBox(win::Text(IDS_THEME_CORRUPTED), kErrorBox);
     return false;
   }
 }

@@ -92,27 +92,6 @@ ThemeNameProblem CheckThemeName(const std::u16string& name) {
   return ThemeNameProblem::kNone;
 }
 
-std::u16string ThemeNameProblemText(ThemeNameProblem problem) {
-  switch (problem) {
-    case ThemeNameProblem::kNone:
-      return u"";
-    case ThemeNameProblem::kEmpty:
-      return u"A theme's name cannot be empty.";
-    case ThemeNameProblem::kTooLong:
-      return u"A theme's name cannot be longer than 64 characters.";
-    case ThemeNameProblem::kForbiddenCharacter:
-      return u"A theme's name cannot contain any of these characters: < > : \" / \\ | ? *";
-    case ThemeNameProblem::kReservedName:
-      return u"A theme cannot be called \"Default\" or take a name Windows keeps for devices, "
-             u"such as CON, NUL, COM1 or LPT1.";
-    case ThemeNameProblem::kEndsWithDotOrSpace:
-      return u"A theme's name cannot end with a dot or a space.";
-    case ThemeNameProblem::kHoldsThemeExtension:
-      return u"A theme's name cannot contain \".lvkt\".";
-  }
-  return u"";
-}
-
 std::u16string ProposedThemeName(const std::u16string& text) {
   const std::vector<std::u16string> words = CleanWords(text);
   if (words.empty()) return kFallbackName;

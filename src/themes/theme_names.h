@@ -46,9 +46,6 @@ enum class ThemeNameProblem {
 // LPT0..LPT9, CONIN$, CONOUT$) -> kReservedName; a name ending in '.' or ' '.
 ThemeNameProblem CheckThemeName(const std::u16string& name);
 
-// The message shown for a refused name, one sentence naming the problem; empty for kNone.
-std::u16string ThemeNameProblemText(ThemeNameProblem problem);
-
 // A name proposed from the text: its first words (split at spaces and line breaks), joined
 // by single spaces, as many whole words as fit in 32 units (at least the first word, cut to
 // 32), with forbidden characters dropped and trailing dots and spaces trimmed; u"My theme"

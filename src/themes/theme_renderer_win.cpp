@@ -15,6 +15,7 @@
 #include "win/gdiplus.h"
 #include "win/png_encoder.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -28,8 +29,7 @@ constexpr int kEdgePixels = 2;
 
 void CheckStatus(Gdiplus::Status status, const wchar_t* what) {
   if (status != Gdiplus::Ok) {
-    throw win::Error(std::wstring(L"The text cannot be drawn: ") + what + L" (GDI+ status " +
-                     std::to_wstring(static_cast<int>(status)) + L")");
+    throw win::Error(win::Text(IDS_TEXT_CANNOT_BE_DRAWN, {what, std::to_wstring(static_cast<int>(status))}));
   }
 }
 
@@ -78,13 +78,13 @@ INT StyleOf(bool bold, bool italic) {
   return (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0);
 }
 
-const wchar_t* StyleName(INT style) {
+std::wstring StyleName(INT style) {
   switch (style) {
-    case Gdiplus::FontStyleBold: return L"bold";
-    case Gdiplus::FontStyleItalic: return L"italic";
-    case Gdiplus::FontStyleBoldItalic: return L"bold italic";
+    case Gdiplus::FontStyleBold: return win::Text(IDS_STYLE_BOLD);
+    case Gdiplus::FontStyleItalic: return win::Text(IDS_STYLE_ITALIC);
+    case Gdiplus::FontStyleBoldItalic: return win::Text(IDS_STYLE_BOLD_ITALIC);
   }
-  return L"regular";
+  return win::Text(IDS_STYLE_REGULAR);
 }
 
 // The recipe's font: its family when installed here, else the system's sans-serif.
@@ -102,7 +102,7 @@ class Typeface {
     if (installed_) return family_;
     const Gdiplus::FontFamily* stand_in = Gdiplus::FontFamily::GenericSansSerif();
     if (!stand_in) {
-      throw RecipeProblem(name_ + L" is not installed here, and no font can stand in for it.");
+      throw RecipeProblem(win::Text(IDS_FONT_NOT_INSTALLED, {name_}));
     }
     return *stand_in;
   }
@@ -120,10 +120,10 @@ class Typeface {
     for (const INT style : {Gdiplus::FontStyleRegular, Gdiplus::FontStyleBold,
                             Gdiplus::FontStyleItalic, Gdiplus::FontStyleBoldItalic}) {
       if (!Family().IsStyleAvailable(style)) continue;
-      styles += (styles.empty() ? L"" : L", ") + std::wstring(StyleName(style));
+      styles += (styles.empty() ? L"" : L", ") + StyleName(style);
     }
-    return std::wstring(name) + L" has no " + StyleName(style_) + L" style" +
-           (styles.empty() ? L"." : L" (its styles: " + styles + L").");
+    if (styles.empty()) return win::Text(IDS_FONT_LACKS_STYLE, {name, StyleName(style_)});
+    return win::Text(IDS_FONT_LACKS_STYLE_HAS, {name, StyleName(style_), styles});
   }
 
  private:
@@ -289,11 +289,9 @@ SizeRange TrimmedSizes(const TextLayout& layout) {
 }
 
 std::wstring TooLargeText(int width, int height) {
-  return L"The theme would be " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-         L" pixels, more than a theme may have (" + std::to_wstring(kMaxPictureSide) +
-         L" pixels a side, " + std::to_wstring(kMaxPictureSide) + L" x " +
-         std::to_wstring(kMaxPicturePixels / kMaxPictureSide) +
-         L" in all): make the text smaller or shorter.";
+  const std::wstring side = std::to_wstring(kMaxPictureSide);
+  return win::Text(IDS_THEME_TOO_LARGE, {std::to_wstring(width), std::to_wstring(height), side,
+                                         side + L" x " + std::to_wstring(kMaxPicturePixels / kMaxPictureSide)});
 }
 
 // The picture keeps only what is drawn, with one clear pixel all round.
@@ -408,7 +406,7 @@ std::vector<std::uint8_t> MakeThemeFile(const ThemeRecipe& recipe) {
   if (rendered.Empty()) return {};
   const std::vector<std::uint8_t> png = win::EncodePng(rendered.width, rendered.height, rendered.bgra);
   std::vector<std::uint8_t> file = WithTextChunk(png, kRecipeKeyword, SerializeRecipe(recipe));
-  if (file.empty()) throw win::Error(L"The theme's recipe cannot be stored in its picture");
+  if (file.empty()) throw win::Error(win::Text(IDS_RECIPE_CANNOT_BE_STORED));
   return file;
 }
 

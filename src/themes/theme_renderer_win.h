@@ -20,10 +20,6 @@ struct RenderedTheme {
   bool Empty() const { return width == 0 || height == 0; }
 };
 
-// Said when the text holds only spaces and so draws nothing.
-inline constexpr wchar_t kNothingToDrawText[] =
-    L"The text shows nothing: type some letters, not only spaces.";
-
 // Why a recipe cannot be drawn, in one sentence for the person who typed it: its font
 // lacks the style asked for, or the picture would be larger than a theme may be.
 class RecipeProblem : public win::Error {

@@ -3,32 +3,31 @@
 #include <commctrl.h>
 
 #include "win/controls.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
 
 // Places relative to the page, in tab order.
 const win::ControlSpec kRows[] = {
-    {kFadeUnderCursor, WC_BUTTONW, L"Fade while the mouse is over it", 9, 10, 268, 22,
+    {kFadeUnderCursor, WC_BUTTONW, IDS_FADE_UNDER_CURSOR, 9, 10, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kOutOfTheWay, WC_BUTTONW, L"Step aside for full-screen programs", 9, 36, 268, 22,
+    {kOutOfTheWay, WC_BUTTONW, IDS_OUT_OF_THE_WAY, 9, 36, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kHideFromCapture, WC_BUTTONW, L"Hide from screen sharing and screenshots", 9, 62, 268, 22,
+    {kHideFromCapture, WC_BUTTONW, IDS_HIDE_FROM_CAPTURE, 9, 62, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kHideFromCaptureUnavailable, WC_STATICW, L"Not available on this system", 27, 84, 250, 14, SS_LEFT},
-    {kScheduleLabel, WC_STATICW, L"Show the reminder:", 9, 112, 200, 14, SS_LEFT},
-    {kScheduleAlways, WC_BUTTONW, L"Always", 17, 130, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {kScheduleEvery, WC_BUTTONW, L"Every", 17, 156, 50, 20, BS_AUTORADIOBUTTON},
-    {kEveryMinutes, WC_EDITW, L"20", 69, 156, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
-    {kMinutesFor, WC_STATICW, L"minutes, for", 117, 159, 80, 14, SS_LEFT},
-    {kForSeconds, WC_EDITW, L"30", 69, 182, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kSecondsLabel, WC_STATICW, L"seconds", 117, 185, 80, 14, SS_LEFT},
-    {kSoundEnabled, WC_BUTTONW, L"Sound:", 9, 219, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
-    {kSoundChoice, WC_COMBOBOXW, L"", 72, 218, 206, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 84, 250, 14, SS_LEFT},
+    {kScheduleLabel, WC_STATICW, IDS_SHOW_THE_REMINDER, 9, 112, 200, 14, SS_LEFT},
+    {kScheduleAlways, WC_BUTTONW, IDS_SCHEDULE_ALWAYS, 17, 130, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {kScheduleEvery, WC_BUTTONW, IDS_SCHEDULE_EVERY, 17, 156, 50, 20, BS_AUTORADIOBUTTON},
+    {kEveryMinutes, WC_EDITW, 0, 69, 156, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {kMinutesFor, WC_STATICW, IDS_MINUTES_FOR, 117, 159, 80, 14, SS_LEFT},
+    {kForSeconds, WC_EDITW, 0, 69, 182, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kSecondsLabel, WC_STATICW, IDS_SECONDS, 117, 185, 80, 14, SS_LEFT},
+    {kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 219, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
+    {kSoundChoice, WC_COMBOBOXW, 0, 72, 218, 206, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
 
-constexpr wchar_t kSystemSoundEntry[] = L"Windows notification sound";
-constexpr wchar_t kChooseSoundEntry[] = L"Choose a sound file...";
 
 // The file's name without its folders, as the list shows it.
 std::wstring FileNameOf(const std::wstring& path) {
@@ -129,9 +128,9 @@ void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSc
 void BehaviourPage::ShowSound(const BehaviourChoices& choices) {
   HWND list = Control(kSoundChoice);
   win::ClearComboBox(list);
-  win::AddComboItem(list, kSystemSoundEntry);
+  win::AddComboItem(list, win::Text(IDS_SYSTEM_SOUND));
   if (!choices.sound_file.empty()) win::AddComboItem(list, FileNameOf(choices.sound_file));
-  win::AddComboItem(list, kChooseSoundEntry);
+  win::AddComboItem(list, win::Text(IDS_CHOOSE_SOUND_FILE));
   win::SetComboSelection(list, choices.sound_file.empty() ? 0 : 1);
 }
 

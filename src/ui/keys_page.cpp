@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win/controls.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -12,19 +13,22 @@ namespace {
 constexpr int kRowTop = 32;
 constexpr int kRowHeight = 58;
 
-const wchar_t* const kCommandLabels[kHotkeyCommands] = {L"Show reminders now:", L"Pause / resume:",
-                                                       L"Click-through on/off:"};
+constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KEY_PAUSE_LABEL,
+                                                 IDS_KEY_CLICK_THROUGH_LABEL};
+// Three buttons of one name, each with its own access key.
+constexpr UINT kClearButtons[kHotkeyCommands] = {IDS_KEY_CLEAR_SHOW_NOW, IDS_KEY_CLEAR_PAUSE,
+                                                 IDS_KEY_CLEAR_CLICK_THROUGH};
 
 // Places relative to the page, in tab order: each label before its field.
 std::vector<win::ControlSpec> Rows() {
   std::vector<win::ControlSpec> rows{
-      {kKeysIntro, WC_STATICW, L"Keys that work in every program:", 9, 10, 269, 14, SS_LEFT}};
+      {kKeysIntro, WC_STATICW, IDS_KEYS_INTRO, 9, 10, 269, 14, SS_LEFT}};
   for (int i = 0; i < kHotkeyCommands; ++i) {
     const int y = kRowTop + i * kRowHeight;
     rows.push_back({kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, y, 269, 14, SS_LEFT});
-    rows.push_back({kHotkeyFieldFirst + i, HOTKEY_CLASSW, L"", 9, y + 16, 190, 21, WS_BORDER | WS_TABSTOP});
-    rows.push_back({kHotkeyClearFirst + i, WC_BUTTONW, L"Clear", 205, y + 15, 73, 23, BS_PUSHBUTTON | WS_TABSTOP});
-    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, L"", 9, y + 40, 269, 14, SS_LEFT | SS_NOPREFIX});
+    rows.push_back({kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, y + 16, 190, 21, WS_BORDER | WS_TABSTOP});
+    rows.push_back({kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, y + 15, 73, 23, BS_PUSHBUTTON | WS_TABSTOP});
+    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, 0, 9, y + 40, 269, 14, SS_LEFT | SS_NOPREFIX});
   }
   return rows;
 }

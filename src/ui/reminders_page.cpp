@@ -10,35 +10,32 @@
 #include "win/controls.h"
 #include "win/screen.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
 
 // Places relative to the page, in tab order.
 const win::ControlSpec kRows[] = {
-    {kRemindersLabel, WC_STATICW, L"Reminders:", 9, 9, 60, 13, SS_LEFT},
-    {kReminderList, WC_LISTBOXW, L"", 9, 26, 180, 124,
+    {kRemindersLabel, WC_STATICW, IDS_REMINDERS_LABEL, 9, 9, 60, 13, SS_LEFT},
+    {kReminderList, WC_LISTBOXW, 0, 9, 26, 180, 124,
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    {kAddReminder, WC_BUTTONW, L"Add", 197, 26, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kRemoveReminder, WC_BUTTONW, L"Remove...", 197, 57, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kReminderMonitorLabel, WC_STATICW, L"Monitor:", 9, 165, 44, 13, SS_LEFT},
-    {kReminderMonitor, WC_COMBOBOXW, L"", 58, 161, 217, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kReminderNameLabel, WC_STATICW, L"Name:", 9, 196, 34, 13, SS_LEFT},
-    {kReminderName, WC_EDITW, L"", 49, 192, 140, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {kRenameReminder, WC_BUTTONW, L"Rename", 197, 190, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kReminderEnabled, WC_BUTTONW, L"Enabled", 9, 222, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kAddReminder, WC_BUTTONW, IDS_ADD_REMINDER, 197, 26, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kRemoveReminder, WC_BUTTONW, IDS_REMOVE_REMINDER, 197, 57, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kReminderMonitorLabel, WC_STATICW, IDS_MONITOR_LABEL, 9, 165, 44, 13, SS_LEFT},
+    {kReminderMonitor, WC_COMBOBOXW, 0, 58, 161, 217, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kReminderNameLabel, WC_STATICW, IDS_NAME_LABEL, 9, 196, 34, 13, SS_LEFT},
+    {kReminderName, WC_EDITW, 0, 49, 192, 140, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {kRenameReminder, WC_BUTTONW, IDS_RENAME_REMINDER, 197, 190, 78, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 222, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
 };
 
-constexpr wchar_t kOffMark[] = L" (off)";
-
-std::wstring EntryFor(const Reminder& reminder) {
-  return reminder.enabled ? reminder.name : reminder.name + kOffMark;
+// A disabled reminder is marked in the list: "Tea (off)".
+std::wstring EntryFor(const std::wstring& name, bool enabled) {
+  return enabled ? name : win::Text(IDS_REMINDER_OFF, {name});
 }
 
-std::wstring NameRule() {
-  return L"A reminder's name must have 1 to " + std::to_wstring(kMaxReminderNameLength) +
-         L" characters (spaces at either end do not count) and no control characters.";
-}
+std::wstring NameRule() { return win::Text(IDS_REMINDER_NAME_RULE, {std::to_wstring(kMaxReminderNameLength)}); }
 
 // A device name as the user knows it: "\\.\DISPLAY2" is shown as "DISPLAY2".
 std::wstring MonitorEntry(const std::u16string& device) {
@@ -70,7 +67,11 @@ void RemindersPage::SetReminders(const std::vector<Reminder>& reminders, std::si
   HWND list = Control(kReminderList);
   const int top = win::ListTopIndex(list);
   win::ClearListBox(list);
-  for (const Reminder& reminder : reminders) win::AddListItem(list, EntryFor(reminder));
+  names_.clear();
+  for (const Reminder& reminder : reminders) {
+    win::AddListItem(list, EntryFor(reminder.name, reminder.enabled));
+    names_.push_back(reminder.name);
+  }
   const bool any = !reminders.empty();
   selected = std::min(selected, any ? reminders.size() - 1 : 0);
   win::SetListTopIndex(list, top);
@@ -131,15 +132,15 @@ MonitorChoice RemindersPage::ChosenMonitor() const {
 // Read afresh at each showing, so a monitor plugged in meanwhile is offered.
 void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
   monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, u""}, MonitorChoice{MonitorKind::kUnderCursor, u""}};
-  std::vector<std::wstring> entries = {L"Primary", L"The one with the cursor"};
+  std::vector<std::wstring> entries = {win::Text(IDS_MONITOR_PRIMARY), win::Text(IDS_MONITOR_WITH_CURSOR)};
   bool chosen_listed = chosen.kind != MonitorKind::kNamed;
   for (const win::MonitorSummary& monitor : win::Monitors()) {
     const std::u16string device = win::ToU16(monitor.area.device);
     if (device.empty()) continue;
     const RECT& work = monitor.area.work;
     monitor_choices_.push_back({MonitorKind::kNamed, device});
-    entries.push_back(MonitorEntry(device) + L" (" + std::to_wstring(work.right - work.left) + L" x " +
-                      std::to_wstring(work.bottom - work.top) + L")");
+    entries.push_back(win::Text(IDS_MONITOR_WITH_SIZE, {MonitorEntry(device), std::to_wstring(work.right - work.left),
+                                                        std::to_wstring(work.bottom - work.top)}));
     if (chosen.kind == MonitorKind::kNamed && SameDevice(chosen.device, monitor.area.device)) {
       monitor_choices_.back().device = chosen.device;
       chosen_listed = true;
@@ -147,7 +148,7 @@ void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
   }
   if (!chosen_listed) {
     monitor_choices_.push_back(chosen);
-    entries.push_back(MonitorEntry(chosen.device) + L" (not connected)");
+    entries.push_back(win::Text(IDS_MONITOR_NOT_CONNECTED, {MonitorEntry(chosen.device)}));
   }
   HWND list = Control(kReminderMonitor);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
@@ -156,20 +157,13 @@ void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
   SendMessageW(list, CB_SETCURSEL, at == monitor_choices_.end() ? 0 : at - monitor_choices_.begin(), 0);
 }
 
-// The box and the entry agree before the click: an enabled reminder's entry is its
-// name alone, a disabled one's ends in the mark. So the mark is added to or taken off
-// the end, which is exact even for a name that itself ends in " (off)".
+// The selected entry follows its box at once, before whoever listens shows the
+// reminders again.
 void RemindersPage::MarkSelected(bool enabled) {
   HWND list = Control(kReminderList);
   const int index = win::ListSelection(list);
-  std::wstring entry = win::ListItemText(list, index);
-  const std::wstring mark = kOffMark;
-  if (!enabled) {
-    entry += mark;
-  } else if (entry.ends_with(mark)) {
-    entry.resize(entry.size() - mark.size());
-  }
-  win::SetListItemText(list, index, entry);
+  if (index < 0 || static_cast<std::size_t>(index) >= names_.size()) return;
+  win::SetListItemText(list, index, EntryFor(names_[index], enabled));
 }
 
 }  // namespace luvek

@@ -63,6 +63,8 @@ class RemindersPage {
   HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
   // The mark of the selected entry follows its "Enabled" box.
   void MarkSelected(bool enabled);
+  // The names of the reminders shown, in their order.
+  std::vector<std::wstring> names_;
   void ShowMonitors(const MonitorChoice& chosen);
 
   win::TabSheet sheet_;

@@ -20,6 +20,7 @@
 #include "win/png_loading.h"
 #include "win/shell.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -29,40 +30,42 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 // WS_EX_APPWINDOW from the one before.
 constexpr DWORD kFormExStyle = 0;
 
-constexpr wchar_t kAboutDetailsText[] =
-    L"Luvek\r\nVersion " LUVEK_SHORT_VERSION L"\r\n\r\nFreeware: free to use and share.\r\n\r\nMade by Marlowind";
+
+// The tabs' captions, in the order of the pages.
+constexpr UINT kPageCaptions[] = {IDS_TAB_REMINDERS, IDS_TAB_SETTINGS, IDS_TAB_BEHAVIOUR,
+                                  IDS_TAB_WHEN,      IDS_TAB_KEYS,     IDS_TAB_ABOUT};
 
 // The Settings page, positions relative to the page. Rows are in tab order, which
 // follows the page from top to bottom and left to right: the dialog keys follow the
 // order of creation.
 const win::ControlSpec kSettingsPage[] = {
-    {kAlignWhereIPutIt, WC_BUTTONW, L"Where I Put It", 192, 4, 86, 23,
+    {kAlignWhereIPutIt, WC_BUTTONW, IDS_WHERE_I_PUT_IT, 192, 4, 86, 23,
      BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-    {kAlignCenterRight, WC_BUTTONW, L"Center Right", 192, 30, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kAlignBottomRight, WC_BUTTONW, L"Bottom Right", 192, 56, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kNewTheme, WC_BUTTONW, L"New...", 192, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kEditTheme, WC_BUTTONW, L"Edit...", 237, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-    {kThemeLabel, WC_STATICW, L"Text Theme:", 9, 114, 61, 13, SS_LEFT},
-    {kThemeList, WC_COMBOBOXW, L"", 88, 110, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kTextsLabel, WC_STATICW, L"", 9, 137, 269, 13, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS},
-    {kAddText, WC_BUTTONW, L"Add text", 9, 153, 64, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kRemoveText, WC_BUTTONW, L"Remove text", 77, 153, 80, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kShuffleTexts, WC_BUTTONW, L"Shuffle", 163, 154, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kOpacityLabel, WC_STATICW, L"Opacity:", 9, 186, 41, 13, SS_LEFT},
-    {kOpacityTracker, TRACKBAR_CLASSW, L"", 58, 180, 217, 30,
+    {kAlignCenterRight, WC_BUTTONW, IDS_CENTER_RIGHT, 192, 30, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAlignBottomRight, WC_BUTTONW, IDS_BOTTOM_RIGHT, 192, 56, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kNewTheme, WC_BUTTONW, IDS_NEW_THEME, 192, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kEditTheme, WC_BUTTONW, IDS_EDIT_THEME, 237, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kThemeLabel, WC_STATICW, IDS_TEXT_THEME_LABEL, 9, 114, 61, 13, SS_LEFT},
+    {kThemeList, WC_COMBOBOXW, 0, 88, 110, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kTextsLabel, WC_STATICW, 0, 9, 137, 269, 13, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS},
+    {kAddText, WC_BUTTONW, IDS_ADD_TEXT, 9, 153, 64, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kRemoveText, WC_BUTTONW, IDS_REMOVE_TEXT, 77, 153, 80, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kShuffleTexts, WC_BUTTONW, IDS_SHUFFLE_TEXTS, 163, 154, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kOpacityLabel, WC_STATICW, IDS_OPACITY_LABEL, 9, 186, 41, 13, SS_LEFT},
+    {kOpacityTracker, TRACKBAR_CLASSW, 0, 58, 180, 217, 30,
      TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP},
-    {kClickThrough, WC_BUTTONW, L"Click Through Text", 9, 210, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kStartWithWindows, WC_BUTTONW, L"Start with Windows", 9, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kShowSplash, WC_BUTTONW, L"Show Splash", 163, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kClickThrough, WC_BUTTONW, IDS_CLICK_THROUGH_TEXT, 9, 210, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kShowSplash, WC_BUTTONW, IDS_SHOW_SPLASH, 163, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
 };
 // The preview sits at the page's top left, beside the placement buttons.
 constexpr int kPreviewWidth = 186;
 constexpr int kPreviewHeight = 105;
 
 const win::ControlSpec kAboutPage[] = {
-    {kDonate, WC_BUTTONW, L"Donate", 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kWebsite, WC_BUTTONW, L"Website", 204, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kAboutDetails, WC_STATICW, kAboutDetailsText, 3, 136, 164, 91, SS_LEFT},
+    {kDonate, WC_BUTTONW, IDS_DONATE, 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kWebsite, WC_BUTTONW, IDS_WEBSITE, 204, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAboutDetails, WC_STATICW, 0, 3, 136, 164, 91, SS_LEFT | SS_NOPREFIX},
 };
 
 const win::WindowClass& SettingsClass() {
@@ -119,7 +122,7 @@ void SettingsWindow::CreateFrame() {
   CreateHandle(params);
   background_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
 
-  const win::ControlSpec pages{kPages, WC_TABCONTROLW, L"", 0, 0, kSettingsClientWidth,
+  const win::ControlSpec pages{kPages, WC_TABCONTROLW, 0, 0, 0, kSettingsClientWidth,
                                kSettingsClientHeight, WS_CLIPCHILDREN};
   HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
   // The dialog keys look for controls only inside windows marked as holding some.
@@ -128,8 +131,9 @@ void SettingsWindow::CreateFrame() {
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   int position = 0;
-  for (const wchar_t* caption : {L"Reminders", L"Settings", L"Behaviour", L"When", L"Keys", L"About"}) {
-    item.pszText = const_cast<wchar_t*>(caption);
+  for (UINT caption : kPageCaptions) {
+    std::wstring text = win::Text(caption);
+    item.pszText = text.data();
     SendMessageW(tabs, TCM_INSERTITEMW, position++, reinterpret_cast<LPARAM>(&item));
   }
   const RECT sheet = PageArea(tabs, 96);
@@ -237,6 +241,7 @@ void SettingsWindow::CreateSettingsPage() {
 void SettingsWindow::CreateAboutPage() {
   const auto font = static_cast<HFONT>(font_.Get());
   for (const auto& row : kAboutPage) win::CreateControl(about_page_.Handle(), row, font);
+  SetWindowTextW(Control(kAboutDetails), win::Text(IDS_ABOUT_DETAILS, {L"" LUVEK_SHORT_VERSION}).c_str());
   RECT sheet{};
   GetClientRect(about_page_.Handle(), &sheet);
   about_header_.Create(about_page_.Handle(), 0, 0, sheet.right, 128,
@@ -401,10 +406,14 @@ void SettingsWindow::ChooseSoundFile() {
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = Handle();
-  dialog.lpstrFilter = L"WAV sounds (*.wav)\0*.wav\0All files\0*.*\0";
+  // The string table keeps the filter's parts apart with "|": the dialog wants NULs.
+  std::wstring filter = win::Text(IDS_SOUND_FILE_FILTER);
+  std::replace(filter.begin(), filter.end(), L'|', L'\0');
+  const std::wstring title = win::Text(IDS_CHOOSE_SOUND_TITLE);
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrTitle = L"Choose a sound";
+  dialog.lpstrTitle = title.c_str();
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (GetOpenFileNameW(&dialog)) events_.OnSoundFileChosen(path);
 }
@@ -427,10 +436,10 @@ void SettingsWindow::OnTextsCommand(int id) {
 
 void SettingsWindow::ShowTexts(const std::vector<std::wstring>& texts) {
   texts_ = texts;
-  std::wstring label = L"Texts: ";
-  if (texts.empty()) label += L"only the chosen theme";
-  for (std::size_t i = 0; i < texts.size(); ++i) label += (i ? L", " : L"") + texts[i];
-  SetWindowTextW(Control(kTextsLabel), label.c_str());
+  std::wstring list;
+  for (std::size_t i = 0; i < texts.size(); ++i) list += (i ? L", " : L"") + texts[i];
+  if (texts.empty()) list = win::Text(IDS_TEXTS_ONLY_CHOSEN);
+  SetWindowTextW(Control(kTextsLabel), win::Text(IDS_TEXTS_LABEL, {list}).c_str());
   EnableTextButtons();
 }
 

@@ -16,6 +16,7 @@
 #include "win/dpi.h"
 #include "win/error.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -33,32 +34,32 @@ constexpr UINT kPreviewDelayMs = 150;
 
 // Rows in tab order: the dialog keys follow the order of creation.
 const win::ControlSpec kControls[] = {
-    {kMakerTextLabel, WC_STATICW, L"Text:", 9, 9, 100, 13, SS_LEFT},
-    {kMakerText, WC_EDITW, L"", 9, 24, 250, 70,
+    {kMakerTextLabel, WC_STATICW, IDS_MAKER_TEXT_LABEL, 9, 9, 100, 13, SS_LEFT},
+    {kMakerText, WC_EDITW, 0, 9, 24, 250, 70,
      ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    {kMakerFontLabel, WC_STATICW, L"Font:", 270, 9, 100, 13, SS_LEFT},
-    {kMakerFont, WC_COMBOBOXW, L"", 270, 24, 181, 240, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kMakerSizeLabel, WC_STATICW, L"Size:", 270, 56, 28, 13, SS_LEFT},
-    {kMakerSize, WC_EDITW, L"", 300, 52, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kMakerBold, WC_BUTTONW, L"Bold", 356, 52, 45, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kMakerItalic, WC_BUTTONW, L"Italic", 403, 52, 50, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kMakerTextColour, WC_BUTTONW, L"Text colour...", 270, 80, 110, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kMakerTextSwatch, WC_STATICW, L"", 386, 82, 24, 19, SS_LEFT | WS_BORDER},
-    {kMakerOutlineColour, WC_BUTTONW, L"Outline colour...", 270, 108, 110, 23,
+    {kMakerFontLabel, WC_STATICW, IDS_MAKER_FONT_LABEL, 270, 9, 100, 13, SS_LEFT},
+    {kMakerFont, WC_COMBOBOXW, 0, 270, 24, 181, 240, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kMakerSizeLabel, WC_STATICW, IDS_MAKER_SIZE_LABEL, 270, 56, 28, 13, SS_LEFT},
+    {kMakerSize, WC_EDITW, 0, 300, 52, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kMakerBold, WC_BUTTONW, IDS_MAKER_BOLD, 356, 52, 45, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerItalic, WC_BUTTONW, IDS_MAKER_ITALIC, 403, 52, 50, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerTextColour, WC_BUTTONW, IDS_MAKER_TEXT_COLOUR, 270, 80, 110, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kMakerTextSwatch, WC_STATICW, 0, 386, 82, 24, 19, SS_LEFT | WS_BORDER},
+    {kMakerOutlineColour, WC_BUTTONW, IDS_MAKER_OUTLINE_COLOUR, 270, 108, 110, 23,
      BS_PUSHBUTTON | WS_TABSTOP},
-    {kMakerOutlineSwatch, WC_STATICW, L"", 386, 110, 24, 19, SS_LEFT | WS_BORDER},
-    {kMakerOutlineLabel, WC_STATICW, L"Outline width:", 9, 104, 78, 13, SS_LEFT},
-    {kMakerOutlineWidth, WC_EDITW, L"", 90, 100, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kMakerShadow, WC_BUTTONW, L"Soft shadow", 150, 100, 100, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kMakerAlignLabel, WC_STATICW, L"Align lines:", 9, 132, 78, 13, SS_LEFT},
-    {kMakerAlign, WC_COMBOBOXW, L"", 90, 128, 90, 100, CBS_DROPDOWNLIST | WS_TABSTOP},
-    {kMakerNameLabel, WC_STATICW, L"Theme name:", 9, 160, 78, 13, SS_LEFT},
-    {kMakerName, WC_EDITW, L"", 90, 156, 250, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {kMakerSave, WC_BUTTONW, L"Save", 295, 310, 75, 25, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {kMakerCancel, WC_BUTTONW, L"Cancel", 376, 310, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
+    {kMakerOutlineSwatch, WC_STATICW, 0, 386, 110, 24, 19, SS_LEFT | WS_BORDER},
+    {kMakerOutlineLabel, WC_STATICW, IDS_MAKER_OUTLINE_WIDTH_LABEL, 9, 104, 78, 13, SS_LEFT},
+    {kMakerOutlineWidth, WC_EDITW, 0, 90, 100, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kMakerShadow, WC_BUTTONW, IDS_MAKER_SHADOW, 150, 100, 100, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kMakerAlignLabel, WC_STATICW, IDS_MAKER_ALIGN_LABEL, 9, 132, 78, 13, SS_LEFT},
+    {kMakerAlign, WC_COMBOBOXW, 0, 90, 128, 90, 100, CBS_DROPDOWNLIST | WS_TABSTOP},
+    {kMakerNameLabel, WC_STATICW, IDS_MAKER_NAME_LABEL, 9, 160, 78, 13, SS_LEFT},
+    {kMakerName, WC_EDITW, 0, 90, 156, 250, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {kMakerSave, WC_BUTTONW, IDS_MAKER_SAVE, 295, 310, 75, 25, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {kMakerCancel, WC_BUTTONW, IDS_MAKER_CANCEL, 376, 310, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
-constexpr const wchar_t* kAlignments[] = {L"Left", L"Centre", L"Right"};
+constexpr UINT kAlignments[] = {IDS_ALIGN_LEFT, IDS_ALIGN_CENTRE, IDS_ALIGN_RIGHT};
 
 // The fonts offered to a new theme, the first one installed.
 constexpr const wchar_t* kPreferredFonts[] = {L"Segoe UI", L"DejaVu Sans", L"Arial", L"Tahoma"};
@@ -154,7 +155,7 @@ void ThemeMakerWindow::CreateControls() {
   SetWindowLongPtrW(win::AttachSpin(Handle(), Control(kMakerOutlineWidth), 0, kMaxOutline), GWLP_ID,
                     kMakerOutlineSpin);
   SendMessageW(Control(kMakerText), EM_SETLIMITTEXT, kMaxRecipeTextUnits, 0);
-  for (const wchar_t* alignment : kAlignments) win::AddComboItem(Control(kMakerAlign), alignment);
+  for (UINT alignment : kAlignments) win::AddComboItem(Control(kMakerAlign), win::Text(alignment));
   try {
     for (const std::wstring& family : InstalledFontFamilies()) {
       win::AddComboItem(Control(kMakerFont), family);
@@ -260,12 +261,12 @@ void ThemeMakerWindow::UpdatePreview() {
     // True size: as the overlay shows it on a monitor of this window's DPI.
     const RenderedTheme rendered = RenderRecipe(recipe, win::ScaleOf(dpi_));
     if (rendered.Empty()) {
-      preview_.SetMessage(kNothingToDrawText);
+      preview_.SetMessage(win::Text(IDS_TEXT_SHOWS_NOTHING));
     } else {
       preview_.SetPicture(ToPngImage(rendered));
     }
   } catch (const std::bad_alloc&) {
-    preview_.SetMessage(L"There is not enough memory to draw the text this large.");
+    preview_.SetMessage(win::Text(IDS_MAKER_NOT_ENOUGH_MEMORY));
   } catch (const std::exception& e) {
     preview_.SetMessage(win::DescribeException(e));
   }

@@ -7,33 +7,34 @@
 #include <string>
 
 #include "win/controls.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
 
 // Places relative to the page, in tab order.
 const win::ControlSpec kRows[] = {
-    {kAwayEnabled, WC_BUTTONW, L"Hold back while I am away", 9, 8, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kAwayAfterLabel, WC_STATICW, L"after", 27, 35, 30, 14, SS_LEFT},
-    {kAwayMinutes, WC_EDITW, L"5", 60, 32, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kAwayMinutesLabel, WC_STATICW, L"minutes without input", 120, 35, 150, 14, SS_LEFT},
-    {kAwayIsBreak, WC_BUTTONW, L"Count time away as a break", 27, 56, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kQuietEnabled, WC_BUTTONW, L"Hold back while Windows asks for quiet", 9, 84, 268, 22,
+    {kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 8, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kAwayAfterLabel, WC_STATICW, IDS_AWAY_AFTER, 27, 35, 30, 14, SS_LEFT},
+    {kAwayMinutes, WC_EDITW, 0, 60, 32, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 35, 150, 14, SS_LEFT},
+    {kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 56, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 84, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kCallEnabled, WC_BUTTONW, L"Hold back during calls", 9, 110, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingHoursEnabled, WC_BUTTONW, L"Only during working hours:", 9, 138, 268, 22,
+    {kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 110, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingHoursEnabled, WC_BUTTONW, IDS_WORKING_HOURS_ENABLED, 9, 138, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 0, WC_BUTTONW, L"", 9, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 1, WC_BUTTONW, L"", 47, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 2, WC_BUTTONW, L"", 85, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 3, WC_BUTTONW, L"", 123, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 4, WC_BUTTONW, L"", 161, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 5, WC_BUTTONW, L"", 199, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 6, WC_BUTTONW, L"", 237, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkFromLabel, WC_STATICW, L"From", 27, 194, 30, 14, SS_LEFT},
-    {kWorkFrom, WC_COMBOBOXW, L"", 60, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kWorkToLabel, WC_STATICW, L"to", 158, 194, 16, 14, SS_LEFT},
-    {kWorkTo, WC_COMBOBOXW, L"", 178, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kWorkingDayFirst + 0, WC_BUTTONW, 0, 9, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 1, WC_BUTTONW, 0, 47, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 2, WC_BUTTONW, 0, 85, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 3, WC_BUTTONW, 0, 123, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 4, WC_BUTTONW, 0, 161, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 5, WC_BUTTONW, 0, 199, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkingDayFirst + 6, WC_BUTTONW, 0, 237, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWorkFromLabel, WC_STATICW, IDS_WORK_FROM, 27, 194, 30, 14, SS_LEFT},
+    {kWorkFrom, WC_COMBOBOXW, 0, 60, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kWorkToLabel, WC_STATICW, IDS_WORK_TO, 158, 194, 16, 14, SS_LEFT},
+    {kWorkTo, WC_COMBOBOXW, 0, 178, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
 
 constexpr int kQuarterHour = 15;

@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "win/dpi.h"
+#include "base/ui_text.h"
 #include "win/error.h"
+#include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 
@@ -14,22 +17,24 @@ namespace {
 
 // Width the control needs to show its text in one line: labels size themselves to
 // their text, and a check box needs room for its box besides. Fonts differ a little
-// between systems, and a clipped word helps nobody.
-int WidthForText(const ControlSpec& row, HFONT font, int width, UINT dpi) {
+// between systems and texts between languages, and a clipped word helps nobody.
+int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UINT dpi) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
   const bool check_box = (row.style & 0xF) == BS_AUTOCHECKBOX &&
                          std::wstring_view(row.window_class) == WC_BUTTONW;
   if (!label && !check_box) return width;
+  std::wstring text = ControlText(control);
+  if (!(label && (row.style & SS_NOPREFIX))) text = ToWide(WithoutAccessKeyMark(ToU16(text)));
   WindowDc screen(nullptr);
   SelectGuard select(screen.Get(), font);
   int widest = 0;
-  std::wstring_view text = row.text;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(L'\r'), text.size());
+  std::wstring_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(L'\r'), rest.size());
     SIZE extent{};
-    GetTextExtentPoint32W(screen.Get(), text.data(), static_cast<int>(end), &extent);
+    GetTextExtentPoint32W(screen.Get(), rest.data(), static_cast<int>(end), &extent);
     widest = std::max<int>(widest, extent.cx);
-    text.remove_prefix(std::min(end + 2, text.size()));
+    rest.remove_prefix(std::min(end + 2, rest.size()));
   }
   const int needed = check_box ? widest + CheckBoxWidth(dpi) + Scaled(8, dpi) : widest;
   return std::max(width, needed);
@@ -38,20 +43,22 @@ int WidthForText(const ControlSpec& row, HFONT font, int width, UINT dpi) {
 }  // namespace
 
 HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy, UINT dpi) {
-  HWND control = CreateWindowExW(0, row.window_class, row.text, WS_CHILD | WS_VISIBLE | row.style,
-                                 Scaled(row.x + dx, dpi), Scaled(row.y + dy, dpi),
-                                 WidthForText(row, font, Scaled(row.width, dpi), dpi),
+  const std::wstring text = row.text ? Text(row.text) : std::wstring();
+  HWND control = CreateWindowExW(0, row.window_class, text.c_str(), WS_CHILD | WS_VISIBLE | row.style,
+                                 Scaled(row.x + dx, dpi), Scaled(row.y + dy, dpi), Scaled(row.width, dpi),
                                  Scaled(row.height, dpi), parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  GetModuleHandleW(nullptr), nullptr);
-  if (!control) ThrowSystemError(L"Cannot create a control", GetLastError());
+  if (!control) ThrowSystemError(Text(IDS_CANNOT_CREATE_CONTROL), GetLastError());
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowPos(control, nullptr, 0, 0, WidthForText(control, row, font, Scaled(row.width, dpi), dpi),
+               Scaled(row.height, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return control;
 }
 
 void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi) {
   SetWindowPos(control, nullptr, Scaled(row.x, dpi), Scaled(row.y, dpi),
-               WidthForText(row, font, Scaled(row.width, dpi), dpi), Scaled(row.height, dpi),
+               WidthForText(control, row, font, Scaled(row.width, dpi), dpi), Scaled(row.height, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -12,7 +12,7 @@ namespace luvek::win {
 struct ControlSpec {
   int id;
   const wchar_t* window_class;
-  const wchar_t* text;
+  UINT text;  // its identifier in the string tables (see Text), 0 for none
   int x, y, width, height;
   DWORD style;  // added to WS_CHILD | WS_VISIBLE
 };

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 
 DibSection::DibSection() : dc_(CreateCompatibleDC(nullptr)) {
-  if (!dc_) ThrowSystemError(L"Cannot create a memory device context", GetLastError());
+  if (!dc_) ThrowSystemError(Text(IDS_CANNOT_CREATE_DC), GetLastError());
 }
 
 DibSection::~DibSection() { Release(); }
@@ -33,8 +34,7 @@ void DibSection::Reset(int width, int height) {
   void* bits = nullptr;
   GdiObject bitmap(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || !bits) {
-    ThrowSystemError(L"Cannot create a bitmap of " + std::to_wstring(width) + L" x " +
-                         std::to_wstring(height) + L" pixels",
+    ThrowSystemError(Text(IDS_CANNOT_CREATE_BITMAP, {std::to_wstring(width), std::to_wstring(height)}),
                      GetLastError());
   }
   bitmap_ = std::move(bitmap);

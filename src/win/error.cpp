@@ -1,4 +1,5 @@
 #include "win/error.h"
+#include "win/texts.h"
 
 #include <cstdio>
 
@@ -22,7 +23,7 @@ std::wstring SystemMessage(DWORD code) {
 
 void ThrowSystemError(const std::wstring& what, DWORD code) {
   std::wstring detail = SystemMessage(code);
-  if (detail.empty()) detail = L"system error " + std::to_wstring(code);
+  if (detail.empty()) detail = Text(IDS_SYSTEM_ERROR, {std::to_wstring(code)});
   throw Error(what + L": " + detail);
 }
 

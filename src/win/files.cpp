@@ -8,6 +8,7 @@
 
 #include "win/error.h"
 #include "win/handles.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 
@@ -19,9 +20,9 @@ FileHandle OpenForReading(const std::wstring& path) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowSystemError(L"Cannot open " + path, GetLastError());
+  if (!file) ThrowSystemError(Text(IDS_CANNOT_OPEN, {path}), GetLastError());
   // A device (CON, a pipe) could block a read for ever or never end.
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw Error(path + L" is not a file");
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw Error(Text(IDS_NOT_A_FILE, {path}));
   return file;
 }
 
@@ -32,7 +33,7 @@ std::size_t ReadInto(HANDLE file, std::uint8_t* bytes, std::size_t size, const s
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file, bytes + done, want, &got, nullptr)) {
-      ThrowSystemError(L"Cannot read " + path, GetLastError());
+      ThrowSystemError(Text(IDS_CANNOT_READ, {path}), GetLastError());
     }
     if (got == 0) break;  // the file shrank while we read it
     done += got;
@@ -45,9 +46,9 @@ std::size_t ReadInto(HANDLE file, std::uint8_t* bytes, std::size_t size, const s
 std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes) {
   FileHandle file = OpenForReading(path);
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError(L"Cannot read " + path, GetLastError());
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError(Text(IDS_CANNOT_READ, {path}), GetLastError());
   if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
-    throw Error(L"The file " + path + L" is too large");
+    throw Error(Text(IDS_FILE_TOO_LARGE, {path}));
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
   bytes.resize(ReadInto(file.Get(), bytes.data(), bytes.size(), path));
@@ -78,13 +79,13 @@ std::wstring ProgramPath() {
   for (;;) {
     const DWORD size = static_cast<DWORD>(path.size());
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
-    if (length == 0) ThrowSystemError(L"Cannot find the program's own path", GetLastError());
+    if (length == 0) ThrowSystemError(Text(IDS_OWN_PATH_UNKNOWN), GetLastError());
     // A path that filled the buffer may have been cut (older systems do not even say so).
     if (length < size) {
       path.resize(length);
       return path;
     }
-    if (size >= (1u << 20)) throw Error(L"The program's own path is too long");
+    if (size >= (1u << 20)) throw Error(Text(IDS_OWN_PATH_TOO_LONG));
     path.resize(size * 2);
   }
 }
@@ -105,7 +106,7 @@ std::wstring ParentOf(const std::wstring& path) {
 
 bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* security) {
   const std::wstring folder = WithoutTrailingSeparators(path);
-  if (folder.empty()) throw Error(L"Cannot create a folder with an empty name");
+  if (folder.empty()) throw Error(Text(IDS_FOLDER_NAME_EMPTY));
   if (DirectoryExists(folder)) return true;
   const std::wstring parent = ParentOf(folder);
   // A drive root ("C:") or a bare name has no parent left to create.
@@ -118,7 +119,7 @@ bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* secur
   if (error == ERROR_ALREADY_EXISTS) return DirectoryExists(folder);
   if (error == ERROR_INVALID_NAME || error == ERROR_PATH_NOT_FOUND ||
       error == ERROR_INVALID_DRIVE || error == ERROR_BAD_PATHNAME) {
-    ThrowSystemError(L"Cannot create folder " + path, error);
+    ThrowSystemError(Text(IDS_CANNOT_CREATE_FOLDER, {path}), error);
   }
   return false;
 }
@@ -142,7 +143,7 @@ bool ForceSharedDirectories(const std::wstring& path) {
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
           kUsersMayModify, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Put()),
           nullptr)) {
-    ThrowSystemError(L"Cannot describe the permissions of folder " + path, GetLastError());
+    ThrowSystemError(Text(IDS_CANNOT_DESCRIBE_PERMISSIONS, {path}), GetLastError());
   }
   const SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor.Get(), FALSE};
   return ForceDirectories(path, &security);

@@ -1,6 +1,7 @@
 #include "win/gdiplus.h"
 
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 namespace {
@@ -27,7 +28,7 @@ class GdiplusSession {
 
 void EnsureGdiplus() {
   static const GdiplusSession session;
-  if (!session.Started()) throw Error(L"GDI+ cannot start, so text cannot be drawn");
+  if (!session.Started()) throw Error(Text(IDS_GDIPLUS_CANNOT_START));
 }
 
 }  // namespace luvek::win

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "win/texts.h"
+
 namespace luvek::win {
 namespace {
 
@@ -42,10 +44,10 @@ void GlobalHotkey::Release() {
 
 std::wstring KeyCombinationName(UINT modifiers, UINT key) {
   std::wstring name;
-  if (modifiers & MOD_CONTROL) name += L"Ctrl+";
-  if (modifiers & MOD_ALT) name += L"Alt+";
-  if (modifiers & MOD_SHIFT) name += L"Shift+";
-  if (modifiers & MOD_WIN) name += L"Win+";
+  if (modifiers & MOD_CONTROL) name += Text(IDS_KEY_CTRL);
+  if (modifiers & MOD_ALT) name += Text(IDS_KEY_ALT);
+  if (modifiers & MOD_SHIFT) name += Text(IDS_KEY_SHIFT);
+  if (modifiers & MOD_WIN) name += Text(IDS_KEY_WIN);
   return name + KeyName(key);
 }
 

@@ -7,12 +7,13 @@
 
 #include "win/com.h"
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 namespace {
 
 void Check(HRESULT hr, const wchar_t* what) {
-  if (FAILED(hr)) ThrowHresult(std::wstring(L"The picture cannot be encoded: ") + what, hr);
+  if (FAILED(hr)) ThrowHresult(Text(IDS_CANNOT_ENCODE, {what}), hr);
 }
 
 std::vector<std::uint8_t> StreamBytes(IStream* stream) {
@@ -23,7 +24,7 @@ std::vector<std::uint8_t> StreamBytes(IStream* stream) {
   // Allocated before the lock, so that nothing between lock and unlock can throw.
   std::vector<std::uint8_t> result(static_cast<std::size_t>(status.cbSize.QuadPart));
   const void* data = GlobalLock(memory);
-  if (!data) ThrowSystemError(L"The encoded picture cannot be read", GetLastError());
+  if (!data) ThrowSystemError(Text(IDS_ENCODED_UNREADABLE), GetLastError());
   std::memcpy(result.data(), data, result.size());
   GlobalUnlock(memory);
   return result;
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> StreamBytes(IStream* stream) {
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& bgra) {
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   if (width <= 0 || height <= 0 || bgra.size() != stride * static_cast<std::size_t>(height)) {
-    throw Error(L"The picture to encode has no pixels or the wrong number of them");
+    throw Error(Text(IDS_WRONG_PIXEL_COUNT));
   }
   ComPtr<IWICImagingFactory> factory;
   Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -52,7 +53,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
   Check(frame->SetPixelFormat(&format), L"pixel format");
   if (format != GUID_WICPixelFormat32bppBGRA) {
-    throw Error(L"The picture cannot be encoded with its alpha channel");
+    throw Error(Text(IDS_CANNOT_ENCODE_ALPHA));
   }
   Check(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(stride),
                            static_cast<UINT>(bgra.size()), const_cast<BYTE*>(bgra.data())),

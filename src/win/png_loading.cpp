@@ -6,14 +6,14 @@
 #include "win/error.h"
 #include "win/files.h"
 #include "win/wic_decoder.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
 
 void ThrowUnlessOk(const PngCheck& check, const std::wstring& origin) {
   if (!check.ok) {
-    throw win::Error(origin + L" is not a valid PNG picture: " +
-                     std::wstring(check.problem.begin(), check.problem.end()));
+    throw win::Error(win::Text(IDS_NOT_A_PNG, {origin, std::wstring(check.problem.begin(), check.problem.end())}));
   }
 }
 
@@ -39,9 +39,9 @@ PngImage LoadPngFromResource(HMODULE module, const wchar_t* name) {
   HRSRC info = FindResourceW(module, name, RT_RCDATA);
   HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) win::ThrowSystemError(std::wstring(L"Cannot find the resource ") + name, GetLastError());
+  if (!data) win::ThrowSystemError(win::Text(IDS_RESOURCE_MISSING, {name}), GetLastError());
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return DecodePng({bytes, SizeofResource(module, info)}, std::wstring(L"The resource ") + name);
+  return DecodePng({bytes, SizeofResource(module, info)}, win::Text(IDS_THE_RESOURCE, {name}));
 }
 
 }  // namespace luvek

@@ -1,5 +1,7 @@
 #include "win/registry_key.h"
 
+#include "win/texts.h"
+
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -132,7 +134,7 @@ void RegistryKey::SetValue(const std::wstring& name, DWORD type, const void* dat
   if (!key_ || size > std::numeric_limits<DWORD>::max() ||
       RegSetValueExW(key_.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
                      static_cast<DWORD>(size)) != ERROR_SUCCESS) {
-    throw Error(L"Failed to set data for '" + name + L"'");
+    throw Error(Text(IDS_VALUE_NOT_SAVED, {name}));
   }
 }
 

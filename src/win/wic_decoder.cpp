@@ -7,6 +7,7 @@
 
 #include "win/com.h"
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 namespace {
@@ -35,7 +36,7 @@ const LayoutOfFormat kLayouts[] = {
 };
 
 void Check(HRESULT hr, const wchar_t* what) {
-  if (FAILED(hr)) ThrowHresult(std::wstring(L"The picture cannot be decoded: ") + what, hr);
+  if (FAILED(hr)) ThrowHresult(Text(IDS_CANNOT_DECODE, {what}), hr);
 }
 
 bool IsIndexed(PixelLayout layout) {
@@ -62,7 +63,7 @@ RawPixels CopyRows(IWICBitmapSource* source, PixelLayout layout, unsigned bits_p
   const std::uint64_t stride = (static_cast<std::uint64_t>(raw.width) * bits_per_pixel + 7) / 8;
   const std::uint64_t total = stride * raw.height;
   if (stride > std::numeric_limits<UINT>::max() || total > std::numeric_limits<UINT>::max()) {
-    throw Error(L"The picture is too large");
+    throw Error(Text(IDS_PICTURE_TOO_LARGE));
   }
   raw.stride = static_cast<std::size_t>(stride);
   raw.bytes.resize(static_cast<std::size_t>(total));
@@ -85,7 +86,7 @@ ComPtr<IWICImagingFactory> CreateFactory() {
 }  // namespace
 
 RawPixels DecodeWithWic(std::span<const std::uint8_t> encoded) {
-  if (encoded.size() > std::numeric_limits<DWORD>::max()) throw Error(L"The picture is too large");
+  if (encoded.size() > std::numeric_limits<DWORD>::max()) throw Error(Text(IDS_PICTURE_TOO_LARGE));
   ComPtr<IWICImagingFactory> factory = CreateFactory();
   ComPtr<IWICStream> stream;
   Check(factory->CreateStream(stream.Put()), L"stream");

@@ -4,6 +4,7 @@
 
 #include "win/application.h"
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 
@@ -16,7 +17,7 @@ WindowClass::WindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) : n
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
-  if (!RegisterClassExW(&wc)) ThrowSystemError(L"Cannot register window class", GetLastError());
+  if (!RegisterClassExW(&wc)) ThrowSystemError(Text(IDS_CANNOT_REGISTER_CLASS), GetLastError());
 }
 
 WindowClass::~WindowClass() { UnregisterClassW(name_, GetModuleHandleW(nullptr)); }
@@ -30,7 +31,7 @@ void Window::DestroyHandle() {
 void Window::CreateHandle(const WindowParams& p) {
   HWND created = CreateWindowExW(p.ex_style, p.class_name, p.caption, p.style, p.x, p.y, p.width,
                                  p.height, p.owner, nullptr, GetModuleHandleW(nullptr), this);
-  if (!created) ThrowSystemError(L"Cannot create window", GetLastError());
+  if (!created) ThrowSystemError(Text(IDS_CANNOT_CREATE_WINDOW), GetLastError());
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

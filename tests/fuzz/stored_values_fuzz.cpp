@@ -1,6 +1,6 @@
 // Any stored text read as the overlay's remembered place, its schedule, its opacity, its
-// alignment, a reminder's monitor, text order and texts, the working hours, a pause and a
-// hotkey:
+// alignment, a reminder's monitor, text order and texts, the working hours, a pause, a
+// hotkey and the language:
 // reading never fails, values are within their limits, and whatever reads as a value
 // writes back to a text that reads the same.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "overlay/reminder_schedule.h"
 #include "overlay/working_hours.h"
 #include "settings/hotkeys.h"
+#include "settings/language.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 
@@ -105,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWorkingHours(text);
   CheckPause(text);
   CheckHotkey(text);
+  if (const auto choice = luvek::LanguageChoiceFromText(text)) Check(luvek::LanguageChoiceToText(*choice) == text);
   return 0;
 }

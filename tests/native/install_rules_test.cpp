@@ -10,14 +10,6 @@ namespace {
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-TEST(InstallRulesTest, TextsNameTheThemeFile) {
-  EXPECT_EQ(AlreadyInstalledQuestion(u"Calm.lvkt"),
-            u"The Theme, Calm.lvkt is already installed on your pc.\nDo you want to overwrite it?");
-  EXPECT_EQ(InstalledText(u"Calm.lvkt"),
-            u"The Theme, Calm.lvkt has been successfully installed on your pc");
-  EXPECT_EQ(NotInstalledText(u"Calm.lvkt"), u"The Theme, Calm.lvkt is not installed.");
-}
-
 // A file system of a few paths, counting what the decision asked.
 class FakeFacts : public ThemeFileFacts {
  public:

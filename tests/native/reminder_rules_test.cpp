@@ -87,9 +87,9 @@ TEST(ReminderRulesTest, ReminderNames) {
   for (const auto& c : cases) {
     EXPECT_EQ(IsValidReminderName(c.name), c.valid) << std::string(c.name.begin(), c.name.end());
   }
-  EXPECT_EQ(DefaultReminderName(1), u"Reminder 1");
-  EXPECT_EQ(DefaultReminderName(20), u"Reminder 20");
-  EXPECT_TRUE(IsValidReminderName(DefaultReminderName(kMaxReminders)));
+  EXPECT_EQ(DefaultReminderName(1, u"Reminder %1"), u"Reminder 1");
+  EXPECT_EQ(DefaultReminderName(20, u"Erinnerung %1"), u"Erinnerung 20");
+  EXPECT_EQ(DefaultReminderName(3, std::u16string(80, u'x') + u" %1"), u"3") << "too long to be a name";
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 namespace luvek {
 namespace {
 
+// The English words, as the string tables have them.
+const StatusWords kWords{u"next reminder in %1 min", u"paused", u"paused until %1", u"away", u"in a call",
+                         u"quiet", u"outside working hours", u"showing a reminder"};
+
 StatusFacts Next(std::int64_t ms) {
   StatusFacts facts;
   facts.next_reminder_ms = ms;
@@ -53,7 +57,7 @@ TEST(StatusTextTest, TellsTheReasonThatMattersMost) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(StatusText(c.facts), c.text);
+    EXPECT_EQ(StatusText(c.facts, kWords), c.text);
   }
 }
 
@@ -75,13 +79,13 @@ TEST(StatusTextTest, FitsTheTooltipWithoutSplittingACharacter) {
     SCOPED_TRACE(c.what);
     StatusFacts facts;
     facts.title = c.title;
-    EXPECT_EQ(StatusText(facts), c.text);
-    EXPECT_LE(StatusText(facts).size(), kMaxTooltipLength);
+    EXPECT_EQ(StatusText(facts, kWords), c.text);
+    EXPECT_LE(StatusText(facts, kWords).size(), kMaxTooltipLength);
   }
   StatusFacts long_pause;
   long_pause.paused = true;
   long_pause.paused_until = std::u16string(200, u'9');
-  const std::u16string text = StatusText(long_pause);
+  const std::u16string text = StatusText(long_pause, kWords);
   EXPECT_EQ(text.size(), kMaxTooltipLength);
   EXPECT_TRUE(text.starts_with(u"Luvek - paused until 999"));
 }

@@ -120,25 +120,6 @@ TEST(ThemeNameRulesTest, EachNameGetsItsProblem) {
   }
 }
 
-TEST(ThemeNameRulesTest, EveryProblemHasItsOwnMessage) {
-  using P = ThemeNameProblem;
-  EXPECT_EQ(ThemeNameProblemText(P::kNone), u"");
-  std::set<std::u16string> texts;
-  for (P problem :
-       {P::kEmpty, P::kTooLong, P::kForbiddenCharacter, P::kReservedName, P::kEndsWithDotOrSpace,
-        P::kHoldsThemeExtension}) {
-    const std::u16string text = ThemeNameProblemText(problem);
-    EXPECT_FALSE(text.empty());
-    EXPECT_TRUE(texts.insert(text).second) << Narrow(text);
-  }
-  const std::u16string forbidden = ThemeNameProblemText(P::kForbiddenCharacter);
-  for (char16_t c : std::u16string(u"<>:\"/\\|?*")) {
-    EXPECT_NE(forbidden.find(c), std::u16string::npos) << static_cast<char>(c);
-  }
-  EXPECT_NE(ThemeNameProblemText(P::kTooLong).find(u"64"), std::u16string::npos);
-  EXPECT_NE(ThemeNameProblemText(P::kReservedName).find(u"Default"), std::u16string::npos);
-}
-
 TEST(ThemeNameRulesTest, ProposedNameIsTheTextsFirstWords) {
   const std::u16string moon = u"\U0001F319";
   const struct {
