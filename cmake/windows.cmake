@@ -2,13 +2,14 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm)
+set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm oleacc)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
 
 # Everything but the entry point, so the tests link the same code as the program.
 add_library(luvek_win STATIC
+  src/win/accessible.cpp
   src/win/application.cpp
   src/win/command_line_win.cpp
   src/win/controls.cpp
@@ -44,6 +45,7 @@ add_library(luvek_win STATIC
   src/themes/theme_installer_win.cpp
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp
+  src/settings/language_win.cpp
   src/ui/behaviour_page.cpp
   src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
@@ -129,6 +131,7 @@ add_executable(luvek_win_tests
   tests/win/support/fast_clock.cpp
   tests/win/overlay_placement_test.cpp
   tests/win/tray_test.cpp
+  tests/win/keyboard_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -10,11 +10,13 @@
 #include "overlay/monitor_choice.h"
 #include "overlay/stacking.h"
 #include "overlay/step_aside_win.h"
+#include "settings/language_win.h"
 #include "settings/links.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
+#include "themes/theme_names.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/screen.h"
@@ -34,6 +36,8 @@ HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); 
 LuvekApp::LuvekApp(StartScreens start)
     : application_(*win::Application::Current()), themes_dir_(ThemesDir()) {
   LoadSettings(settings_);
+  spoken_language_ = settings_.language;
+  SpeakLanguage(spoken_language_);
   if (start == StartScreens::kShown) {
     ShowStartScreens();
     host_ = std::make_unique<HostWindow>();
@@ -265,6 +269,10 @@ void LuvekApp::OnStartWithWindowsChanged(bool start) { settings_.start_with_wind
 
 void LuvekApp::OnShowSplashChanged(bool show) { settings_.show_splash = show; }
 
+// Taken when the window goes back to the tray: the window the user is reading stays as
+// it is meanwhile.
+void LuvekApp::OnLanguageChosen(LanguageChoice choice) { settings_.language = choice; }
+
 void LuvekApp::OnPlacementChosen(Alignment alignment) {
   Selected().alignment = alignment;
   PlaceOverlays();
@@ -321,7 +329,35 @@ void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
+  if (settings_.language != spoken_language_) SpeakChosenLanguage();
   ScheduleNextWatch();
+}
+
+void LuvekApp::MakeSettingsWindow() {
+  SettingsEvents& events = *this;
+  settings_window_ = std::make_unique<SettingsWindow>(events);
+  ShowSettings();
+  RefreshThemeList();
+  ShowSelectedText();
+  if (capture_hiding_failed_) settings_window_->SetCaptureHidingAvailable(false);
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), hotkey_notes_[i]);
+  }
+}
+
+void LuvekApp::SpeakChosenLanguage() {
+  spoken_language_ = settings_.language;
+  SpeakLanguage(spoken_language_);
+  MakeSettingsWindow();
+  if (maker_ && !IsWindowVisible(maker_->Handle())) maker_.reset();
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (overlays_[i] && settings_.reminders[i].theme_id == win::ToWide(kDefaultThemeId)) {
+      overlays_[i]->ShowTheme(DefaultTheme());
+    }
+  }
+  PlaceOverlays();
+  UpdateOverlay(true);
+  UpdateTrayLook();
 }
 
 void LuvekApp::OnCloseRequested() { OnExit(); }

@@ -104,6 +104,12 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
  private:
   void ShowStartScreens();
+  // Makes the settings window anew and shows the settings, the theme list and what the
+  // program found out in it: at the start, and in a new language.
+  void MakeSettingsWindow();
+  // The language chosen since the start or the last change, for every window opened
+  // from now on, the tray and the built-in reminder.
+  void SpeakChosenLanguage();
   // The reminder the settings window's pages show and change.
   Reminder& Selected() { return settings_.reminders[selected_]; }
   ReminderOverlay* SelectedOverlay() { return overlays_[selected_].get(); }
@@ -226,6 +232,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnClickThroughChanged(bool click_through) override;
   void OnStartWithWindowsChanged(bool start) override;
   void OnShowSplashChanged(bool show) override;
+  void OnLanguageChosen(LanguageChoice choice) override;
   void OnPlacementChosen(Alignment alignment) override;
   void OnThemeChosen(const std::wstring& id) override;
   void OnThemeListOpening() override;
@@ -279,8 +286,12 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool suspended_ = false;  // between the system's suspend and resume news
   // A camera or microphone in use, from the registry's news; null when not wanted.
   std::unique_ptr<CallWatch> call_watch_;
-  // By HotkeyCommand; made with the program's start.
+  // By HotkeyCommand; made with the program's start. The notes say why a key does not
+  // work, and come back when the window is made anew.
   std::unique_ptr<win::GlobalHotkey> hotkeys_[kHotkeyCommands];
+  std::wstring hotkey_notes_[kHotkeyCommands];
+  // The language the texts are in.
+  LanguageChoice spoken_language_ = LanguageChoice::kSystem;
   win::IconHandle paused_icon_;
   bool tray_shows_paused_ = false;
 };

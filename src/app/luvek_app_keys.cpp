@@ -36,7 +36,8 @@ void LuvekApp::RegisterHotkeys() {
     if (hotkey.Empty()) continue;
     // Kept as the user set it: the program that holds it now may not at the next start.
     if (!hotkeys_[i]->Register(SystemModifiers(hotkey), hotkey.key)) {
-      settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), TakenNote(hotkey));
+      hotkey_notes_[i] = TakenNote(hotkey);
+      settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), hotkey_notes_[i]);
     }
   }
 }
@@ -58,6 +59,7 @@ void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
     note = TakenNote(hotkey);
     if (!kept.Empty() && !registration.Register(SystemModifiers(kept), kept.key)) kept = Hotkey{};
   }
+  hotkey_notes_[static_cast<int>(command)] = note;
   settings_window_->ShowHotkeyNote(command, note);
   if (!note.empty()) ShowSettings();  // the field shows the key that works again
 }

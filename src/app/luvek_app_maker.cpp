@@ -11,6 +11,7 @@
 #include "themes/theme_renderer_win.h"
 #include "win/screen.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 namespace {
@@ -19,7 +20,7 @@ constexpr UINT kProblemBox = MB_OK | MB_ICONWARNING;
 constexpr UINT kReplaceQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 int ShowMakerBox(const std::wstring& text, UINT flags) {
-  return win::ShowMessageBox(text, kThemeMakerCaption, flags);
+  return win::ShowMessageBox(text, win::Text(IDS_MAKER_CAPTION), flags);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ void LuvekApp::ShowSelectedText() {
     theme = DefaultTheme();  // as a choice of it would show
   }
   settings_window_->SetPreview(theme ? theme->picture : PngImage{});
-  settings_window_->SetEditable(theme && theme->recipe.has_value());
+  settings_window_->SetEditable(theme && theme->recipe && !theme->built_in);
 }
 
 // A chosen file that does not decode leaves the built-in theme showing and the saved

@@ -2,6 +2,8 @@
 #include <commctrl.h>
 
 #include "app/luvek_app.h"
+#include "settings/language_win.h"
+#include "settings/settings_store_win.h"
 #include "themes/theme_installer_win.h"
 #include "win/application.h"
 #include "win/com.h"
@@ -22,10 +24,13 @@ bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
 
 int RunProgram() {
   luvek::win::ComInit com;
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                                        ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                                                        ICC_HOTKEY_CLASS};
   InitCommonControlsEx(&controls);
-  // The hidden window owns every box, the installer's too.
+  // Every box speaks the user's language, the installer's too.
+  luvek::SpeakLanguage(luvek::LoadLanguageChoice());
+  // The hidden window owns every box.
   luvek::win::Application application;
   // An installation runs even while another instance holds the mutex.
   if (luvek::HandleCommandLine()) return 0;

@@ -11,6 +11,7 @@
 #include "overlay/reminder_schedule.h"
 #include "overlay/text_rotation.h"
 #include "settings/hotkeys.h"
+#include "settings/language.h"
 
 namespace luvek {
 
@@ -63,6 +64,8 @@ struct Settings {
   BehaviourChoices behaviour;
   // "Pause reminders" in the tray: kept across a restart, a timed one as its end.
   Pause pause;
+  // The language of the program's texts; a change shows once its windows open again.
+  LanguageChoice language = LanguageChoice::kSystem;
   // Keys that work in every program; each one as the user set it, also when another
   // program held it at the start (it is tried again at the next).
   Hotkeys hotkeys;

@@ -166,6 +166,7 @@ void LoadSettings(Settings& settings) {
   behaviour.hidden_from_capture = registry.ReadBool(kPrivateValue, false);
   LoadTiming(registry, settings);
   LoadHotkeys(registry, settings.hotkeys);
+  settings.language = LanguageChoiceFromText(Text(registry, kLanguageValue, L"")).value_or(LanguageChoice::kSystem);
   settings.reminders.assign(1, Reminder{});
   LoadReminder(registry, settings.reminders.front());
   for (const int number : StoredReminderNumbers()) {
@@ -196,6 +197,7 @@ void SaveSettings(const Settings& settings) {
     SaveNewerReminderValues(registry, first);
     SaveTiming(registry, settings);
     SaveHotkeys(registry, settings.hotkeys);
+    registry.WriteString(kLanguageValue, win::ToWide(LanguageChoiceToText(settings.language)));
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere
@@ -219,6 +221,12 @@ void SaveSettings(const Settings& settings) {
     }
   }
   if (!refused.empty()) throw win::Error(win::Text(IDS_REMINDERS_NOT_SAVED, {refused}));
+}
+
+LanguageChoice LoadLanguageChoice() {
+  win::RegistryKey registry(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(kSettingsKey, false)) return LanguageChoice::kSystem;
+  return LanguageChoiceFromText(Text(registry, kLanguageValue, L"")).value_or(LanguageChoice::kSystem);
 }
 
 void RemoveStoredReminder(int number) {

@@ -40,6 +40,8 @@ inline constexpr wchar_t kPauseValue[] = L"pause";
 // the system's notification sound).
 inline constexpr wchar_t kSoundValue[] = L"sound";
 inline constexpr wchar_t kSoundFileValue[] = L"soundfile";
+// The language of the texts: "system" (Windows' display language), "en", "de", "fr", "es".
+inline constexpr wchar_t kLanguageValue[] = L"language";
 // The hotkeys (see HotkeyToText), by command.
 inline constexpr wchar_t kHotkeyShowNowValue[] = L"hotkeyshownow";
 inline constexpr wchar_t kHotkeyPauseValue[] = L"hotkeypause";
@@ -80,6 +82,10 @@ void LoadSettings(Settings& settings);
 // is written. A further reminder that cannot be saved does not stop the others; the
 // save then throws win::Error naming every such reminder.
 void SaveSettings(const Settings& settings);
+
+// The stored language choice alone, read before anything else is (the command line's
+// boxes speak it too); kSystem when none is stored or it cannot be read.
+LanguageChoice LoadLanguageChoice();
 
 // Removes the stored values of reminder `number` (2 or more): its subkey alone.
 void RemoveStoredReminder(int number);

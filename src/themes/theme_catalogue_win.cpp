@@ -2,14 +2,17 @@
 
 #include <windows.h>
 
+#include <exception>
 
 #include "base/path_names.h"
 #include "themes/builtin_theme_win.h"
 #include "themes/theme_names.h"
+#include "themes/theme_renderer_win.h"
 #include "win/files.h"
 #include "win/handles.h"
 #include "win/png_loading.h"
 #include "win/text.h"
+#include "win/texts.h"
 
 namespace luvek {
 
@@ -47,8 +50,33 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
   return ids;
 }
 
+ThemeRecipe BuiltInRecipe() {
+  ThemeRecipe recipe;
+  recipe.text = win::ToU16(win::Text(IDS_BUILTIN_REMINDER_LINES));
+  recipe.font_family = u"Tahoma";
+  recipe.size_points = 17;
+  recipe.bold = true;
+  recipe.outline_width = 2;
+  recipe.shadow = false;
+  return recipe;
+}
+
 Theme DefaultTheme() {
   Theme theme;
+  theme.built_in = true;
+  if (PRIMARYLANGID(win::TextLanguage()) != LANG_ENGLISH) {
+    try {
+      const ThemeRecipe recipe = BuiltInRecipe();
+      const RenderedTheme drawn = RenderRecipe(recipe, 1.0);
+      if (!drawn.Empty()) {
+        theme.picture = ToPngImage(drawn);
+        theme.recipe = recipe;
+        return theme;
+      }
+    } catch (const std::exception&) {
+      // No GDI+ or no font: the English picture rather than none.
+    }
+  }
   LoadBuiltInTheme(theme.picture);
   return theme;
 }

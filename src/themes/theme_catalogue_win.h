@@ -39,10 +39,16 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder);
 struct Theme {
   PngImage picture;
   std::optional<ThemeRecipe> recipe;
+  bool built_in = false;  // "Default": no file of the user's, nothing to edit
 };
 
-// The built-in theme, "Default".
+// The built-in theme, "Default", in the language of the program's texts: in English the
+// program's own picture, in another language drawn from BuiltInRecipe (the English
+// picture where it cannot be drawn).
 Theme DefaultTheme();
+// The built-in reminder's recipe in the language of the program's texts, in the look of
+// the English picture.
+ThemeRecipe BuiltInRecipe();
 
 // The theme `id` of the themes folder `folder`, its file read once for both picture and
 // recipe: the built-in theme for "Default", none when no file has that name. Throws

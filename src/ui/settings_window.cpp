@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/ui_text.h"
 #include "settings/links.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
@@ -57,7 +58,12 @@ const win::ControlSpec kSettingsPage[] = {
     {kClickThrough, WC_BUTTONW, IDS_CLICK_THROUGH_TEXT, 9, 210, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kShowSplash, WC_BUTTONW, IDS_SHOW_SPLASH, 163, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kLanguageLabel, WC_STATICW, IDS_LANGUAGE_LABEL, 9, 263, 70, 13, SS_LEFT},
+    {kLanguageList, WC_COMBOBOXW, 0, 88, 259, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
+// The language list's entries, in the order of LanguageChoice.
+constexpr UINT kLanguageEntries[] = {IDS_LANGUAGE_SYSTEM, IDS_LANGUAGE_ENGLISH, IDS_LANGUAGE_GERMAN,
+                                     IDS_LANGUAGE_FRENCH, IDS_LANGUAGE_SPANISH};
 // The preview sits at the page's top left, beside the placement buttons.
 constexpr int kPreviewWidth = 186;
 constexpr int kPreviewHeight = 105;
@@ -234,6 +240,7 @@ void SettingsWindow::CreateSettingsPage() {
   SendMessageW(tracker, TBM_SETPOS, TRUE, kMaxOpacity);
 
   win::AddComboItem(Control(kThemeList), win::ToWide(kDefaultThemeId));
+  for (UINT entry : kLanguageEntries) win::AddComboItem(Control(kLanguageList), win::Text(entry));
   for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Control(id), true);
   ShowTexts({});
 }
@@ -276,6 +283,7 @@ void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   win::SetChecked(Control(kClickThrough), reminder.click_through);
   win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
   win::SetChecked(Control(kShowSplash), settings.show_splash);
+  win::SetComboSelection(Control(kLanguageList), static_cast<int>(settings.language));
   behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
   timing_page_.SetChoices(settings.behaviour);
   keys_page_.SetHotkeys(settings.hotkeys);
@@ -331,6 +339,8 @@ void SettingsWindow::Open(const RECT& work_area) {
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   SetFocus(window);  // no control holds the keyboard at first
+  // Where the keyboard is shows at all times, not only once a key was pressed.
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   // A taskbar button while open; added only now, after the window is visible.
   SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_APPWINDOW);
 }
@@ -361,6 +371,11 @@ void SettingsWindow::OnCommand(int id, int code) {
       if (code == BN_CLICKED) events_.OnStartWithWindowsChanged(StartWithWindows());
       break;
     case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(ShowSplash()); break;
+    case kLanguageList:
+      if (code == CBN_SELCHANGE) {
+        events_.OnLanguageChosen(static_cast<LanguageChoice>(win::ComboSelection(Control(kLanguageList))));
+      }
+      break;
     case kAlignBottomRight: events_.OnPlacementChosen(Alignment::kBottomRight); break;
     case kAlignCenterRight: events_.OnPlacementChosen(Alignment::kCentreRight); break;
     case kAlignWhereIPutIt: events_.OnPlacementChosen(Alignment::kWhereIPutIt); break;
@@ -452,11 +467,48 @@ void SettingsWindow::EnableTextButtons() {
   EnableWindow(Control(kRemoveText), listed);
 }
 
+bool SettingsWindow::OnPageKey(const MSG& msg) {
+  const int count = static_cast<int>(std::size(kPageCaptions));
+  const int current = static_cast<int>(SendMessageW(Control(kPages), TCM_GETCURSEL, 0, 0));
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (msg.message == WM_KEYDOWN && ctrl && (msg.wParam == VK_TAB || msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
+    const bool back = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+    SwitchToPage((current + (back ? count - 1 : 1)) % count);
+    return true;
+  }
+  if (msg.message != WM_SYSCHAR) return false;
+  const char16_t typed = static_cast<char16_t>(msg.wParam);
+  for (int page = 0; page < count; ++page) {
+    const std::optional<char16_t> key = AccessKeyOf(win::ToU16(win::Text(kPageCaptions[page])));
+    if (key && *key == AccessKeyOf(std::u16string(u"&") + typed)) {
+      SwitchToPage(page);
+      return true;
+    }
+  }
+  return false;
+}
+
+// As a click on its tab, and the keyboard goes to the page's first control.
+void SettingsWindow::SwitchToPage(int page) {
+  SendMessageW(Control(kPages), TCM_SETCURSEL, page, 0);
+  ShowPage(page);
+  const HWND pages[] = {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                        timing_page_.Handle(),    keys_page_.Handle(),     about_page_.Handle()};
+  if (HWND first = GetNextDlgTabItem(pages[page], nullptr, FALSE)) SetFocus(first);
+}
+
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      // Esc, as the dialog keys give it: back to the tray, as the close box does.
+      if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
+        events_.OnClosedToTray();
+        return 0;
+      }
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
+    case win::kPreviewKeyMessage:
+      return OnPageKey(*reinterpret_cast<const MSG*>(lparam)) ? TRUE : FALSE;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lparam) == Control(kOpacityTracker)) events_.OnOpacityChanged(Opacity());
       return 0;

@@ -31,7 +31,7 @@ inline constexpr int kSettingsClientWidth = 336;
 // this far to the right on their page, in the middle of the window.
 inline constexpr int kSettingsPageColumnWidth = 289;
 inline constexpr int kSettingsPageIndent = (kSettingsClientWidth - kSettingsPageColumnWidth) / 2;
-inline constexpr int kSettingsClientHeight = 281;
+inline constexpr int kSettingsClientHeight = 309;
 
 // Control identifiers, also used by tests that drive the window from outside.
 enum SettingsControl : int {
@@ -58,6 +58,8 @@ enum SettingsControl : int {
   kAddText,
   kRemoveText,
   kShuffleTexts,
+  kLanguageLabel,
+  kLanguageList,
 };
 static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
                   int{kReminderMonitor} < int{kFadeUnderCursor} &&
@@ -85,6 +87,8 @@ class SettingsEvents {
   virtual void OnClickThroughChanged(bool click_through) = 0;
   virtual void OnStartWithWindowsChanged(bool start) = 0;
   virtual void OnShowSplashChanged(bool show) = 0;
+  // The language of the texts, which the windows take when they open again.
+  virtual void OnLanguageChosen(LanguageChoice choice) = 0;
   virtual void OnPlacementChosen(Alignment alignment) = 0;
   virtual void OnThemeChosen(const std::wstring& id) = 0;
   // A choice of the Behaviour page that holds for all reminders: all of them as they
@@ -112,7 +116,7 @@ class SettingsEvents {
 
 // The settings window: a Reminders page (see RemindersPage), a Settings page (theme
 // list and preview, the reminder's texts and their order, opacity, click-through,
-// placement, start with Windows, splash), a Behaviour page (see BehaviourPage), a When
+// placement, start with Windows, splash, the language), a Behaviour page (see BehaviourPage), a When
 // page (see TimingPage), a Keys page (see KeysPage) and an About page. The Settings and Behaviour pages show the
 // reminder selected on the Reminders page. It shows the settings it is given and
 // reports what the user changes; the links of the About page it opens itself.
@@ -181,6 +185,10 @@ class SettingsWindow : public win::Window {
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);
+  // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up move between the pages,
+  // and Alt with a tab's access key opens its page; true when `msg` was such a key.
+  bool OnPageKey(const MSG& msg);
+  void SwitchToPage(int page);
   void OnCommand(int id, int code);
   void OnRemindersRequest(RemindersRequest request);
   // Asks for a WAV file with the system's open dialog and reports the one chosen.

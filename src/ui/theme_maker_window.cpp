@@ -110,7 +110,8 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
   win::WindowParams params;
   params.class_name = MakerClass().Name();
-  params.caption = kThemeMakerCaption;
+  const std::wstring caption = win::Text(IDS_MAKER_CAPTION);
+  params.caption = caption.c_str();
   params.style = kStyle;
   params.width = outer.right - outer.left;
   params.height = outer.bottom - outer.top;

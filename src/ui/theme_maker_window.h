@@ -12,6 +12,7 @@
 
 namespace luvek {
 
+// The maker's caption in English; in another language its string table's.
 inline constexpr wchar_t kThemeMakerCaption[] = L"Make a Theme";
 inline constexpr wchar_t kThemeMakerClassName[] = L"LuvekThemeMaker";
 

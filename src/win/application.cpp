@@ -90,7 +90,10 @@ bool Application::IsDialogKey(MSG& msg) const {
   if (!msg.hwnd) return false;
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   for (HWND window : dialog_windows_) {
-    if (window == root && IsWindow(window)) return IsDialogMessageW(window, &msg) != FALSE;
+    if (window != root || !IsWindow(window)) continue;
+    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    if (key && SendMessageW(window, kPreviewKeyMessage, 0, reinterpret_cast<LPARAM>(&msg))) return true;
+    return IsDialogMessageW(window, &msg) != FALSE;
   }
   return false;
 }

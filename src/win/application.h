@@ -12,6 +12,11 @@ namespace luvek::win {
 
 inline constexpr wchar_t kApplicationTitle[] = L"Luvek";
 
+// Sent to a dialog window (AddDialogWindow) with a key's message (MSG*, in lparam)
+// before the dialog keys see it; a window that answers TRUE has taken the key, as a
+// window does for Ctrl+Tab between its pages.
+inline constexpr UINT kPreviewKeyMessage = WM_APP + 60;
+
 // Takes the messages of the application window that the window itself leaves alone:
 // the tray icon's notifications, timers, menu commands.
 class MessageHandler {
@@ -35,8 +40,9 @@ class Application : public Window {
 
   // Runs the message loop until Terminate.
   void Run();
-  // A window whose controls take Tab, arrow and Enter keys as in a dialog box; it is
-  // forgotten when it is destroyed.
+  // A window whose controls take Tab, arrow and Enter keys as in a dialog box, after
+  // the window itself was offered them (kPreviewKeyMessage); it is forgotten when it is
+  // destroyed.
   void AddDialogWindow(HWND window);
   // The owner for a message box shown now: the dialog window in the foreground, or
   // else the first one on screen, so that the box is modal to it and stays in front

@@ -221,3 +221,9 @@
 #define IDS_CANNOT_CREATE_DC 501
 #define IDS_CANNOT_CREATE_BITMAP 502
 #define IDS_SYSTEM_ERROR 503
+
+// Each language by its own name, the same in every language's table.
+#define IDS_LANGUAGE_ENGLISH 520
+#define IDS_LANGUAGE_GERMAN 521
+#define IDS_LANGUAGE_FRENCH 522
+#define IDS_LANGUAGE_SPANISH 523

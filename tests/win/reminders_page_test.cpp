@@ -54,6 +54,7 @@ class RecordedEvents : public SettingsEvents {
   void OnClickThroughChanged(bool click_through) override { Hear(L"click-through " + std::to_wstring(click_through)); }
   void OnStartWithWindowsChanged(bool start) override { Hear(L"start " + std::to_wstring(start)); }
   void OnShowSplashChanged(bool show) override { Hear(L"splash " + std::to_wstring(show)); }
+  void OnLanguageChosen(LanguageChoice choice) override { Hear(L"language " + win::ToWide(LanguageChoiceToText(choice))); }
   void OnPlacementChosen(Alignment) override { Hear(L"placement"); }
   void OnThemeChosen(const std::wstring& id) override { Hear(L"theme " + id); }
   void OnBehaviourChanged(const BehaviourChoices&) override { Hear(L"behaviour"); }

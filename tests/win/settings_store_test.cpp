@@ -197,7 +197,8 @@ Values SavedForm(const Settings& s) {
                 {kSoundFileValue, Text(s.behaviour.sound_file)},
                 {kHotkeyShowNowValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kShowNow])))},
                 {kHotkeyPauseValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kPauseOrResume])))},
-                {kHotkeyClickThroughValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kClickThrough])))}};
+                {kHotkeyClickThroughValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kClickThrough])))},
+                {kLanguageValue, Text(Wide(LanguageChoiceToText(s.language)))}};
   if (s.reminders[0].place) values[kPositionValue] = Text(Wide(PlaceToText(*s.reminders[0].place)));
   return values;
 }
@@ -231,6 +232,7 @@ void ExpectSettings(const Settings& actual, const Settings& expected) {
   EXPECT_TRUE(actual.behaviour == expected.behaviour);
   EXPECT_TRUE(actual.pause == expected.pause);
   EXPECT_TRUE(actual.hotkeys == expected.hotkeys);
+  EXPECT_EQ(actual.language, expected.language);
   ASSERT_EQ(actual.reminders.size(), expected.reminders.size());
   for (std::size_t i = 0; i < actual.reminders.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "reminder " << i + 1);
@@ -356,6 +358,9 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.hotkeys[HotkeyCommand::kShowNow] = Hotkey{'R', kHotkeyCtrl | kHotkeyAlt};
               s.hotkeys[HotkeyCommand::kPauseOrResume] = Hotkey{VK_F9, kHotkeyShift | kHotkeyWin};
             })},
+      {"a language chosen", Values{{kLanguageValue, Text(L"fr")}}, false,
+       With(kDefaults, [](Settings& s) { s.language = LanguageChoice::kFrench; })},
+      {"a language damaged: Windows' own", Values{{kLanguageValue, Text(L"French")}}, false, kDefaults},
       {"keys damaged: each none",
        Values{{kHotkeyShowNowValue, Text(L"Ctrl+Alt+R")},
               {kHotkeyPauseValue, Text(L"ctrl+alt+17")},
@@ -572,8 +577,8 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
   // The order of the writes: the seven settings, the overlay's behaviour, the first
-  // reminder's newer values, when the reminders hold back, the sound, the keys, then the
-  // Run entry.
+  // reminder's newer values, when the reminders hold back, the sound, the keys, the
+  // language, then the Run entry.
   const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
@@ -583,7 +588,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
                                 kAwayIsBreakValue, kQuietValue,          kInCallValue,
                                 kWorkingHoursValue, kPauseValue,         kSoundValue,
                                 kSoundFileValue,  kHotkeyShowNowValue,   kHotkeyPauseValue,
-                                kHotkeyClickThroughValue,                kRunValueName};
+                                kHotkeyClickThroughValue, kLanguageValue, kRunValueName};
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
     s.reminders[0].opacity = 90;
@@ -593,7 +598,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     s.reminders[0].alignment = Alignment::kCentreRight;
   });
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 26u, 28u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 26u, 28u, 29u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;

@@ -146,7 +146,7 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(WindowText(window), L"Make a Theme");
   EXPECT_EQ(GetFocus(), maker->Control(kMakerText)) << "the text field has the keyboard";
-  EXPECT_EQ(WindowText(maker->Control(kMakerSave)), L"Save");
+  EXPECT_EQ(WindowText(maker->Control(kMakerSave)), L"&Save") << "with its access key";
 
   Type(maker->Control(kMakerText), L"Stretch\tyour legs\r\nnow");
   EXPECT_EQ(maker->Recipe().text, u"Stretch your legs\nnow") << "a Tab is a space, lines end in LF";
