@@ -10,6 +10,7 @@ target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
 # Everything but the entry point, so the tests link the same code as the program.
 add_library(luvek_win STATIC
   src/win/accessible.cpp
+  src/win/alert_element.cpp
   src/win/application.cpp
   src/win/command_line_win.cpp
   src/win/controls.cpp

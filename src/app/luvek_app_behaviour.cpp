@@ -129,6 +129,11 @@ void LuvekApp::UpdateOverlay(bool redraw) {
     if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
   }
   SoundForScheduledShowings();
+  for (const auto& overlay : overlays_) {
+    if (overlay && overlay->TakeShowingToAnnounce() && settings_.behaviour.read_by_screen_readers) {
+      overlay->Window().Announce();
+    }
+  }
   ScheduleNextWatch(inputs);
 }
 

@@ -85,7 +85,7 @@ void LuvekApp::ShowSelectedText() {
   } catch (const std::exception&) {
     theme = DefaultTheme();  // as a choice of it would show
   }
-  settings_window_->SetPreview(theme ? theme->picture : PngImage{});
+  settings_window_->SetPreview(theme ? theme->picture : PngImage{}, theme ? theme->id : L"");
   settings_window_->SetEditable(theme && theme->recipe && !theme->built_in);
 }
 
@@ -99,7 +99,7 @@ void LuvekApp::ApplyTheme(const std::wstring& id) {
       return;
     }
     if (std::optional<Theme> theme = LoadTheme(themes_dir_, id)) {
-      settings_window_->SetPreview(theme->picture);
+      settings_window_->SetPreview(theme->picture, theme->id);
       settings_window_->SetEditable(theme->recipe.has_value());
       if (ReminderOverlay* overlay = SelectedOverlay()) overlay->ShowTheme(std::move(*theme));
     }
@@ -112,7 +112,7 @@ void LuvekApp::ApplyTheme(const std::wstring& id) {
 void LuvekApp::ShowBuiltInTheme() {
   settings_window_->SetEditable(false);
   Theme built_in = DefaultTheme();
-  settings_window_->SetPreview(built_in.picture);
+  settings_window_->SetPreview(built_in.picture, built_in.id);
   if (ReminderOverlay* overlay = SelectedOverlay()) overlay->ShowTheme(std::move(built_in));
   Selected().theme_id = DefaultThemeId();
 }

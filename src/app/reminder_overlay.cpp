@@ -17,6 +17,7 @@ ReminderOverlay::ReminderOverlay(ProblemReport report_problem)
 // A made theme is drawn again from its recipe at the overlay's DPI, so its text is
 // sharp; any other picture is resampled. Both happen once per picture and DPI.
 void ReminderOverlay::ShowTheme(Theme theme) {
+  overlay_.Window().SetSpokenText(SpokenTextOf(theme));
   overlay_.SetSource(std::move(theme.picture));
   recipe_ = std::move(theme.recipe);
   MakePicture();
@@ -90,6 +91,11 @@ bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
       redraw = true;  // its picture may have changed
     }
   }
+  // A showing that comes on the screen, which screen readers may read out.
+  if (!before.shown && after.shown && presence_.Showings() != showing_announced_) {
+    showing_announced_ = presence_.Showings();
+    showing_to_announce_ = true;
+  }
   bool drew = false;
   if (!after.shown) {
     if (before.shown) overlay_.Hide();
@@ -102,6 +108,8 @@ bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
   if (!before.shown) overlay_.Window().Show();
   return drew;
 }
+
+bool ReminderOverlay::TakeShowingToAnnounce() { return std::exchange(showing_to_announce_, false); }
 
 bool ReminderOverlay::TakeScheduledAppearance() {
   if (presence_.ScheduledAppearances() == appearances_seen_) return false;

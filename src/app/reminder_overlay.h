@@ -44,6 +44,9 @@ class ReminderOverlay {
   // changed, or always when `redraw`. True when it drew (a drawing also brings the
   // window to the top).
   bool Update(const PresenceInputs& inputs, bool redraw);
+  // True once for each new showing (scheduled or asked for) that came on the screen since
+  // the last call: screen readers may read it. Not the first at the start.
+  bool TakeShowingToAnnounce();
   // True once for each showing of the schedule that came on the screen since the last
   // call (OverlayPresence::ScheduledAppearances).
   bool TakeScheduledAppearance();
@@ -63,6 +66,8 @@ class ReminderOverlay {
   std::function<void()> on_new_showing_;
   std::uint64_t showings_seen_ = 1;
   std::uint64_t appearances_seen_ = 0;
+  std::uint64_t showing_announced_ = 1;
+  bool showing_to_announce_ = false;
 
  public:
   // Looked at on the watch's ticks only: asking is slower than the other readings.

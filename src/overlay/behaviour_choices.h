@@ -29,6 +29,9 @@ struct BehaviourChoices {
   // sound, or the WAV file named here (none named: the system's).
   bool sound_enabled = false;
   std::wstring sound_file;
+  // Screen readers are asked to read each showing as it comes on the screen. Its
+  // default is whether one runs when the choice was first made.
+  bool read_by_screen_readers = false;
   bool operator==(const BehaviourChoices&) const = default;
 };
 

@@ -47,8 +47,19 @@ HWND OverlayWindow::Handle() {
     const auto* app = win::Application::Current();
     params.owner = app ? app->Handle() : nullptr;
     CreateHandle(params);
+    alert_ = std::make_unique<win::AlertElement>(Window::Handle());
+    alert_->SetName(spoken_text_);
   }
   return Window::Handle();
+}
+
+void OverlayWindow::SetSpokenText(const std::wstring& text) {
+  spoken_text_ = text;
+  if (alert_) alert_->SetName(text);
+}
+
+void OverlayWindow::Announce() {
+  if (alert_) alert_->Announce();
 }
 
 void OverlayWindow::SetBounds(int left, int top, int width, int height) {
@@ -73,6 +84,10 @@ void OverlayWindow::Hide() {
 }
 
 LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_GETOBJECT) {
+    LRESULT answer = 0;
+    if (alert_ && alert_->AnswerGetObject(wparam, lparam, answer)) return answer;
+  }
   if (message == WM_LBUTTONDOWN) {
     // Hand the press to the system's move loop as if the caption were dragged; the
     // window follows the mouse until the button is released.

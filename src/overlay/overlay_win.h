@@ -8,6 +8,7 @@
 #include <string>
 
 #include "image/png_image.h"
+#include "win/alert_element.h"
 #include "win/dib_section.h"
 #include "win/window.h"
 
@@ -45,12 +46,19 @@ class OverlayWindow : public win::Window {
   // place the system suggests for it, and whether the user is dragging it there.
   using DpiChangedHandler = std::function<void(UINT dpi, const RECT& suggested, bool dragging)>;
   void SetDpiChangedHandler(DpiChangedHandler changed) { dpi_changed_ = std::move(changed); }
+  // What screen readers call the window, an alert: the reminder's text.
+  void SetSpokenText(const std::wstring& text);
+  const std::wstring& SpokenText() const { return spoken_text_; }
+  // Asks screen readers to read the text now.
+  void Announce();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   std::function<void()> moved_;
+  std::wstring spoken_text_;
+  std::unique_ptr<win::AlertElement> alert_;  // made with the window
   DpiChangedHandler dpi_changed_;
   // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's move loop runs.
   bool dragging_ = false;

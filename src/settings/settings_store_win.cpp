@@ -122,6 +122,9 @@ void LoadTiming(const win::RegistryKey& registry, Settings& settings) {
   behaviour.sound_enabled = registry.ReadBool(kSoundValue, defaults.sound_enabled);
   behaviour.sound_file = registry.ReadString(kSoundFileValue, L"");
   if (behaviour.sound_file.size() > kMaxSoundPathLength) behaviour.sound_file.clear();
+  BOOL reader = FALSE;
+  SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0);
+  behaviour.read_by_screen_readers = registry.ReadBool(kScreenReaderValue, reader != FALSE);
 }
 
 const wchar_t* const kHotkeyValues[kHotkeyCommands] = {kHotkeyShowNowValue, kHotkeyPauseValue,
@@ -150,6 +153,7 @@ void SaveTiming(win::RegistryKey& registry, const Settings& settings) {
   registry.WriteString(kPauseValue, win::ToWide(PauseToText(settings.pause)));
   registry.WriteBool(kSoundValue, behaviour.sound_enabled);
   registry.WriteString(kSoundFileValue, behaviour.sound_file);
+  registry.WriteBool(kScreenReaderValue, behaviour.read_by_screen_readers);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ inline constexpr wchar_t kPauseValue[] = L"pause";
 // the system's notification sound).
 inline constexpr wchar_t kSoundValue[] = L"sound";
 inline constexpr wchar_t kSoundFileValue[] = L"soundfile";
+// Screen readers read the reminders (flag); when none is stored, whether a screen reader
+// runs.
+inline constexpr wchar_t kScreenReaderValue[] = L"screenreader";
 // The language of the texts: "system" (Windows' display language), "en", "de", "fr", "es".
 inline constexpr wchar_t kLanguageValue[] = L"language";
 // The hotkeys (see HotkeyToText), by command.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "base/path_names.h"
@@ -61,9 +62,18 @@ ThemeRecipe BuiltInRecipe() {
   return recipe;
 }
 
+std::wstring SpokenTextOf(const Theme& theme) {
+  if (theme.built_in) return win::Text(IDS_BUILTIN_REMINDER_TEXT);
+  if (!theme.recipe) return theme.id;
+  std::wstring text = win::ToWide(theme.recipe->text);
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  return text;
+}
+
 Theme DefaultTheme() {
   Theme theme;
   theme.built_in = true;
+  theme.id = win::ToWide(kDefaultThemeId);
   if (PRIMARYLANGID(win::TextLanguage()) != LANG_ENGLISH) {
     try {
       const ThemeRecipe recipe = BuiltInRecipe();
@@ -86,7 +96,7 @@ std::optional<Theme> LoadTheme(const std::wstring& folder, const std::wstring& i
   const std::wstring path = ThemeFilePathIn(folder, id);
   if (!win::FileExists(path)) return std::nullopt;
   const std::vector<std::uint8_t> file = ReadPngFile(path);
-  return Theme{DecodePng(file, path), RecipeInThemeFile(file)};
+  return Theme{DecodePng(file, path), RecipeInThemeFile(file), false, id};
 }
 
 }  // namespace luvek

@@ -40,7 +40,12 @@ struct Theme {
   PngImage picture;
   std::optional<ThemeRecipe> recipe;
   bool built_in = false;  // "Default": no file of the user's, nothing to edit
+  std::wstring id;        // its name in the theme list
 };
+
+// What a screen reader says for the theme: the built-in reminder's sentence, a made
+// theme's text (its lines joined by spaces), or else the theme's name.
+std::wstring SpokenTextOf(const Theme& theme);
 
 // The built-in theme, "Default", in the language of the program's texts: in English the
 // program's own picture, in another language drawn from BuiltInRecipe (the English

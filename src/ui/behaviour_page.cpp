@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include "base/ui_text.h"
+#include "win/accessible.h"
 #include "win/controls.h"
+#include "win/text.h"
 #include "win/texts.h"
 
 namespace luvek {
@@ -26,6 +29,7 @@ const win::ControlSpec kRows[] = {
     {kSecondsLabel, WC_STATICW, IDS_SECONDS, 117, 185, 80, 14, SS_LEFT},
     {kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 219, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
     {kSoundChoice, WC_COMBOBOXW, 0, 72, 218, 206, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kScreenReaders, WC_BUTTONW, IDS_SCREEN_READERS, 9, 246, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
 };
 
 
@@ -47,6 +51,10 @@ void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
                                     kMaxForSeconds),
                     GWLP_ID, kForSecondsSpin);
   ShowWindow(Control(kHideFromCaptureUnavailable), SW_HIDE);
+  // Fields with no label just before them are named as a label would name them.
+  win::SetAccessibleName(Control(kEveryMinutes), win::Text(IDS_MINUTES_BETWEEN_NAME));
+  win::SetAccessibleName(Control(kForSeconds), win::Text(IDS_SECONDS_SHOWN_NAME));
+  win::SetAccessibleName(Control(kSoundChoice), win::ToWide(WithoutAccessKeyMark(win::ToU16(win::Text(IDS_SOUND)))));
   SetChoices(BehaviourChoices{}, ReminderSchedule{});
 }
 
@@ -68,6 +76,7 @@ BehaviourChange BehaviourPage::OnCommand(int id, int code) {
     case kOutOfTheWay:
     case kHideFromCapture:
     case kSoundEnabled:
+    case kScreenReaders:
       return code == BN_CLICKED ? BehaviourChange::kChoices : BehaviourChange::kNone;
     case kSoundChoice: {
       if (code != CBN_SELCHANGE) return BehaviourChange::kNone;
@@ -93,6 +102,7 @@ BehaviourChoices BehaviourPage::Choices() const {
   choices.out_of_the_way = win::IsChecked(Control(kOutOfTheWay));
   choices.hidden_from_capture = win::IsChecked(Control(kHideFromCapture));
   choices.sound_enabled = win::IsChecked(Control(kSoundEnabled));
+  choices.read_by_screen_readers = win::IsChecked(Control(kScreenReaders));
   if (win::ComboSelection(Control(kSoundChoice)) == 0) choices.sound_file.clear();
   return choices;
 }
@@ -121,6 +131,7 @@ void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSc
   SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
   EnableScheduleNumbers();
   win::SetChecked(Control(kSoundEnabled), choices.sound_enabled);
+  win::SetChecked(Control(kScreenReaders), choices.read_by_screen_readers);
   ShowSound(choices);
   filling_ = false;
 }

@@ -25,6 +25,7 @@ enum BehaviourControl : int {
   kSecondsLabel,
   kSoundEnabled,
   kSoundChoice,
+  kScreenReaders,
 };
 
 // What the user changed on the Behaviour page: a choice for all reminders, or the

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "themes/theme_names.h"
 #include "ui/centring.h"
 #include "ui/dialog_dpi.h"
+#include "win/accessible.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -323,6 +325,11 @@ std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
   return {};
 }
 
+void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& name) {
+  preview_.SetPicture(picture);
+  win::SetAccessibleName(preview_.Handle(), name, ROLE_SYSTEM_GRAPHIC);
+}
+
 std::wstring SettingsWindow::SelectedTheme() const {
   HWND list = Control(kThemeList);
   const int selected = win::ComboSelection(list);
@@ -469,7 +476,7 @@ void SettingsWindow::EnableTextButtons() {
 
 bool SettingsWindow::OnPageKey(const MSG& msg) {
   const int count = static_cast<int>(std::size(kPageCaptions));
-  const int current = static_cast<int>(SendMessageW(Control(kPages), TCM_GETCURSEL, 0, 0));
+  const int current = static_cast<int>(SendMessageW(GetDlgItem(Handle(), kPages), TCM_GETCURSEL, 0, 0));
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   if (msg.message == WM_KEYDOWN && ctrl && (msg.wParam == VK_TAB || msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
     const bool back = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
@@ -490,7 +497,7 @@ bool SettingsWindow::OnPageKey(const MSG& msg) {
 
 // As a click on its tab, and the keyboard goes to the page's first control.
 void SettingsWindow::SwitchToPage(int page) {
-  SendMessageW(Control(kPages), TCM_SETCURSEL, page, 0);
+  SendMessageW(GetDlgItem(Handle(), kPages), TCM_SETCURSEL, page, 0);
   ShowPage(page);
   const HWND pages[] = {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
                         timing_page_.Handle(),    keys_page_.Handle(),     about_page_.Handle()};

@@ -163,7 +163,8 @@ class SettingsWindow : public win::Window {
   std::wstring SelectTheme(const std::wstring& id);
   // The selected entry's text, empty when nothing is selected.
   std::wstring SelectedTheme() const;
-  void SetPreview(const PngImage& picture) { preview_.SetPicture(picture); }
+  // The preview shows `picture`, which screen readers call `name`.
+  void SetPreview(const PngImage& picture, const std::wstring& name);
   // "Edit..." is offered only for a theme made from typed text.
   void SetEditable(bool editable) { EnableWindow(Control(kEditTheme), editable); }
 

@@ -1,6 +1,7 @@
 #include "ui/theme_maker_window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "themes/theme_renderer_win.h"
 #include "ui/centring.h"
 #include "ui/dialog_dpi.h"
+#include "win/accessible.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -167,6 +169,7 @@ void ThemeMakerWindow::CreateControls() {
   preview_.Create(Handle(), 9, 186, 442, 116, win::PictureBox::Mode::kTrueSizeOnCheckerboard);
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kMakerPreview);
   SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  win::SetAccessibleName(preview_.Handle(), win::Text(IDS_MAKER_PREVIEW_NAME), ROLE_SYSTEM_GRAPHIC);
 }
 
 void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area) {

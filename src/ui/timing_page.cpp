@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "win/accessible.h"
 #include "win/controls.h"
 #include "win/texts.h"
 
@@ -67,6 +68,8 @@ void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   for (int day = 0; day < kDaysPerWeek; ++day) SetWindowTextW(Control(kWorkingDayFirst + day), DayName(day).c_str());
   SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes),
                     GWLP_ID, kAwayMinutesSpin);
+  // The field's label before it says "after"; the words after it say what it holds.
+  win::SetAccessibleName(Control(kAwayMinutes), win::Text(IDS_AWAY_MINUTES));
   SetChoices(BehaviourChoices{});
 }
 

@@ -16,6 +16,7 @@ struct AccessibleFacts {
 };
 
 constexpr UINT_PTR kSubclassId = 0x4C76;  // "Lv"
+constexpr wchar_t kFactsProperty[] = L"LuvekAccessibleFacts";
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -133,6 +134,7 @@ LRESULT CALLBACK AnswerWithFacts(HWND window, UINT message, WPARAM wparam, LPARA
   }
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, &AnswerWithFacts, kSubclassId);
+    RemovePropW(window, kFactsProperty);
     delete facts;
   }
   return DefSubclassProc(window, message, wparam, lparam);
@@ -140,16 +142,17 @@ LRESULT CALLBACK AnswerWithFacts(HWND window, UINT message, WPARAM wparam, LPARA
 
 }  // namespace
 
+// A window already answered for keeps its subclass, found by a property of the window,
+// and takes the new facts.
 void SetAccessibleName(HWND window, const std::wstring& name, LONG role) {
-  DWORD_PTR data = 0;
-  if (GetWindowSubclass(window, &AnswerWithFacts, kSubclassId, &data)) {
-    *reinterpret_cast<AccessibleFacts*>(data) = {name, role};
+  if (auto* known = static_cast<AccessibleFacts*>(GetPropW(window, kFactsProperty))) {
+    *known = {name, role};
     return;
   }
   auto facts = std::make_unique<AccessibleFacts>(AccessibleFacts{name, role});
-  if (SetWindowSubclass(window, &AnswerWithFacts, kSubclassId, reinterpret_cast<DWORD_PTR>(facts.get()))) {
-    facts.release();
-  }
+  if (!SetWindowSubclass(window, &AnswerWithFacts, kSubclassId, reinterpret_cast<DWORD_PTR>(facts.get()))) return;
+  SetPropW(window, kFactsProperty, facts.get());
+  facts.release();
 }
 
 }  // namespace luvek::win

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/com.h"
+
+struct IRawElementProviderSimple;
+
+namespace luvek::win {
+
+// A window that speaks to screen readers as an alert with a name: through MSAA (its
+// client object, ROLE_SYSTEM_ALERT) and UI Automation (a provider of its own, with the
+// name, the "alert" role and assertive live setting), and that can ask them to read its
+// text now. UI Automation's functions are looked up by name, so the program still starts
+// where Windows has fewer of them.
+class AlertElement {
+ public:
+  explicit AlertElement(HWND window);
+  AlertElement(const AlertElement&) = delete;
+  AlertElement& operator=(const AlertElement&) = delete;
+  ~AlertElement();
+
+  void SetName(const std::wstring& name);
+  const std::wstring& Name() const;
+
+  // For the window's WM_GETOBJECT: true, with the answer in `result`, for a request of
+  // UI Automation's.
+  bool AnswerGetObject(WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+  // Asks screen readers to read the name now: UI Automation's notification where Windows
+  // has it (10, 1709 and later), and the system alert event for the others.
+  void Announce();
+
+ private:
+  class Provider;
+  HWND window_;
+  Provider* provider_;
+};
+
+}  // namespace luvek::win
