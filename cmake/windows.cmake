@@ -133,6 +133,7 @@ add_executable(luvek_win_tests
   tests/win/overlay_placement_test.cpp
   tests/win/tray_test.cpp
   tests/win/keyboard_test.cpp
+  tests/win/languages_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

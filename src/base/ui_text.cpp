@@ -57,16 +57,54 @@ std::u16string WithoutAccessKeyMark(std::u16string_view text) {
   return shown;
 }
 
+namespace {
+
+// Tries to give text `i` a letter, moving letters already given to others where that
+// frees one (an augmenting path): how many texts get a key does not hang on their order.
+bool GiveKey(std::size_t i, const std::vector<std::u16string>& letters, std::vector<int>& holder,
+             std::vector<std::size_t>& position, std::vector<bool>& tried) {
+  for (std::size_t k = 0; k < letters[i].size(); ++k) {
+    const std::size_t letter = letters[i][k];
+    if (tried[letter]) continue;
+    tried[letter] = true;
+    if (holder[letter] < 0 || GiveKey(static_cast<std::size_t>(holder[letter]), letters, holder, position, tried)) {
+      holder[letter] = static_cast<int>(i);
+      position[i] = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used) {
+  // Each text's free letters, folded, with where each first stands in the text.
+  std::vector<std::u16string> letters(texts.size());
+  std::vector<std::vector<std::size_t>> at(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t c = 0; c < texts[i].size(); ++c) {
+      const char16_t key = Folded(texts[i][c]);
+      if (!IsLetterOrDigit(texts[i][c]) || used.find(key) != std::u16string::npos ||
+          letters[i].find(key) != std::u16string::npos) {
+        continue;
+      }
+      letters[i] += key;
+      at[i].push_back(c);
+    }
+  }
+  std::vector<int> holder(0x10000, -1);
+  std::vector<std::size_t> position(texts.size(), std::u16string::npos);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::vector<bool> tried(0x10000, false);
+    GiveKey(i, letters, holder, position, tried);
+  }
   std::vector<std::u16string> marked;
-  for (const std::u16string& text : texts) {
-    std::u16string with = text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char16_t key = Folded(text[i]);
-      if (!IsLetterOrDigit(text[i]) || used.find(key) != std::u16string::npos) continue;
-      used += key;
-      with.insert(i, 1, u'&');
-      break;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::u16string with = texts[i];
+    if (position[i] != std::u16string::npos) {
+      used += letters[i][position[i]];
+      with.insert(at[i][position[i]], 1, u'&');
     }
     marked.push_back(with);
   }

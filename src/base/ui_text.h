@@ -22,9 +22,10 @@ inline std::u16string FillIn(std::u16string_view pattern, std::initializer_list<
 std::optional<char16_t> AccessKeyOf(std::u16string_view text);
 // The text as it shows, without the mark.
 std::u16string WithoutAccessKeyMark(std::u16string_view text);
-// Gives each text whose key is not yet in `used` the first of its letters that is not,
-// in order, adding each one taken to `used`; a text with no free letter keeps none.
-// For texts the program does not write itself, such as the names of the days.
+// Gives the texts access keys among their letters that are not in `used`, as many texts
+// as can have one (each the earliest letter that allows that), and adds the letters
+// given to `used`; a text that cannot have one keeps none. For texts the program does
+// not write itself, such as the names of the days.
 std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used);
 
 }  // namespace luvek

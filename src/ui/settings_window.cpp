@@ -42,38 +42,38 @@ constexpr UINT kPageCaptions[] = {IDS_TAB_REMINDERS, IDS_TAB_SETTINGS, IDS_TAB_B
 // follows the page from top to bottom and left to right: the dialog keys follow the
 // order of creation.
 const win::ControlSpec kSettingsPage[] = {
-    {kAlignWhereIPutIt, WC_BUTTONW, IDS_WHERE_I_PUT_IT, 192, 4, 86, 23,
+    {kAlignWhereIPutIt, WC_BUTTONW, IDS_WHERE_I_PUT_IT, 182, 4, 96, 23,
      BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
-    {kAlignCenterRight, WC_BUTTONW, IDS_CENTER_RIGHT, 192, 30, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kAlignBottomRight, WC_BUTTONW, IDS_BOTTOM_RIGHT, 192, 56, 86, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kNewTheme, WC_BUTTONW, IDS_NEW_THEME, 192, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kEditTheme, WC_BUTTONW, IDS_EDIT_THEME, 237, 82, 41, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
+    {kAlignCenterRight, WC_BUTTONW, IDS_CENTER_RIGHT, 182, 30, 96, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kAlignBottomRight, WC_BUTTONW, IDS_BOTTOM_RIGHT, 182, 56, 96, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kNewTheme, WC_BUTTONW, IDS_NEW_THEME, 182, 82, 46, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kEditTheme, WC_BUTTONW, IDS_EDIT_THEME, 232, 82, 46, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
     {kThemeLabel, WC_STATICW, IDS_TEXT_THEME_LABEL, 9, 114, 61, 13, SS_LEFT},
-    {kThemeList, WC_COMBOBOXW, 0, 88, 110, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kThemeList, WC_COMBOBOXW, 0, 96, 110, 182, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {kTextsLabel, WC_STATICW, 0, 9, 137, 269, 13, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS},
-    {kAddText, WC_BUTTONW, IDS_ADD_TEXT, 9, 153, 64, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kRemoveText, WC_BUTTONW, IDS_REMOVE_TEXT, 77, 153, 80, 23, BS_PUSHBUTTON | WS_TABSTOP},
-    {kShuffleTexts, WC_BUTTONW, IDS_SHUFFLE_TEXTS, 163, 154, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kAddText, WC_BUTTONW, IDS_ADD_TEXT, 9, 153, 72, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kRemoveText, WC_BUTTONW, IDS_REMOVE_TEXT, 85, 153, 92, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kShuffleTexts, WC_BUTTONW, IDS_SHUFFLE_TEXTS, 183, 154, 95, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kOpacityLabel, WC_STATICW, IDS_OPACITY_LABEL, 9, 186, 41, 13, SS_LEFT},
-    {kOpacityTracker, TRACKBAR_CLASSW, 0, 58, 180, 217, 30,
+    {kOpacityTracker, TRACKBAR_CLASSW, 0, 70, 180, 205, 30,
      TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP},
     {kClickThrough, WC_BUTTONW, IDS_CLICK_THROUGH_TEXT, 9, 210, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kShowSplash, WC_BUTTONW, IDS_SHOW_SPLASH, 163, 231, 112, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 231, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kShowSplash, WC_BUTTONW, IDS_SHOW_SPLASH, 165, 231, 113, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kLanguageLabel, WC_STATICW, IDS_LANGUAGE_LABEL, 9, 263, 70, 13, SS_LEFT},
-    {kLanguageList, WC_COMBOBOXW, 0, 88, 259, 190, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {kLanguageList, WC_COMBOBOXW, 0, 96, 259, 182, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
 // The language list's entries, in the order of LanguageChoice.
 constexpr UINT kLanguageEntries[] = {IDS_LANGUAGE_SYSTEM, IDS_LANGUAGE_ENGLISH, IDS_LANGUAGE_GERMAN,
                                      IDS_LANGUAGE_FRENCH, IDS_LANGUAGE_SPANISH};
 // The preview sits at the page's top left, beside the placement buttons.
-constexpr int kPreviewWidth = 186;
+constexpr int kPreviewWidth = 176;
 constexpr int kPreviewHeight = 105;
 
 const win::ControlSpec kAboutPage[] = {
     {kDonate, WC_BUTTONW, IDS_DONATE, 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kWebsite, WC_BUTTONW, IDS_WEBSITE, 204, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kAboutDetails, WC_STATICW, 0, 3, 136, 164, 91, SS_LEFT | SS_NOPREFIX},
+    {kAboutDetails, WC_STATICW, 0, 3, 136, 164, 86, SS_LEFT | SS_NOPREFIX},
 };
 
 const win::WindowClass& SettingsClass() {
@@ -92,11 +92,14 @@ void SizeTabs(HWND tabs, UINT dpi) {
 }
 
 // Where each page lies: the tab control's display area.
-RECT PageArea(HWND tabs, UINT dpi) {
-  RECT area{0, 0, win::Scaled(kSettingsClientWidth, dpi), win::Scaled(kSettingsClientHeight, dpi)};
+RECT PageArea(HWND tabs, int width, int height) {
+  RECT area{0, 0, width, height};
   SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   return area;
 }
+
+// Room at each side of a page's column, and at the end of the tabs.
+constexpr int kPageMargin = 9;
 
 // Letter case is ignored as the list control's own exact-string search ignores it.
 bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
@@ -144,7 +147,7 @@ void SettingsWindow::CreateFrame() {
     item.pszText = text.data();
     SendMessageW(tabs, TCM_INSERTITEMW, position++, reinterpret_cast<LPARAM>(&item));
   }
-  const RECT sheet = PageArea(tabs, 96);
+  const RECT sheet = PageArea(tabs, kSettingsClientWidth, kSettingsClientHeight);
   reminders_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
   settings_page_.Create(tabs, sheet);
   behaviour_page_.Create(tabs, sheet, static_cast<HFONT>(font_.Get()));
@@ -154,13 +157,16 @@ void SettingsWindow::CreateFrame() {
   CreateSettingsPage();
   CreateAboutPage();
   ShowPage(0);
-  IndentPages(dpi_);
+  const SIZE laid_out = Relayout()(dpi_);
+  SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
+// At another DPI than the one laid out for, the width the layout has now, scaled: the
+// layout at that DPI says the last word.
 SIZE SettingsWindow::OuterSizeFor(UINT dpi) const {
-  return win::OuterSize(win::Scaled(kSettingsClientWidth, dpi), win::Scaled(kSettingsClientHeight, dpi),
-                        kFormStyle, kFormExStyle, dpi);
+  return win::OuterSize(MulDiv(client_width_, static_cast<int>(dpi), static_cast<int>(dpi_)),
+                        win::Scaled(kSettingsClientHeight, dpi), kFormStyle, kFormExStyle, dpi);
 }
 
 RelayoutForDpi SettingsWindow::Relayout() {
@@ -170,23 +176,18 @@ RelayoutForDpi SettingsWindow::Relayout() {
   };
 }
 
+// The pages are laid out for English at 96 DPI in a column kSettingsPageColumnWidth
+// wide; a longer text grows its control, moves what it would cover on its row, and the
+// window grows to hold the widest page and the tabs' captions.
 void SettingsWindow::Layout(UINT dpi) {
   dpi_ = dpi;
   win::GdiObject font = win::CreateFormFont(dpi);
   const auto hfont = static_cast<HFONT>(font.Get());
-  const int width = win::Scaled(kSettingsClientWidth, dpi);
   const int height = win::Scaled(kSettingsClientHeight, dpi);
   constexpr UINT kKeep = SWP_NOZORDER | SWP_NOACTIVATE;
   HWND tabs = GetDlgItem(Handle(), kPages);
-  SetWindowPos(tabs, nullptr, 0, 0, width, height, kKeep);
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   SizeTabs(tabs, dpi);
-  const RECT sheet = PageArea(tabs, dpi);
-  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()}) {
-    SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
-                 sheet.bottom - sheet.top, kKeep);
-  }
   for (const auto& row : kSettingsPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
   for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
   reminders_page_.Layout(hfont, dpi);
@@ -195,17 +196,37 @@ void SettingsWindow::Layout(UINT dpi) {
   keys_page_.Layout(hfont, dpi);
   SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
                win::Scaled(kPreviewHeight, dpi), kKeep);
-  SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left,
-               win::Scaled(128, dpi), kKeep);
-  IndentPages(dpi);
+  for (int list : {int{kLanguageList}, int{kSoundChoice}}) win::WidenToEntries(Control(list), dpi);
+  int column = win::Scaled(kSettingsPageColumnWidth, dpi);
+  for (HWND page : Pages()) {
+    // The About page's header spans whatever width the page gets.
+    column = std::max(column, win::MakeRoomInRows(page, dpi, about_header_.Handle()) + win::Scaled(kPageMargin, dpi));
+  }
+  // Measured in a strip wide enough for every tab, so that none scrolls away meanwhile.
+  SetWindowPos(tabs, nullptr, 0, 0, win::Scaled(2000, dpi), height, kKeep);
+  RECT last_tab{};
+  TabCtrl_GetItemRect(tabs, TabCtrl_GetItemCount(tabs) - 1, &last_tab);
+  client_width_ = std::max({win::Scaled(kSettingsClientWidth, dpi), column + 2 * win::Scaled(kPageMargin, dpi),
+                            static_cast<int>(last_tab.right) + win::Scaled(kPageMargin, dpi)});
+  SetWindowPos(tabs, nullptr, 0, 0, client_width_, height, kKeep);
+  const RECT sheet = PageArea(tabs, client_width_, height);
+  for (HWND page : Pages()) {
+    SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top, kKeep);
+  }
+  SetWindowPos(about_header_.Handle(), nullptr, 0, 0, sheet.right - sheet.left, win::Scaled(128, dpi), kKeep);
+  indent_ = (client_width_ - column) / 2;
+  IndentPages(indent_);
   font_ = std::move(font);  // the controls hold the new font now; the old one can go
 }
 
+std::vector<HWND> SettingsWindow::Pages() const {
+  return {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+          timing_page_.Handle(),    keys_page_.Handle(),     about_page_.Handle()};
+}
+
 // Every control of a page but the About page's header, which spans it.
-void SettingsWindow::IndentPages(UINT dpi) {
-  const int indent = win::Scaled(kSettingsPageIndent, dpi);
-  for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()}) {
+void SettingsWindow::IndentPages(int indent) {
+  for (HWND page : Pages()) {
     for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
       if (control == about_header_.Handle()) continue;
       RECT place{};
@@ -485,9 +506,16 @@ bool SettingsWindow::OnPageKey(const MSG& msg) {
   }
   if (msg.message != WM_SYSCHAR) return false;
   const char16_t typed = static_cast<char16_t>(msg.wParam);
+  const std::optional<char16_t> wanted = AccessKeyOf(std::u16string(u"&") + typed);
+  // A key of the page shown is its control's before it is a tab's.
+  for (HWND sheet = GetWindow(GetDlgItem(Handle(), kPages), GW_CHILD); sheet; sheet = GetWindow(sheet, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(sheet)) continue;
+    for (HWND control = GetWindow(sheet, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+      if (AccessKeyOf(win::ToU16(win::ControlText(control))) == wanted) return false;
+    }
+  }
   for (int page = 0; page < count; ++page) {
-    const std::optional<char16_t> key = AccessKeyOf(win::ToU16(win::Text(kPageCaptions[page])));
-    if (key && *key == AccessKeyOf(std::u16string(u"&") + typed)) {
+    if (AccessKeyOf(win::ToU16(win::Text(kPageCaptions[page]))) == wanted) {
       SwitchToPage(page);
       return true;
     }

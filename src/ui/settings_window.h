@@ -28,7 +28,8 @@ inline constexpr wchar_t kSettingsCaption[] = L"Luvek";
 inline constexpr wchar_t kSettingsClassName[] = L"TLuvekSettingsUI";
 inline constexpr int kSettingsClientWidth = 336;
 // The pages' controls are laid out in a column this wide (their rows' places), and sit
-// this far to the right on their page, in the middle of the window.
+// this far to the right on their page, in the middle of the window; in a language whose
+// texts need more room, the column and the window are wider.
 inline constexpr int kSettingsPageColumnWidth = 289;
 inline constexpr int kSettingsPageIndent = (kSettingsClientWidth - kSettingsPageColumnWidth) / 2;
 inline constexpr int kSettingsClientHeight = 309;
@@ -58,11 +59,12 @@ enum SettingsControl : int {
   kAddText,
   kRemoveText,
   kShuffleTexts,
-  kLanguageLabel,
+  // After the Reminders page's.
+  kLanguageLabel = 140,
   kLanguageList,
 };
-static_assert(int{kShuffleTexts} < int{kRemindersLabel} &&
-                  int{kReminderMonitor} < int{kFadeUnderCursor} &&
+static_assert(int{kShuffleTexts} < int{kRemindersLabel} && int{kReminderMonitor} < int{kLanguageLabel} &&
+                  int{kLanguageList} < int{kFadeUnderCursor} &&
                   int{kSoundChoice} < int{kAwayEnabled} && int{kWorkTo} < int{kKeysIntro},
               "the pages' control identifiers are distinct");
 
@@ -170,6 +172,8 @@ class SettingsWindow : public win::Window {
 
   // A control of any page by its identifier.
   HWND Control(int id) const;
+  // How far right of their rows' places the pages' controls sit, in pixels.
+  int PageIndent() const { return indent_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -181,8 +185,10 @@ class SettingsWindow : public win::Window {
   void Layout(UINT dpi);
   SIZE OuterSizeFor(UINT dpi) const;
   RelayoutForDpi Relayout();
-  // Moves each page's controls from their rows' places into the middle of the page.
-  void IndentPages(UINT dpi);
+  std::vector<HWND> Pages() const;
+  // Moves each page's controls `indent` pixels right of their rows' places, into the
+  // middle of the page.
+  void IndentPages(int indent);
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);
@@ -201,6 +207,8 @@ class SettingsWindow : public win::Window {
 
   SettingsEvents& events_;
   UINT dpi_ = 96;
+  int client_width_ = kSettingsClientWidth;  // at dpi_, as laid out
+  int indent_ = kSettingsPageIndent;
   win::GdiObject font_;
   win::GdiObject background_brush_;
   RemindersPage reminders_page_;

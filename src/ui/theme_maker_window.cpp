@@ -120,11 +120,15 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   params.owner = win::Application::Current()->Handle();
   CreateHandle(params);
   CreateControls();
+  const SIZE laid_out = Relayout()(dpi_);
+  SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
 SIZE ThemeMakerWindow::OuterSizeFor(UINT dpi) const {
-  return win::OuterSize(win::Scaled(kClientWidth, dpi), win::Scaled(kClientHeight, dpi), kStyle, 0, dpi);
+  const int width = client_width_ ? MulDiv(client_width_, static_cast<int>(dpi), static_cast<int>(dpi_))
+                                  : win::Scaled(kClientWidth, dpi);
+  return win::OuterSize(width, win::Scaled(kClientHeight, dpi), kStyle, 0, dpi);
 }
 
 RelayoutForDpi ThemeMakerWindow::Relayout() {
@@ -143,8 +147,12 @@ void ThemeMakerWindow::Layout(UINT dpi) {
   SendMessageW(Control(kMakerSizeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kMakerSize)), 0);
   SendMessageW(Control(kMakerOutlineSpin), UDM_SETBUDDY,
                reinterpret_cast<WPARAM>(Control(kMakerOutlineWidth)), 0);
+  // A longer text than English grows its control and moves what it would cover; the
+  // window grows to hold them, and the preview with it.
+  client_width_ = std::max(win::Scaled(kClientWidth, dpi),
+                           win::MakeRoomInRows(Handle(), dpi, preview_.Handle()) + win::Scaled(9, dpi));
   SetWindowPos(preview_.Handle(), nullptr, win::Scaled(9, dpi), win::Scaled(186, dpi),
-               win::Scaled(442, dpi), win::Scaled(116, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+               client_width_ - win::Scaled(18, dpi), win::Scaled(116, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   font_ = std::move(font);
   if (IsWindowVisible(Handle())) UpdatePreview();

@@ -94,6 +94,7 @@ class ThemeMakerWindow : public win::Window {
 
   ThemeMakerEvents& events_;
   UINT dpi_ = 96;
+  int client_width_ = 0;  // at dpi_, as laid out: wider where a language's texts need it
   win::GdiObject font_;
   win::GdiObject text_brush_;
   win::GdiObject outline_brush_;

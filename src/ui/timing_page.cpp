@@ -6,8 +6,10 @@
 #include <cwchar>
 #include <string>
 
+#include "base/ui_text.h"
 #include "win/accessible.h"
 #include "win/controls.h"
+#include "win/text.h"
 #include "win/texts.h"
 
 namespace luvek {
@@ -18,7 +20,7 @@ const win::ControlSpec kRows[] = {
     {kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 8, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kAwayAfterLabel, WC_STATICW, IDS_AWAY_AFTER, 27, 35, 30, 14, SS_LEFT},
     {kAwayMinutes, WC_EDITW, 0, 60, 32, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 35, 150, 14, SS_LEFT},
+    {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 35, 150, 14, SS_LEFT | SS_NOPREFIX},
     {kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 56, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 84, 268, 22,
      BS_AUTOCHECKBOX | WS_TABSTOP},
@@ -63,9 +65,20 @@ std::wstring DayName(int day) {
 }  // namespace
 
 void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
+  std::u16string keys_taken;
   sheet_.Create(tab_control, area);
-  for (const auto& row : kRows) win::CreateControl(sheet_.Handle(), row, font);
-  for (int day = 0; day < kDaysPerWeek; ++day) SetWindowTextW(Control(kWorkingDayFirst + day), DayName(day).c_str());
+  for (const auto& row : kRows) {
+    win::CreateControl(sheet_.Handle(), row, font);
+    if (row.text) keys_taken += AccessKeyOf(win::ToU16(win::Text(row.text))).value_or(u' ');
+  }
+  // The days' names are the system's: each takes a letter no other control of the page
+  // has, where it has one.
+  std::vector<std::u16string> days;
+  for (int day = 0; day < kDaysPerWeek; ++day) days.push_back(win::ToU16(DayName(day)));
+  const std::vector<std::u16string> marked = WithAccessKeys(days, keys_taken);
+  for (int day = 0; day < kDaysPerWeek; ++day) {
+    SetWindowTextW(Control(kWorkingDayFirst + day), win::ToWide(marked[day]).c_str());
+  }
   SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes),
                     GWLP_ID, kAwayMinutesSpin);
   // The field's label before it says "after"; the words after it say what it holds.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "win/dpi.h"
 #include "base/ui_text.h"
+#include "win/dpi.h"
 #include "win/error.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -16,13 +18,16 @@ namespace luvek::win {
 namespace {
 
 // Width the control needs to show its text in one line: labels size themselves to
-// their text, and a check box needs room for its box besides. Fonts differ a little
+// their text, a check box or a radio button needs room for its box besides, and a
+// button for its edges. Fonts differ a little
 // between systems and texts between languages, and a clipped word helps nobody.
 int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UINT dpi) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
-  const bool check_box = (row.style & 0xF) == BS_AUTOCHECKBOX &&
+  const bool push_button = std::wstring_view(row.window_class) == WC_BUTTONW &&
+                           ((row.style & 0xF) == BS_PUSHBUTTON || (row.style & 0xF) == BS_DEFPUSHBUTTON);
+  const bool check_box = ((row.style & 0xF) == BS_AUTOCHECKBOX || (row.style & 0xF) == BS_AUTORADIOBUTTON) &&
                          std::wstring_view(row.window_class) == WC_BUTTONW;
-  if (!label && !check_box) return width;
+  if (!label && !check_box && !push_button) return width;
   std::wstring text = ControlText(control);
   if (!(label && (row.style & SS_NOPREFIX))) text = ToWide(WithoutAccessKeyMark(ToU16(text)));
   WindowDc screen(nullptr);
@@ -36,7 +41,9 @@ int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UI
     widest = std::max<int>(widest, extent.cx);
     rest.remove_prefix(std::min(end + 2, rest.size()));
   }
-  const int needed = check_box ? widest + CheckBoxWidth(dpi) + Scaled(8, dpi) : widest;
+  int needed = widest;
+  if (check_box) needed += CheckBoxWidth(dpi) + Scaled(6, dpi);
+  if (push_button) needed += Scaled(12, dpi);  // the button's edges
   return std::max(width, needed);
 }
 
@@ -61,6 +68,85 @@ void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi) {
                WidthForText(control, row, font, Scaled(row.width, dpi), dpi), Scaled(row.height, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void WidenToEntries(HWND list, UINT dpi) {
+  WindowDc screen(nullptr);
+  SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (int i = 0; i < ComboItemCount(list); ++i) {
+    const std::wstring entry = ComboItemText(list, i);
+    SIZE extent{};
+    GetTextExtentPoint32W(screen.Get(), entry.c_str(), static_cast<int>(entry.size()), &extent);
+    widest = std::max<int>(widest, extent.cx);
+  }
+  RECT place{};
+  GetWindowRect(list, &place);
+  const int needed = widest + Scaled(GetSystemMetrics(SM_CXVSCROLL) + 6, dpi);
+  if (needed > place.right - place.left) {
+    SetWindowPos(list, nullptr, 0, 0, needed, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+namespace {
+
+bool IsSpin(HWND control) {
+  wchar_t name[32] = {};
+  GetClassNameW(control, name, 32);
+  return std::wstring_view(name) == UPDOWN_CLASSW;
+}
+
+// Where a control sits in its parent (a drop-down list's closed field).
+RECT PlaceOf(HWND control, HWND parent) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+}  // namespace
+
+int MakeRoomInRows(HWND parent, UINT dpi, HWND spanning) {
+  std::vector<HWND> shown;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) && !IsSpin(child) && child != spanning) {
+      shown.push_back(child);
+    }
+  }
+  std::sort(shown.begin(), shown.end(),
+            [parent](HWND a, HWND b) { return PlaceOf(a, parent).left < PlaceOf(b, parent).left; });
+  const int gap = Scaled(4, dpi);
+  int right = 0;
+  std::vector<std::pair<HWND, int>> moved;  // each control and how far it went
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    RECT place = PlaceOf(shown[i], parent);
+    const int was = place.left;
+    for (std::size_t k = 0; k < i; ++k) {
+      const RECT left_of = PlaceOf(shown[k], parent);
+      const bool same_row = left_of.top < place.bottom && place.top < left_of.bottom;
+      if (same_row && left_of.right > place.left && left_of.left < place.left) {
+        OffsetRect(&place, left_of.right + gap - place.left, 0);
+      }
+    }
+    if (place.left != was) {
+      SetWindowPos(shown[i], nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      moved.emplace_back(shown[i], place.left - was);
+    }
+    right = std::max<int>(right, place.right);
+  }
+  // A spin box goes with the field it belongs to.
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsSpin(child)) continue;
+    RECT place = PlaceOf(child, parent);
+    const HWND buddy = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0));
+    for (const auto& [control, by] : moved) {
+      if (control != buddy) continue;
+      OffsetRect(&place, by, 0);
+      SetWindowPos(child, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    right = std::max<int>(right, place.right);
+  }
+  return right;
 }
 
 GdiObject CreateFormFont(UINT dpi) {

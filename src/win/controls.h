@@ -25,6 +25,16 @@ HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx = 0, 
 // Moves and sizes an existing control to its row at `dpi`, in the given font.
 void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi);
 
+// Widens a drop-down list so that its widest entry shows whole, never narrower than it
+// is: for lists of the program's own entries, whose length differs between languages.
+void WidenToEntries(HWND list, UINT dpi);
+// A form's layout, made for English, where a longer text has grown its control: moves
+// each shown control of `parent` that a control to its left on the same row now covers
+// to the right of it (a spin box with the field it belongs to), and returns the right
+// edge of the rightmost control, so that the form can grow to hold it. `spanning`, when
+// given, spans the form and is left alone.
+int MakeRoomInRows(HWND parent, UINT dpi, HWND spanning = nullptr);
+
 // The forms' font: Tahoma at 8 points (height -11 at 96 dots per inch).
 GdiObject CreateFormFont(UINT dpi = 96);
 

@@ -41,14 +41,27 @@ TEST(UiTextTest, AccessKeysAreReadAndMarksRemoved) {
   }
 }
 
-// The names of the days come from the system: each takes a letter no other control of
-// its page has, where it has one.
-TEST(UiTextTest, TextsTakeTheFirstLetterStillFree) {
-  std::u16string used = u"mtw";
-  const std::vector<std::u16string> days{u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su", u"MT"};
-  EXPECT_EQ(WithAccessKeys(days, used),
-            (std::vector<std::u16string>{u"M&o", u"T&u", u"W&e", u"T&h", u"&Fr", u"&Sa", u"Su", u"MT"}));
-  EXPECT_EQ(used, u"mtwouehfs");
+// The names of the days come from the system: as many as can take a letter that no
+// other control of the page has, whatever their order.
+TEST(UiTextTest, TextsTakeLettersStillFree) {
+  const struct {
+    const char16_t* used;
+    std::vector<std::u16string> days;
+    std::vector<std::u16string> marked;
+  } cases[] = {
+      {u"yacqdlfo", {u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su"},
+       {u"&Mo", u"&Tu", u"&We", u"T&h", u"F&r", u"&Sa", u"S&u"}},  // Tu gives up its u for Su
+      {u"", {u"Mo", u"MT", u"M"}, {u"M&o", u"M&T", u"&M"}},  // the others give "M" its only letter
+      {u"", {u"M", u"M"}, {u"&M", u"M"}},                     // the second has none left
+      {u"mt", {u"Mo", u"Tu", u"Th"}, {u"M&o", u"T&u", u"T&h"}},
+  };
+  for (const auto& c : cases) {
+    std::u16string used = c.used;
+    EXPECT_EQ(WithAccessKeys(c.days, used), c.marked);
+    for (const std::u16string& day : c.marked) {
+      if (const auto key = AccessKeyOf(day)) EXPECT_EQ(std::u16string(c.used).find(*key), std::u16string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -69,21 +69,22 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
   std::printf("DPI %u\n", dpi);
   RECT client{};
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, win::Scaled(kSettingsClientWidth, dpi));
+  // At least its width at 96 DPI, scaled; wider where the tabs' captions need it.
+  EXPECT_GE(client.right, win::Scaled(kSettingsClientWidth, dpi));
   EXPECT_EQ(client.bottom, win::Scaled(kSettingsClientHeight, dpi));
   const struct {
     int id;
     RECT at96;  // left, top, right, bottom within its page
   } controls[] = {
-      {kOpacityTracker, {58, 180, 58 + 217, 180 + 30}},
-      {kAlignBottomRight, {192, 56, 192 + 86, 56 + 23}},
-      {kThemeList, {88, 110, 88 + 190, 0}},
-      {kReminderList, {9, 26, 9 + 180, 26 + 124}},
+      {kOpacityTracker, {70, 180, 70 + 205, 180 + 30}},
+      {kAlignBottomRight, {182, 56, 182 + 96, 56 + 23}},
+      {kThemeList, {96, 110, 96 + 182, 0}},
+      {kReminderList, {9, 26, 9 + 176, 26 + 124}},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);
     const RECT rect = RectInParent(app.Window().Control(c.id));
-    EXPECT_EQ(rect.left, win::Scaled(c.at96.left, dpi) + win::Scaled(kSettingsPageIndent, dpi))
+    EXPECT_EQ(rect.left, win::Scaled(c.at96.left, dpi) + app.Window().PageIndent())
         << "its row's place, in the middle of the window";
     EXPECT_EQ(rect.top, win::Scaled(c.at96.top, dpi));
     EXPECT_EQ(rect.right - rect.left, win::Scaled(c.at96.right - c.at96.left, dpi));
@@ -152,13 +153,12 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
   const struct {
     HWND window;
     HWND control;
-    int client_width;  // at 96 DPI
+    int client_width;  // at 96 DPI, at least
     int control_left;
-    int indent;
+    bool indented;
   } windows[] = {
-      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 192,
-       kSettingsPageIndent},
-      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295, 0},
+      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 182, true},
+      {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295, false},
   };
   for (const UINT dpi : {192u, 120u, 96u}) {
     for (const auto& w : windows) {
@@ -171,8 +171,10 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
       EXPECT_EQ(outer.top, 80);
       RECT client{};
       GetClientRect(w.window, &client);
-      EXPECT_EQ(client.right, win::Scaled(w.client_width, dpi));
-      EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi) + win::Scaled(w.indent, dpi));
+      EXPECT_GE(client.right, win::Scaled(w.client_width, dpi));
+      EXPECT_LE(client.right, win::Scaled(w.client_width + 40, dpi)) << "grown only for its texts";
+      const int indent = w.indented ? app.Window().PageIndent() : 0;
+      EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi) + indent);
       LOGFONTW font{};
       GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
       EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));
@@ -229,7 +231,7 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
     EXPECT_EQ(outer.top, 300);
     RECT client{};
     GetClientRect(w.window, &client);
-    EXPECT_EQ(client.right, win::Scaled(w.client_width, 120));
+    EXPECT_GE(client.right, win::Scaled(w.client_width, 120));
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(8, 120, 72)) << "the controls in the last DPI's font";
