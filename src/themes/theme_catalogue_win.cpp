@@ -51,14 +51,28 @@ std::vector<std::wstring> FindThemeIds(const std::wstring& folder) {
   return ids;
 }
 
+// The families the built-in reminder is drawn in, the first one installed: Windows has
+// Segoe UI from Vista on; the others stand in elsewhere.
+constexpr const char16_t* kBuiltInFonts[] = {u"Segoe UI", u"DejaVu Sans", u"Arial", u"Tahoma"};
+
 ThemeRecipe BuiltInRecipe() {
   ThemeRecipe recipe;
   recipe.text = win::ToU16(win::Text(IDS_BUILTIN_REMINDER_LINES));
-  recipe.font_family = u"Tahoma";
+  recipe.font_family = kBuiltInFonts[0];
   recipe.size_points = 17;
   recipe.bold = true;
   recipe.outline_width = 2;
   recipe.shadow = false;
+  try {
+    const std::vector<std::wstring> installed = InstalledFontFamilies();
+    for (const char16_t* family : kBuiltInFonts) {
+      if (std::find(installed.begin(), installed.end(), win::ToWide(family)) == installed.end()) continue;
+      recipe.font_family = family;
+      break;
+    }
+  } catch (const std::exception&) {
+    // GDI+ cannot list them: the first, which the drawing will then refuse.
+  }
   return recipe;
 }
 

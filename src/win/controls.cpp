@@ -82,7 +82,7 @@ void WidenToEntries(HWND list, UINT dpi) {
   }
   RECT place{};
   GetWindowRect(list, &place);
-  const int needed = widest + Scaled(GetSystemMetrics(SM_CXVSCROLL) + 6, dpi);
+  const int needed = widest + Scaled(GetSystemMetrics(SM_CXVSCROLL) + 12, dpi);  // the arrow, the edges
   if (needed > place.right - place.left) {
     SetWindowPos(list, nullptr, 0, 0, needed, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

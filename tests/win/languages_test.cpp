@@ -13,6 +13,7 @@
 
 #include "base/ui_text.h"
 #include "settings/language_win.h"
+#include "themes/theme_catalogue_win.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "ui/timing_page.h"
@@ -302,6 +303,24 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
       for (HWND page : ChildrenOf(tabs)) ExpectTextsFit(page, dpi);
       ExpectTextsFit(maker.Handle(), dpi);
     }
+  }
+}
+
+// The built-in reminder is the program's picture in English and is drawn from a recipe
+// in the other languages, named for screen readers in each.
+TEST(LanguagesTest, TheBuiltInReminderSpeaksTheLanguage) {
+  const Theme english = DefaultTheme();
+  EXPECT_FALSE(english.recipe) << "in English, the picture it always was";
+  EXPECT_EQ(SpokenTextOf(english), L"Sit up straight & breathe");
+  for (Language language : kOthers) {
+    SCOPED_TRACE(Narrow(win::ToWide(std::u16string(LanguageTag(language)))));
+    Speaking speaking(language);
+    const Theme theme = DefaultTheme();
+    ASSERT_TRUE(theme.recipe) << "drawn from a recipe";
+    EXPECT_EQ(win::ToWide(theme.recipe->text), win::Text(IDS_BUILTIN_REMINDER_LINES));
+    EXPECT_GT(theme.picture.Width(), 50);
+    EXPECT_TRUE(theme.built_in);
+    EXPECT_EQ(SpokenTextOf(theme), win::Text(IDS_BUILTIN_REMINDER_TEXT));
   }
 }
 
