@@ -59,7 +59,7 @@ ThemeRecipe BuiltInRecipe() {
   ThemeRecipe recipe;
   recipe.text = win::ToU16(win::Text(IDS_BUILTIN_REMINDER_LINES));
   recipe.font_family = kBuiltInFonts[0];
-  recipe.size_points = 17;
+  recipe.size_points = 14;
   recipe.bold = true;
   recipe.outline_width = 2;
   recipe.shadow = false;
