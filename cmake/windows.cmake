@@ -2,7 +2,7 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm oleacc)
+set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm oleacc dwmapi uxtheme)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})
@@ -12,6 +12,7 @@ add_library(luvek_win STATIC
   src/win/accessible.cpp
   src/win/alert_element.cpp
   src/win/application.cpp
+  src/win/colour_scheme.cpp
   src/win/command_line_win.cpp
   src/win/controls.cpp
   src/win/dib_section.cpp
@@ -48,6 +49,7 @@ add_library(luvek_win STATIC
   src/settings/settings_store_win.cpp
   src/settings/language_win.cpp
   src/ui/behaviour_page.cpp
+  src/ui/dialog_colours.cpp
   src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
@@ -134,6 +136,8 @@ add_executable(luvek_win_tests
   tests/win/tray_test.cpp
   tests/win/keyboard_test.cpp
   tests/win/languages_test.cpp
+  tests/win/colours_test.cpp
+  tests/win/screen_reader_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -56,22 +56,22 @@ VIAddVersionKey "LegalCopyright" "Freeware, made by Marlowind"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "This will install Luvek ${VERSION}, the reminder that floats a short text above your windows.$\r$\n$\r$\nIf Luvek is running, setup ends it first; your settings are kept.$\r$\n$\r$\nClick Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\luvek.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Luvek"
+!define MUI_FINISHPAGE_RUN_TEXT "$(StartLuvek)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your settings and the text themes are kept unless you tick them below."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "$(KeptUnlessTicked)"
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
-!insertmacro MUI_LANGUAGE "English"
+!include "languages.nsh"
 
 ; 1 when setup ended a running Luvek.
 Var LuvekWasRunning
@@ -84,7 +84,7 @@ Function ${prefix}EndRunningLuvek
   ${If} $0 = 0
     Return
   ${EndIf}
-  DetailPrint "Ending the running Luvek..."
+  DetailPrint "$(EndingLuvek)"
   StrCpy $LuvekWasRunning 1
   System::Call "user32::GetWindowThreadProcessId(p r0, *i .r1) i"
   System::Call "kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2"
@@ -110,7 +110,7 @@ Section "Luvek" SecProgram
 
   ; Double-clicking a .lvkt file installs it.
   WriteRegStr HKCU "${CLASSES_KEY}\.lvkt" "" "${PROG_ID}"
-  WriteRegStr HKCU "${CLASSES_KEY}\${PROG_ID}" "" "Luvek Text Theme"
+  WriteRegStr HKCU "${CLASSES_KEY}\${PROG_ID}" "" "$(ThemeFileType)"
   WriteRegStr HKCU "${CLASSES_KEY}\${PROG_ID}\DefaultIcon" "" '"$INSTDIR\luvek.exe",0'
   WriteRegStr HKCU "${CLASSES_KEY}\${PROG_ID}\shell\open\command" "" '"$INSTDIR\luvek.exe" -itheme "%1"'
   System::Call "shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)"
@@ -165,12 +165,12 @@ Section "-un.Program"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
-Section /o "un.Remove my settings" SecRemoveSettings
+Section /o "un.$(RemoveSettings)" SecRemoveSettings
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKCU "Software\Marlowind"
 SectionEnd
 
-Section /o "un.Remove text themes shared by every user of this PC" SecRemoveThemes
+Section /o "un.$(RemoveThemes)" SecRemoveThemes
   SetShellVarContext all
   Push "$APPDATA\Luvek"
   Call un.RemoveFolderLeavingLinks

@@ -14,6 +14,7 @@
 #include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
 #include "ui/centring.h"
+#include "ui/dialog_colours.h"
 #include "ui/dialog_dpi.h"
 #include "win/accessible.h"
 #include "win/application.h"
@@ -131,7 +132,6 @@ void SettingsWindow::CreateFrame() {
   params.height = outer.bottom - outer.top;
   params.owner = ApplicationWindow();
   CreateHandle(params);
-  background_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
 
   const win::ControlSpec pages{kPages, WC_TABCONTROLW, 0, 0, 0, kSettingsClientWidth,
                                kSettingsClientHeight, WS_CLIPCHILDREN};
@@ -157,6 +157,7 @@ void SettingsWindow::CreateFrame() {
   CreateSettingsPage();
   CreateAboutPage();
   ShowPage(0);
+  FollowColourScheme();
   const SIZE laid_out = Relayout()(dpi_);
   SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FinishDialogWindow(Handle(), dpi_, Relayout());
@@ -344,6 +345,14 @@ std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
   win::SetComboSelection(list, -1);
   EnableTextButtons();
   return {};
+}
+
+void SettingsWindow::FollowColourScheme() {
+  const win::ColourScheme scheme = win::CurrentColourScheme();
+  colours_ = win::SchemeColours(scheme);
+  preview_.SetColourScheme(scheme);
+  about_header_.SetColourScheme(scheme);
+  ShowInColourScheme(Handle(), scheme);
 }
 
 void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& name) {
@@ -555,8 +564,16 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       break;
     }
     case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(background_brush_.Get());
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORDLG:
+      return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      if (win::MayChangeColourScheme(message, wparam, lparam)) FollowColourScheme();
+      break;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_CLOSE) {
         events_.OnClosedToTray();

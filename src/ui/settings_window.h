@@ -13,6 +13,7 @@
 #include "ui/keys_page.h"
 #include "ui/reminders_page.h"
 #include "ui/timing_page.h"
+#include "win/colour_scheme.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/tab_sheet.h"
@@ -189,6 +190,8 @@ class SettingsWindow : public win::Window {
   // Moves each page's controls `indent` pixels right of their rows' places, into the
   // middle of the page.
   void IndentPages(int indent);
+  // The colours Windows asks for now, on every control, the title bar and the pictures.
+  void FollowColourScheme();
   void CreateSettingsPage();
   void CreateAboutPage();
   void ShowPage(int page);
@@ -210,7 +213,7 @@ class SettingsWindow : public win::Window {
   int client_width_ = kSettingsClientWidth;  // at dpi_, as laid out
   int indent_ = kSettingsPageIndent;
   win::GdiObject font_;
-  win::GdiObject background_brush_;
+  win::SchemeColours colours_;
   RemindersPage reminders_page_;
   win::TabSheet settings_page_;
   BehaviourPage behaviour_page_;

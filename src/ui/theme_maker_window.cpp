@@ -11,6 +11,7 @@
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
 #include "ui/centring.h"
+#include "ui/dialog_colours.h"
 #include "ui/dialog_dpi.h"
 #include "win/accessible.h"
 #include "win/application.h"
@@ -120,6 +121,7 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   params.owner = win::Application::Current()->Handle();
   CreateHandle(params);
   CreateControls();
+  FollowColourScheme();
   const SIZE laid_out = Relayout()(dpi_);
   SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FinishDialogWindow(Handle(), dpi_, Relayout());
@@ -156,6 +158,13 @@ void ThemeMakerWindow::Layout(UINT dpi) {
   SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   font_ = std::move(font);
   if (IsWindowVisible(Handle())) UpdatePreview();
+}
+
+void ThemeMakerWindow::FollowColourScheme() {
+  const win::ColourScheme scheme = win::CurrentColourScheme();
+  colours_ = win::SchemeColours(scheme);
+  preview_.SetColourScheme(scheme);
+  ShowInColourScheme(Handle(), scheme);
 }
 
 void ThemeMakerWindow::CreateControls() {
@@ -358,9 +367,24 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
         brush.Reset(CreateSolidBrush(ToColorref(id == kMakerTextSwatch ? text_colour_ : outline_colour_)));
         return reinterpret_cast<LRESULT>(brush.Get());
       }
-      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
     }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORDLG:
+      return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
+    case WM_ERASEBKGND: {
+      RECT area{};
+      GetClientRect(Handle(), &area);
+      FillRect(reinterpret_cast<HDC>(wparam), &area, colours_.FaceBrush());
+      return 1;
+    }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      if (win::MayChangeColourScheme(message, wparam, lparam)) FollowColourScheme();
+      break;
     case WM_TIMER:
       if (wparam == kPreviewTimer) UpdatePreview();
       return 0;

@@ -6,6 +6,7 @@
 
 #include "themes/theme_recipe.h"
 #include "ui/dialog_dpi.h"
+#include "win/colour_scheme.h"
 #include "win/handles.h"
 #include "win/picture_box.h"
 #include "win/window.h"
@@ -79,6 +80,8 @@ class ThemeMakerWindow : public win::Window {
 
  private:
   void CreateControls();
+  // The colours Windows asks for now, on every control, the title bar and the preview.
+  void FollowColourScheme();
   // Sizes and places the controls for `dpi`, in a font of that DPI; the window's own
   // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
@@ -96,6 +99,7 @@ class ThemeMakerWindow : public win::Window {
   UINT dpi_ = 96;
   int client_width_ = 0;  // at dpi_, as laid out: wider where a language's texts need it
   win::GdiObject font_;
+  win::SchemeColours colours_;
   win::GdiObject text_brush_;
   win::GdiObject outline_brush_;
   win::PictureBox preview_;

@@ -79,6 +79,11 @@ void PictureBox::Clear() {
   PictureChanged();
 }
 
+void PictureBox::SetColourScheme(ColourScheme scheme) {
+  colours_ = SchemeColours(scheme);
+  if (HasHandle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 void PictureBox::SetMessage(const std::wstring& message) {
   picture_ = PngImage();
   premultiplied_ = {};
@@ -130,10 +135,12 @@ void PictureBox::Paint(HDC target) {
   if (width <= 0 || height <= 0) return;
   if (frame_.Width() != width || frame_.Height() != height) frame_.Reset(width, height);
 
-  if (mode_ == Mode::kTrueSizeOnCheckerboard) {
+  if (mode_ == Mode::kTrueSizeOnCheckerboard && colours_.Scheme() == ColourScheme::kHighContrast) {
+    FillRect(frame_.Dc(), &client, GetSysColorBrush(COLOR_WINDOW));
+  } else if (mode_ == Mode::kTrueSizeOnCheckerboard) {
     PaintCheckerboard(frame_.Dc(), width, height);
   } else {
-    FillRect(frame_.Dc(), &client, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(frame_.Dc(), &client, colours_.FaceBrush());
   }
   if (!message_.empty()) {
     PaintMessage(frame_.Dc(), client);
@@ -160,11 +167,11 @@ void PictureBox::Paint(HDC target) {
 // On the dialog's own background rather than the checkerboard, so that the words read
 // plainly; wrapped at words and centred both ways, in the parent's font.
 void PictureBox::PaintMessage(HDC dc, RECT area) const {
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &area, colours_.FaceBrush());
   const int margin = MulDiv(8, GetDeviceCaps(dc, LOGPIXELSX), 96);
   InflateRect(&area, -margin, -margin);
   const HGDIOBJ old_font = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, colours_.Text());
   SetBkMode(dc, TRANSPARENT);
   constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
   RECT needed = area;

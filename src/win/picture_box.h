@@ -8,13 +8,15 @@
 
 #include "image/png_image.h"
 #include "image/scale.h"
+#include "win/colour_scheme.h"
 #include "win/dib_section.h"
 #include "win/window.h"
 
 namespace luvek::win {
 
-// A child control that shows a picture with alpha over the dialog background
-// (COLOR_BTNFACE), which is what the windows around it are filled with.
+// A child control that shows a picture with alpha over the dialog background of its
+// colour scheme (COLOR_BTNFACE in the light one), which is what the windows around it
+// are filled with.
 class PictureBox : public Window {
  public:
   enum class Mode {
@@ -46,6 +48,10 @@ class PictureBox : public Window {
     PictureChanged();
   }
 
+  // The background and the words follow the scheme; in high contrast the checkerboard
+  // gives way to the window colour.
+  void SetColourScheme(ColourScheme scheme);
+
   // Where the picture lands in a client area of this size, in client coordinates
   // (before the control's edges cut it off); empty without a picture.
   Rect PictureRect(int client_width, int client_height) const;
@@ -63,6 +69,7 @@ class PictureBox : public Window {
   void PaintMessage(HDC dc, RECT area) const;
 
   Mode mode_ = Mode::kNatural;
+  SchemeColours colours_;
   PngImage picture_;
   std::wstring message_;
   HFONT font_ = nullptr;  // WM_SETFONT's, owned by the parent

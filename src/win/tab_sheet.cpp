@@ -24,7 +24,19 @@ LRESULT TabSheet::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
       return SendMessageW(GetAncestor(Handle(), GA_ROOT), message, wparam, lparam);
+    case WM_ERASEBKGND: {
+      // The page's ground is the form's: its answer for a dialog's background.
+      const auto brush = reinterpret_cast<HBRUSH>(
+          SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(Handle())));
+      if (!brush) break;
+      RECT area{};
+      GetClientRect(Handle(), &area);
+      FillRect(reinterpret_cast<HDC>(wparam), &area, brush);
+      return 1;
+    }
   }
   return Window::HandleMessage(message, wparam, lparam);
 }

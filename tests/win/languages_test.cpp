@@ -13,6 +13,7 @@
 
 #include "base/ui_text.h"
 #include "settings/language_win.h"
+#include "support/no_events.h"
 #include "themes/theme_catalogue_win.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
@@ -75,36 +76,6 @@ TEST(LanguagesTest, EveryTextIsInEveryLanguageWithItsValuesAndAccessKey) {
   }
   EXPECT_GT(texts, 150) << "the tables were found";
 }
-
-class NoEvents : public SettingsEvents, public ThemeMakerEvents {
- public:
-  void OnReminderSelected(std::size_t) override {}
-  void OnAddReminderRequested() override {}
-  void OnRemoveReminderRequested(std::size_t) override {}
-  void OnReminderRenamed(std::size_t, const std::wstring&) override {}
-  void OnReminderEnabledChanged(std::size_t, bool) override {}
-  void OnReminderMonitorChosen(std::size_t, const MonitorChoice&) override {}
-  void OnTextsChanged(const std::vector<std::wstring>&) override {}
-  void OnTextOrderChanged(TextOrder) override {}
-  void OnOpacityChanged(int) override {}
-  void OnClickThroughChanged(bool) override {}
-  void OnStartWithWindowsChanged(bool) override {}
-  void OnShowSplashChanged(bool) override {}
-  void OnLanguageChosen(LanguageChoice) override {}
-  void OnPlacementChosen(Alignment) override {}
-  void OnThemeChosen(const std::wstring&) override {}
-  void OnBehaviourChanged(const BehaviourChoices&) override {}
-  void OnScheduleChanged(const ReminderSchedule&) override {}
-  void OnThemeListOpening() override {}
-  void OnHotkeyChosen(HotkeyCommand, Hotkey) override {}
-  void OnSoundFileChosen(const std::wstring&) override {}
-  void OnNewThemeRequested() override {}
-  void OnEditThemeRequested(const std::wstring&) override {}
-  void OnClosedToTray() override {}
-  void OnCloseRequested() override {}
-  void OnSessionEnding() override {}
-  bool OnSaveTheme(const ThemeRecipe&, const std::wstring&) override { return false; }
-};
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};

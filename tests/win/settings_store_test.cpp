@@ -195,6 +195,7 @@ Values SavedForm(const Settings& s) {
                 {kPauseValue, Text(Wide(PauseToText(s.pause)))},
                 {kSoundValue, Dword(s.behaviour.sound_enabled)},
                 {kSoundFileValue, Text(s.behaviour.sound_file)},
+                {kScreenReaderValue, Dword(s.behaviour.read_by_screen_readers)},
                 {kHotkeyShowNowValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kShowNow])))},
                 {kHotkeyPauseValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kPauseOrResume])))},
                 {kHotkeyClickThroughValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kClickThrough])))},
@@ -358,6 +359,8 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.hotkeys[HotkeyCommand::kShowNow] = Hotkey{'R', kHotkeyCtrl | kHotkeyAlt};
               s.hotkeys[HotkeyCommand::kPauseOrResume] = Hotkey{VK_F9, kHotkeyShift | kHotkeyWin};
             })},
+      {"screen readers read the reminders", Values{{kScreenReaderValue, Dword(1)}}, false,
+       With(kDefaults, [](Settings& s) { s.behaviour.read_by_screen_readers = true; })},
       {"a language chosen", Values{{kLanguageValue, Text(L"fr")}}, false,
        With(kDefaults, [](Settings& s) { s.language = LanguageChoice::kFrench; })},
       {"a language damaged: Windows' own", Values{{kLanguageValue, Text(L"French")}}, false, kDefaults},
@@ -577,8 +580,8 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
   // The order of the writes: the seven settings, the overlay's behaviour, the first
-  // reminder's newer values, when the reminders hold back, the sound, the keys, the
-  // language, then the Run entry.
+  // reminder's newer values, when the reminders hold back, the sound and screen readers,
+  // the keys, the language, then the Run entry.
   const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
                                 kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
                                 kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
@@ -587,7 +590,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
                                 kMonitorValue,    kAwayValue,            kAwayMinutesValue,
                                 kAwayIsBreakValue, kQuietValue,          kInCallValue,
                                 kWorkingHoursValue, kPauseValue,         kSoundValue,
-                                kSoundFileValue,  kHotkeyShowNowValue,   kHotkeyPauseValue,
+                                kSoundFileValue,  kScreenReaderValue,    kHotkeyShowNowValue,   kHotkeyPauseValue,
                                 kHotkeyClickThroughValue, kLanguageValue, kRunValueName};
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
@@ -598,7 +601,7 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     s.reminders[0].alignment = Alignment::kCentreRight;
   });
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 26u, 28u, 29u}) {
+  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 25u, 27u, 29u, 30u}) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;

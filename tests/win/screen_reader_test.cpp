@@ -1,0 +1,151 @@
+// What a screen reader learns of Luvek: the reminder on the screen is an alert named by
+// its text, read from another process through MSAA as a screen reader reads it; and a
+// showing that comes on the screen is announced through UI Automation's notification
+// and the system's alert event. Wine's UI Automation is partial, so the program's
+// lookups of it by name (GetProcAddress) are answered by the test, as are its alert
+// events (NotifyWinEvent).
+#include <windows.h>
+#include <oleacc.h>
+#include <uiautomationclient.h>
+#include <uiautomationcore.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/luvek_app.h"
+#include "settings/settings_store_win.h"
+#include "support/fast_clock.h"
+#include "support/gui_helpers.h"
+#include "support/import_override.h"
+#include "support/process_helpers.h"
+#include "ui/behaviour_page.h"
+#include "ui/settings_window.h"
+#include "win/application.h"
+#include "win/com.h"
+
+extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&NotifyWinEvent) __imp_NotifyWinEvent;
+
+namespace luvek::test {
+namespace {
+
+// The object identifier with which UI Automation asks a window for its provider.
+constexpr LONG kUiaRootObjectId = -25;
+
+struct Accessible {
+  std::wstring name;
+  LONG role = 0;
+};
+
+// What MSAA says of a window's client object.
+Accessible ReadAccessible(HWND window) {
+  win::ComPtr<IAccessible> object;
+  Accessible read;
+  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(object.Put())))) {
+    return read;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name) read.name = name;
+  SysFreeString(name);
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+  return read;
+}
+
+class ScreenReaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ClearStoredSettings();
+    StoreNumber(kShowSplashValue, 0);
+  }
+  void TearDown() override { ClearStoredSettings(); }
+};
+
+TEST_F(ScreenReaderTest, TheReminderIsAnAlertNamedByItsTextAndThePreviewByItsTheme) {
+  RunningLuvek luvek;
+  Start(luvek);
+  ASSERT_TRUE(luvek.overlay);
+  const Accessible reminder = ReadAccessible(luvek.overlay);
+  EXPECT_EQ(reminder.name, L"Sit up straight & breathe");
+  EXPECT_EQ(reminder.role, ROLE_SYSTEM_ALERT);
+  const Accessible preview = ReadAccessible(FindControl(luvek.settings, kPreview));
+  EXPECT_EQ(preview.name, L"Default");
+  EXPECT_EQ(preview.role, ROLE_SYSTEM_GRAPHIC);
+}
+
+std::vector<std::wstring> g_notified;
+std::vector<HWND> g_alerts;
+IRawElementProviderSimple* g_returned_provider = nullptr;
+decltype(&GetProcAddress) g_real_lookup = nullptr;
+
+HRESULT WINAPI RecordNotification(IRawElementProviderSimple*, int, int, BSTR text, BSTR) {
+  g_notified.push_back(text ? text : L"");
+  return S_OK;
+}
+
+LRESULT WINAPI KeepProvider(HWND, WPARAM, LPARAM, IRawElementProviderSimple* provider) {
+  if (g_returned_provider) g_returned_provider->Release();
+  g_returned_provider = provider;
+  provider->AddRef();
+  return 1;
+}
+
+FARPROC WINAPI LookUp(HMODULE module, LPCSTR name) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0) {
+    if (std::string(name) == "UiaRaiseNotificationEvent") return reinterpret_cast<FARPROC>(&RecordNotification);
+    if (std::string(name) == "UiaReturnRawElementProvider") return reinterpret_cast<FARPROC>(&KeepProvider);
+  }
+  return g_real_lookup(module, name);
+}
+
+void WINAPI RecordAlert(DWORD event, HWND window, LONG, LONG) {
+  if (event == EVENT_SYSTEM_ALERT) g_alerts.push_back(window);
+}
+
+// A minute runs in seven and a half seconds: the showing at one minute is read out,
+// and one asked for; none while the choice is off.
+TEST_F(ScreenReaderTest, AShowingThatComesOnTheScreenIsReadOut) {
+  StoreText(kScheduleValue, L"every;1;5");
+  StoreNumber(kScreenReaderValue, 1);
+  g_notified.clear();
+  g_alerts.clear();
+  ImportOverride<decltype(&GetProcAddress)> lookup(__imp_GetProcAddress, &LookUp);
+  g_real_lookup = lookup.Real();
+  ImportOverride<decltype(&NotifyWinEvent)> events(__imp_NotifyWinEvent, &RecordAlert);
+  FastClock clock(8);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  const double start = clock.ElapsedMs();
+  PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 62000; }, 10000);
+  ASSERT_EQ(g_notified, std::vector<std::wstring>{L"Sit up straight & breathe"}) << "not at the start";
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  EXPECT_EQ(g_alerts, std::vector<HWND>{overlay});
+
+  // UI Automation asks the overlay for its element: an alert with the text.
+  SendMessageW(overlay, WM_GETOBJECT, 0, static_cast<LPARAM>(kUiaRootObjectId));
+  ASSERT_TRUE(g_returned_provider);
+  VARIANT value{};
+  g_returned_provider->GetPropertyValue(UIA_NamePropertyId, &value);
+  EXPECT_EQ(std::wstring(value.bstrVal), L"Sit up straight & breathe");
+  VariantClear(&value);
+  g_returned_provider->GetPropertyValue(UIA_AriaRolePropertyId, &value);
+  EXPECT_EQ(std::wstring(value.bstrVal), L"alert");
+  VariantClear(&value);
+  g_returned_provider->Release();
+  g_returned_provider = nullptr;
+
+  PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 70000; }, 5000);  // off the screen again
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuShowReminderNow, 0);
+  PumpMessages(300);
+  EXPECT_EQ(g_notified.size(), 2u) << "a showing asked for is read out too";
+  SendMessageW(app.Window().Control(kScreenReaders), BM_CLICK, 0, 0);  // off
+  PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 122000; }, 10000);
+  EXPECT_EQ(g_notified.size(), 2u) << "the choice is off";
+}
+
+}  // namespace
+}  // namespace luvek::test
