@@ -4,6 +4,7 @@
 // fits its control, in its control's font, at 96 and 144 DPI.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "ui/theme_maker_window.h"
 #include "ui/timing_page.h"
 #include "overlay/working_hours.h"
+#include "win/com.h"
 #include "win/controls.h"
 #include "win/dpi.h"
 #include "win/handles.h"
@@ -273,6 +275,40 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
       EXPECT_LE(last.right, strip.right) << "the tabs fit in one row: " << last.right << " > " << strip.right;
       for (HWND page : ChildrenOf(tabs)) ExpectTextsFit(page, dpi);
       ExpectTextsFit(maker.Handle(), dpi);
+    }
+  }
+}
+
+// A screen reader names a field by the label just before it, as dialogs have it, unless
+// the program names it itself (which Wine's MSAA shows as the name asked for).
+TEST(LanguagesTest, EveryFieldHasTheNameOfItsLabelOrOneOfItsOwn) {
+  NoEvents events;
+  SettingsWindow window(events);
+  ThemeMakerWindow maker(events);
+  std::vector<HWND> parents = ChildrenOf(GetDlgItem(window.Handle(), kPages));
+  parents.push_back(maker.Handle());
+  for (HWND parent : parents) {
+    HWND before = nullptr;
+    for (HWND control : ChildrenOf(parent)) {
+      const std::wstring cls = ClassOf(control);
+      const bool field = TakesKeyboard(control) && !IsButtonLike(control);
+      if (field) {
+        const bool labelled = before && ClassOf(before) == WC_STATICW && !win::ControlText(before).empty();
+        win::ComPtr<IAccessible> object;
+        std::wstring own;
+        if (SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible,
+                                                 reinterpret_cast<void**>(object.Put())))) {
+          VARIANT self{};
+          self.vt = VT_I4;
+          self.lVal = CHILDID_SELF;
+          BSTR name = nullptr;
+          if (SUCCEEDED(object->get_accName(self, &name)) && name) own = name;
+          SysFreeString(name);
+        }
+        const bool named = !own.empty() && own != win::ControlText(control);
+        EXPECT_TRUE(labelled || named) << Narrow(cls) << " " << GetDlgCtrlID(control) << " has no name";
+      }
+      if (cls != UPDOWN_CLASSW) before = control;
     }
   }
 }
