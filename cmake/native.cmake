@@ -82,7 +82,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     src/overlay/placement.cpp src/settings/settings_rules.cpp
     src/overlay/monitor_choice.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
     src/overlay/plain_decimal.cpp src/overlay/working_hours.cpp src/overlay/pause.cpp
-    src/settings/hotkeys.cpp src/settings/language.cpp)
+    src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)
     target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined
