@@ -82,7 +82,7 @@ set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
 file(GLOB LUVEK_STRING_TABLES ${CMAKE_SOURCE_DIR}/resources/strings/*.rc)
 set_source_files_properties(${LUVEK_RESOURCES} PROPERTIES INCLUDE_DIRECTORIES "${LUVEK_GENERATED_DIR};${CMAKE_SOURCE_DIR}/src"
   OBJECT_DEPENDS
-  "${LUVEK_STRING_TABLES};${CMAKE_SOURCE_DIR}/src/win/text_ids.h;${LUVEK_GENERATED_DIR}/luvek.manifest;${LUVEK_GENERATED_DIR}/luvek_version.h;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
+  "${LUVEK_STRING_TABLES};${CMAKE_SOURCE_DIR}/src/win/text_ids.h;${LUVEK_GENERATED_DIR}/luvek.manifest;${LUVEK_GENERATED_DIR}/luvek_version.h;${CMAKE_SOURCE_DIR}/resources/generated/luvek.ico;${CMAKE_SOURCE_DIR}/resources/generated/theme_default.png;${CMAKE_SOURCE_DIR}/resources/generated/splash.png;${CMAKE_SOURCE_DIR}/resources/generated/splash_de.png;${CMAKE_SOURCE_DIR}/resources/generated/splash_fr.png;${CMAKE_SOURCE_DIR}/resources/generated/splash_es.png;${CMAKE_SOURCE_DIR}/resources/generated/about_header.png")
 
 add_executable(luvek WIN32 src/app/main.cpp ${LUVEK_RESOURCES})
 target_link_libraries(luvek PRIVATE luvek_win)

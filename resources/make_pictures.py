@@ -345,7 +345,17 @@ def draw_centered(d, y, text, fnt, fill, width):
     return b[3] - b[1]
 
 
-def draw_splash(version):
+# The splash's words in each language the program speaks: the tagline and "Version".
+SPLASH_WORDS = {
+    "": ("Reminders that float above your work", "Version"),
+    "de": ("Erinnerungen, die über Ihrer Arbeit schweben", "Version"),
+    "fr": ("Des rappels qui flottent au-dessus de votre travail", "Version"),
+    "es": ("Recordatorios que flotan sobre su trabajo", "Versión"),
+}
+
+
+def draw_splash(version, language=""):
+    tagline, version_word = SPLASH_WORDS[language]
     s = 2
     w, h = SPLASH_SIZE
     W, H = w * s, h * s
@@ -376,7 +386,7 @@ def draw_splash(version):
     d.text((gx + mark.width + gap - nb[0], name_top - nb[1]), "Luvek", font=name_font, fill=white)
 
     tag_font = font(FONT_REGULAR, 15 * s)
-    draw_centered(d, name_top + name_h + 20 * s, "Reminders that float above your work", tag_font, soft, W)
+    draw_centered(d, name_top + name_h + 20 * s, tagline, tag_font, soft, W)
 
     # Thin rule between the title block and the credits.
     rule_y = 166 * s
@@ -385,7 +395,7 @@ def draw_splash(version):
     maker_font = font(FONT_BOLD, 14 * s)
     ver_font = font(FONT_REGULAR, 12 * s)
     draw_centered(d, 180 * s, "Marlowind", maker_font, white, W)
-    draw_centered(d, 202 * s, "Version " + version, ver_font, (255, 228, 205, 255), W)
+    draw_centered(d, 202 * s, version_word + " " + version, ver_font, (255, 228, 205, 255), W)
 
     return downsample(img, (w, h)).convert("RGB")
 
@@ -494,7 +504,8 @@ def verify(paths):
     if bbox[0] < 2 or bbox[1] < 2 or bbox[2] > THEME_SIZE - 2 or bbox[3] > THEME_SIZE - 2:
         fail("theme lettering touches the edge: %r" % (bbox,))
 
-    for key, size in (("splash", SPLASH_SIZE), ("about", ABOUT_SIZE)):
+    splashes = [(k, SPLASH_SIZE) for k in paths if k.startswith("splash")]
+    for key, size in splashes + [("about", ABOUT_SIZE)]:
         w, h, _, _, _, data = read_ihdr(paths[key])
         if (w, h) != size:
             fail("%s is %dx%d, expected %dx%d" % (key, w, h, size[0], size[1]))
@@ -534,13 +545,17 @@ def main():
 
     version = program_version()
     paths["splash"] = save_png(draw_splash(version), "splash.png", [(VERSION_KEYWORD, version)])
+    for language in ("de", "fr", "es"):
+        key = "splash_" + language
+        paths[key] = save_png(draw_splash(version, language), key + ".png", [(VERSION_KEYWORD, version)])
     paths["about"] = save_png(draw_about_header(), "about_header.png")
 
     verify(paths)
-    with Image.open(paths["splash"]) as splash:
-        if splash.text.get(VERSION_KEYWORD) != version:
-            fail("the splash does not record version " + version)
-    for key in ("theme", "sample", "icon", "splash", "about"):
+    for key in (k for k in paths if k.startswith("splash")):
+        with Image.open(paths[key]) as splash:
+            if splash.text.get(VERSION_KEYWORD) != version:
+                fail("the %s does not record version %s" % (key, version))
+    for key in paths:
         print("wrote " + os.path.relpath(paths[key], os.path.dirname(HERE)))
 
 

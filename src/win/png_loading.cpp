@@ -35,8 +35,11 @@ std::vector<std::uint8_t> ReadPngFile(const std::wstring& path) {
 
 PngImage LoadPngFromFile(const std::wstring& path) { return DecodePng(ReadPngFile(path), path); }
 
+// A picture with words is drawn for each language: the one of the texts' language where
+// the program has it.
 PngImage LoadPngFromResource(HMODULE module, const wchar_t* name) {
-  HRSRC info = FindResourceW(module, name, RT_RCDATA);
+  HRSRC info = FindResourceExW(module, RT_RCDATA, name, win::TextLanguage());
+  if (!info) info = FindResourceW(module, name, RT_RCDATA);
   HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
   if (!data) win::ThrowSystemError(win::Text(IDS_RESOURCE_MISSING, {name}), GetLastError());
