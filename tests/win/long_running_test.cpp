@@ -69,9 +69,10 @@ class LongRunningTest : public testing::Test {
     const ResourceUsage after = CurrentResourceUsage();
     std::printf("%d %s\n  before: %s\n  after:  %s\n", times, what, Describe(before).c_str(),
                 Describe(after).c_str());
-    // Next-slot figures wobble as the order of the free list changes (the openings
-    // have been seen at 120 then 132, and at 132 then 120, with nothing leaked); a leak
-    // in any of a thousand steps moves them by far more.
+    // Under Wine the USER next-slot figure wobbles as the order of the free list
+    // changes (the openings have been seen at 120 then 132, and at 132 then 120, with
+    // nothing leaked), and caches may keep a few GDI objects more; a leak in any of a
+    // thousand steps moves them by far more.
     const std::uint32_t slack = before.counted ? 0 : 16;
     EXPECT_LE(after.gdi, before.gdi + slack) << what;
     EXPECT_LE(after.user, before.user + slack) << what;

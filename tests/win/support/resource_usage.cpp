@@ -3,16 +3,32 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace luvek::test {
 namespace {
 
-std::uint32_t NextGdiSlot() {
-  HBITMAP probe = CreateBitmap(1, 1, 1, 32, nullptr);
-  const auto slot = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe) & 0xFFFF);
-  DeleteObject(probe);
-  return slot;
+// Wine takes a new GDI handle from the freed slots first, last-freed-first, and only
+// then from the never-used slots above them, in order. So among more new objects than
+// there are freed slots, the highest slot is the handles in use plus the objects made,
+// less one: a count of the objects in use that no order of freeing can move. (The next
+// free slot alone moves with the order in which the last objects were freed.)
+constexpr int kGdiProbes = 2048;
+
+std::uint32_t GdiSlotsInUse() {
+  std::vector<HBITMAP> probes;
+  probes.reserve(kGdiProbes);
+  std::uint32_t highest = 0;
+  for (int i = 0; i < kGdiProbes; ++i) {
+    HBITMAP probe = CreateBitmap(1, 1, 1, 32, nullptr);
+    if (!probe) break;
+    probes.push_back(probe);
+    highest = std::max(highest, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe) & 0xFFFF));
+  }
+  for (HBITMAP probe : probes) DeleteObject(probe);
+  return highest + 1 - static_cast<std::uint32_t>(probes.size());
 }
 
 std::uint32_t NextUserSlot() {
@@ -44,7 +60,7 @@ ResourceUsage CurrentResourceUsage() {
   usage.user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   usage.counted = usage.gdi != 0 || usage.user != 0;
   if (!usage.counted) {
-    usage.gdi = NextGdiSlot();
+    usage.gdi = GdiSlotsInUse();
     usage.user = NextUserSlot();
   }
   PROCESS_MEMORY_COUNTERS_EX memory{};
@@ -58,8 +74,10 @@ ResourceUsage CurrentResourceUsage() {
 
 std::string Describe(const ResourceUsage& usage) {
   char text[160];
-  std::snprintf(text, sizeof(text), "%s GDI %u, USER %u, private memory %llu KiB",
-                usage.counted ? "objects:" : "next free slots:", usage.gdi, usage.user,
+  const char* format = usage.counted
+                           ? "objects: GDI %u, USER %u, private memory %llu KiB"
+                           : "GDI slots in use %u, next USER slot %u, private memory %llu KiB";
+  std::snprintf(text, sizeof(text), format, usage.gdi, usage.user,
                 static_cast<unsigned long long>(usage.private_kib));
   return text;
 }
