@@ -1,5 +1,7 @@
 // Times the overlay's Draw end to end (conversion, bitmap, layered update) under Windows or
-// Wine, and shows that many calls leave handles and memory where they were.
+// Wine against the bare platform call it stands on (one UpdateLayeredWindow that changes
+// only the constant alpha, on a plain layered window of the same size), and shows that
+// many calls leave handles and memory where they were.
 //   luvek_layer_bench [calls at 3840x2160, default 50]
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 #include "themes/builtin_theme_win.h"
 #include "win/application.h"
 #include "win/com.h"
+#include "win/window.h"
 
 namespace {
 
@@ -53,6 +56,30 @@ double MillisecondsPerCall(luvek::Overlay& overlay, int calls) {
   return spent.count() / calls;
 }
 
+// The bare call: a plain layered topmost window with the same premultiplied pixels, and
+// one UpdateLayeredWindow per step with the new constant alpha.
+double BareMillisecondsPerCall(const luvek::PngImage& picture, int calls) {
+  static const luvek::win::WindowClass window_class(L"LuvekBenchBare", &DefWindowProcW);
+  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW,
+                                window_class.Name(), L"Bare", WS_POPUP, 0, 0, picture.Width(),
+                                picture.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  luvek::win::DibSection pixels;
+  luvek::PngToPremultipliedBitmap(pixels, picture);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  SIZE size{picture.Width(), picture.Height()};
+  POINT source{0, 0};
+  UpdateLayeredWindow(window, nullptr, nullptr, &size, pixels.Dc(), &source, 0, &blend, ULW_ALPHA);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) {
+    blend.SourceConstantAlpha = static_cast<BYTE>(50 + i % 206);
+    UpdateLayeredWindow(window, nullptr, nullptr, &size, pixels.Dc(), &source, 0, &blend, ULW_ALPHA);
+  }
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  DestroyWindow(window);
+  return spent.count() / calls;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -65,7 +92,10 @@ int wmain(int argc, wchar_t** argv) {
     luvek::LoadBuiltInTheme(theme);
     luvek::Overlay overlay(theme);
     overlay.Show(255, true);
-    std::printf("Overlay::Draw 150x150:   %.3f ms per call\n", MillisecondsPerCall(overlay, 2000));
+    const double draw = MillisecondsPerCall(overlay, 2000);
+    const double bare = BareMillisecondsPerCall(theme, 2000);
+    std::printf("Overlay::Draw 150x150:   %.3f ms per call\n", draw);
+    std::printf("  bare UpdateLayeredWindow: %.3f ms per call (ratio %.2f)\n", bare, draw / bare);
     std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
                 ConversionMillisecondsPerCall(theme, 2000));
 
@@ -81,8 +111,10 @@ int wmain(int argc, wchar_t** argv) {
     const luvek::PngImage picture = Picture(width, height);
     luvek::Overlay overlay(picture);
     overlay.Show(255, true);
-    std::printf("Overlay::Draw %dx%d: %.3f ms per call\n", width, height,
-                MillisecondsPerCall(overlay, large_calls));
+    const double draw = MillisecondsPerCall(overlay, large_calls);
+    const double bare = BareMillisecondsPerCall(picture, large_calls);
+    std::printf("Overlay::Draw %dx%d: %.3f ms per call\n", width, height, draw);
+    std::printf("  bare UpdateLayeredWindow: %.3f ms per call (ratio %.2f)\n", bare, draw / bare);
     std::printf("  of which new bitmap and conversion: %.3f ms per call\n",
                 ConversionMillisecondsPerCall(picture, large_calls));
   }

@@ -38,7 +38,9 @@ add_library(luvek_win STATIC
   src/overlay/overlay_win.cpp
   src/overlay/call_watch_win.cpp
   src/overlay/step_aside_win.cpp
-  src/win/foreground_watch.cpp
+  src/win/window_event_watch.cpp
+  src/win/power.cpp
+  src/win/mouse_input_watch.cpp
   src/win/global_hotkey.cpp
   src/win/sound.cpp
   src/themes/builtin_theme_win.cpp

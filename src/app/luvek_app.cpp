@@ -19,6 +19,7 @@
 #include "themes/theme_names.h"
 #include "win/error.h"
 #include "win/files.h"
+#include "win/power.h"
 #include "win/screen.h"
 #include "win/shell.h"
 #include "win/text.h"
@@ -60,9 +61,10 @@ LuvekApp::LuvekApp(StartScreens start)
     // The rest of the sequence is left undone; the window and the tray icon stay.
     ReportError(e);
   }
-  foreground_watch_ = std::make_unique<win::ForegroundWatch>([this] { OnWatchTick(); });
+  window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
   UpdateOverlay(true);  // the theme chosen last is on the screen from the start
   UpdateTrayLook();     // a pause kept from the last run shows at once
+  UpdatePowerThrottling();
   // Last, so that a constructor that throws leaves no handler behind.
   application_.SetMessageHandler(this);
 }
@@ -243,7 +245,18 @@ RECT LuvekApp::WorkAreaForTrayWindow() {
 void LuvekApp::OnOpenSettings() {
   tray_->Hide();
   settings_window_->Open(WorkAreaForTrayWindow());
+  UpdatePowerThrottling();
   ScheduleNextWatch();  // the open window is kept in front
+}
+
+// Nobody waits on a program that only keeps a picture on the screen: Windows may run it
+// slowly and frugally, but not while one of its windows is open and answers the user.
+void LuvekApp::UpdatePowerThrottling() {
+  const bool window_open = (settings_window_ && settings_window_->IsOpen()) ||
+                           (maker_ && maker_->HasHandle() && IsWindowVisible(maker_->Handle()));
+  if (power_throttled_ == !window_open) return;
+  power_throttled_ = !window_open;
+  win::AskForPowerThrottling(*power_throttled_);
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
@@ -329,6 +342,7 @@ void LuvekApp::OnClosedToTray() {
   tray_->Show();
   SaveReportingErrors();
   settings_window_->Hide();
+  UpdatePowerThrottling();
   if (settings_.language != spoken_language_) SpeakChosenLanguage();
   ScheduleNextWatch();
 }
@@ -557,6 +571,12 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       if (wparam != kWatchTimer) return false;
       OnWatchTick();
       return true;
+    case WM_INPUT:
+      // The first mouse input after the user left it alone; the system then cleans up
+      // the input's data in the default handling.
+      mouse_input_watch_.Stop();
+      OnWatchTick();
+      return false;
     case WM_TIMECHANGE:
       OnClockChanged();
       return true;

@@ -18,10 +18,11 @@
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "win/application.h"
-#include "win/foreground_watch.h"
 #include "win/global_hotkey.h"
+#include "win/mouse_input_watch.h"
 #include "win/session_notifications.h"
 #include "win/tray_icon.h"
+#include "win/window_event_watch.h"
 
 namespace luvek {
 
@@ -101,6 +102,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   bool TrayLooksPaused() const { return tray_shows_paused_; }
   // Null until the theme maker was first opened.
   ThemeMakerWindow* Maker() { return maker_.get(); }
+  // The news of other programs' windows, which tests hand events as the system would.
+  win::WindowEventWatch& WindowEvents() { return *window_event_watch_; }
 
  private:
   void ShowStartScreens();
@@ -150,6 +153,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnNewThemeRequested() override;
   void OnEditThemeRequested(const std::wstring& id) override;
   bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) override;
+  void OnMakerClosed() override;
   void AddMadeThemeToTexts(const std::wstring& id);
 
   // How the overlay keeps out of the way: fade, full screen, capture, schedule; in
@@ -182,12 +186,16 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // Brings the overlay to what the presence says it shows now; draws only when that
   // changed, or always when `redraw`. Then sets the watch timer for the next change.
   void UpdateOverlay(bool redraw = false);
-  void OnWatchTick();
-  void WatchTick();
+  // `window_event`: another program's window was shown or came to the foreground, and
+  // may cover an overlay now.
+  void OnWatchTick(bool window_event = false);
+  void WatchTick(bool window_event);
   // Sets the watch timer for the soonest change of any overlay, each asked with the
   // inputs it was last brought up to date with (`inputs`, by reminder).
   void ScheduleNextWatch(const std::vector<PresenceInputs>& inputs);
   void ScheduleNextWatch();
+  void ListenForInputIfWaited(const std::vector<PresenceInputs>& inputs);
+  void UpdatePowerThrottling();
   std::optional<UINT> NextWatchMs(const std::vector<PresenceInputs>& inputs) const;
   // The program's clock, in milliseconds since it started.
   std::int64_t Now() const;
@@ -273,11 +281,13 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::optional<int> maker_for_reminder_;
 
   bool capture_hiding_failed_ = false;
-  std::unique_ptr<win::ForegroundWatch> foreground_watch_;
+  std::unique_ptr<win::WindowEventWatch> window_event_watch_;
   ULONGLONG clock_origin_ = GetTickCount64();
   bool overlay_ready_ = false;  // built, placed and shown once
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
+  std::optional<bool> power_throttled_;  // as last asked of Windows
+  win::MouseInputWatch mouse_input_watch_;
   // Nobody sees the overlay while the session is locked or the display is off.
   win::SessionChangeNotifications session_changes_{application_.Handle()};
   win::DisplayStateNotifications display_changes_{application_.Handle()};

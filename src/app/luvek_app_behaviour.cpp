@@ -12,6 +12,7 @@
 #include "overlay/step_aside_win.h"
 #include "win/application.h"
 #include "win/error.h"
+#include "win/power.h"
 #include "win/text.h"
 #include "win/z_order.h"
 
@@ -166,10 +167,10 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
 // The tick comes from a timer and from a system callback: nothing it throws may leave,
 // and a failure is told once, not at every tick (a box's own message loop would go on
 // ticking and stack boxes).
-void LuvekApp::OnWatchTick() {
-  if (Asleep()) return;  // the foreground hook may still call; waking ticks at once
+void LuvekApp::OnWatchTick(bool window_event) {
+  if (Asleep()) return;  // the window events may still come; waking ticks at once
   try {
-    WatchTick();
+    WatchTick(window_event);
   } catch (const std::exception& e) {
     if (watch_failure_reported_) return;
     watch_failure_reported_ = true;
@@ -177,7 +178,7 @@ void LuvekApp::OnWatchTick() {
   }
 }
 
-void LuvekApp::WatchTick() {
+void LuvekApp::WatchTick(bool window_event) {
   const std::int64_t now = Now();
   if (overlay_ready_) {
     std::vector<HWND> windows;
@@ -196,7 +197,11 @@ void LuvekApp::WatchTick() {
   } else {
     ScheduleNextWatch();  // only the open settings window to keep in front
   }
-  if (settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs) RestackOnTop(now);
+  // Between the window events, which bring the overlays back at once, the timer's
+  // ticks look no more often than the topper's rate: a fade ticks many times a second.
+  if (window_event || settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs) {
+    RestackOnTop(now);
+  }
 }
 
 // The presence's wait, or the settings window's topper while it is open; none while
@@ -263,14 +268,29 @@ void LuvekApp::ScheduleNextWatch() {
 
 void LuvekApp::ScheduleNextWatch(const std::vector<PresenceInputs>& inputs) {
   HWND window = application_.Handle();
+  ListenForInputIfWaited(inputs);
   const UINT period = NextWatchMs(inputs).value_or(0);
   if (period == watch_period_) return;  // a running timer keeps its rhythm
   if (period == 0) {
     KillTimer(window, kWatchTimer);
   } else {
-    SetTimer(window, kWatchTimer, period, nullptr);
+    win::SetCoalescableWindowTimer(window, kWatchTimer, period, win::TimerToleranceMs(period));
   }
   watch_period_ = period;
+}
+
+// The cursor is not watched while the user leaves the input alone; the first mouse
+// input after that wakes the watch (WM_INPUT), which then looks at the cursor again.
+void LuvekApp::ListenForInputIfWaited(const std::vector<PresenceInputs>& inputs) {
+  bool waited = false;
+  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
+    if (overlays_[i] && overlays_[i]->Presence().WaitsForInput(inputs[i])) waited = true;
+  }
+  if (waited && !Asleep()) {
+    mouse_input_watch_.Listen(application_.Handle());
+  } else {
+    mouse_input_watch_.Stop();
+  }
 }
 
 }  // namespace luvek

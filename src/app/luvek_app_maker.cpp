@@ -31,7 +31,10 @@ void LuvekApp::OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, co
     maker_ = std::make_unique<ThemeMakerWindow>(events);
   }
   maker_->Open(recipe, name, work_area);
+  UpdatePowerThrottling();
 }
+
+void LuvekApp::OnMakerClosed() { UpdatePowerThrottling(); }
 
 void LuvekApp::OnMakeTheme() {
   maker_for_reminder_.reset();

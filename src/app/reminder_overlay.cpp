@@ -96,17 +96,14 @@ bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {
     showing_announced_ = presence_.Showings();
     showing_to_announce_ = true;
   }
-  bool drew = false;
   if (!after.shown) {
     if (before.shown) overlay_.Hide();
     return false;
   }
-  if (redraw || !before.shown || after != before) {
-    overlay_.Draw(after.alpha, after.click_through);
-    drew = true;
-  }
-  if (!before.shown) overlay_.Window().Show();
-  return drew;
+  if (redraw || !before.shown || after != before) overlay_.Draw(after.alpha, after.click_through);
+  if (before.shown) return false;
+  overlay_.Window().Show();
+  return true;
 }
 
 bool ReminderOverlay::TakeShowingToAnnounce() { return std::exchange(showing_to_announce_, false); }

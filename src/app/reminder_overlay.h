@@ -41,8 +41,8 @@ class ReminderOverlay {
   // The first frame, drawn and shown.
   void Start(const BehaviourChoices& rules, const ReminderSchedule& schedule, const PresenceInputs& inputs);
   // Brings the window to the presence's frame for `inputs`; draws only when the frame
-  // changed, or always when `redraw`. True when it drew (a drawing also brings the
-  // window to the top).
+  // changed, or always when `redraw`. True when the window came on the screen, which
+  // also brings it to the front.
   bool Update(const PresenceInputs& inputs, bool redraw);
   // True once for each new showing (scheduled or asked for) that came on the screen since
   // the last call: screen readers may read it. Not the first at the start.

@@ -11,7 +11,7 @@ constexpr std::int64_t kFadeStepMs = 30;
 constexpr std::int64_t kCursorNearMs = 100;
 // ...this often while the user is busy elsewhere...
 constexpr std::int64_t kCursorAwayMs = 400;
-// ...and only as often as the topper runs once the user has left the input alone.
+// ...and not at all once the user has left the input alone: the next input wakes it.
 constexpr std::int64_t kUserAwayAfterMs = 10000;
 // While a full-screen program is in front, how often to look whether it has gone.
 constexpr std::int64_t kSteppedAsideMs = 1000;
@@ -204,6 +204,11 @@ std::optional<std::int64_t> OverlayPresence::NextWakeMs(const PresenceInputs& in
   }
   if (const auto look = MsUntilStateLook(inputs, held_back)) at_most(*look);
   return wait;
+}
+
+bool OverlayPresence::WaitsForInput(const PresenceInputs& inputs) const {
+  return frame_.shown && rules_.fade_under_cursor && frame_.click_through && !inputs.cursor_near &&
+         inputs.idle_ms >= kUserAwayAfterMs;
 }
 
 }  // namespace luvek

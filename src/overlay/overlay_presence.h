@@ -14,10 +14,11 @@ inline constexpr double kUnderCursorLevel = 0.2;
 inline constexpr double kCursorFadeMsPerUnit = 150 / (1 - kUnderCursorLevel);
 // How far around the overlay, in pixels, the cursor counts as near it.
 inline constexpr int kCursorNearMargin = 96;
-// How often a shown overlay is brought back on top when nothing else wakes the program;
-// where the system reports it, a window of another program coming to the foreground
-// does it at once.
-inline constexpr std::int64_t kOverlayTopperMs = 2000;
+// How often a shown overlay is looked at, and brought back on top if another window
+// covers it, when nothing else wakes the program: a safety check, since a window of
+// another program shown or coming to the foreground does it at once where the system
+// reports that, and the z-order itself changes without any dependable news.
+inline constexpr std::int64_t kOverlayTopperMs = 60000;
 // How often the idle time, quiet and calls are looked at while one of them holds the
 // reminder back: six times a minute.
 inline constexpr std::int64_t kHeldBackLookMs = 10000;
@@ -127,6 +128,10 @@ class OverlayPresence {
   // program). Before the idle time reaches away, it wakes when it would, where that
   // matters: while the reminder shows, and to start a schedule again after a break.
   std::optional<std::int64_t> NextWakeMs(const PresenceInputs& inputs) const;
+  // Whether the fade under the cursor stopped looking at the cursor because the user
+  // left the input alone: the program then asks the system for news of the next mouse
+  // input, and wakes with it to look again.
+  bool WaitsForInput(const PresenceInputs& inputs) const;
 
   // Milliseconds from `now_ms` until the schedule's next showing begins, for the tray's
   // tooltip; none while hidden or for a reminder that never leaves the screen. Whether

@@ -47,6 +47,7 @@ HWND OverlayWindow::Handle() {
     const auto* app = win::Application::Current();
     params.owner = app ? app->Handle() : nullptr;
     CreateHandle(params);
+    styled_click_through_.reset();
     alert_ = std::make_unique<win::AlertElement>(Window::Handle());
     alert_->SetName(spoken_text_);
   }
@@ -77,6 +78,20 @@ void OverlayWindow::Show() {
   HWND hwnd = Handle();
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
+}
+
+void OverlayWindow::BringToFront() {
+  if (HasHandle()) SetWindowPos(Window::Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
+}
+
+// The style is asked of the system only when it may change, not at every step.
+void OverlayWindow::SetClickThrough(bool click_through) {
+  HWND hwnd = Handle();
+  if (styled_click_through_ == click_through) return;
+  LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED;
+  ex_style = click_through ? (ex_style | WS_EX_TRANSPARENT) : (ex_style & ~WS_EX_TRANSPARENT);
+  SetWindowLongW(hwnd, GWL_EXSTYLE, ex_style);
+  styled_click_through_ = click_through;
 }
 
 void OverlayWindow::Hide() {
@@ -161,7 +176,7 @@ void Overlay::Show(int alpha, bool click_through) {
   MoveToBottomRight();
   Draw(alpha, click_through);
   window_->Show();
-  SetWindowPos(window_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
+  window_->BringToFront();
 }
 
 void Overlay::Prepare() {
@@ -171,6 +186,9 @@ void Overlay::Prepare() {
   ++conversions_;
 }
 
+// One layered update per step: the style is written only when click-through changes,
+// and the z-order is left alone (a step changes nothing in it; the owner brings the
+// window back on top when another window may have covered it).
 void Overlay::Draw(int alpha, bool click_through) {
   Prepare();
 
@@ -183,16 +201,11 @@ void Overlay::Draw(int alpha, bool click_through) {
   POINT source{0, 0};
 
   HWND hwnd = window_->Handle();
-  LONG ex_style = GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED;
-  ex_style = click_through ? (ex_style | WS_EX_TRANSPARENT) : (ex_style & ~WS_EX_TRANSPARENT);
   // The window must be layered before the update, which acts only on layered windows.
-  SetWindowLongW(hwnd, GWL_EXSTYLE, ex_style);
+  window_->SetClickThrough(click_through);
   // The source is handed over every time, not only the new constant alpha: Wine without
   // a compositor changes the screen only then.
   UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, pixels_.Dc(), &source, 0, &blend, ULW_ALPHA);
-
-  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
 }
 
 int Overlay::ShownWidth() const {

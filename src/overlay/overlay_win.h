@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "image/png_image.h"
@@ -40,6 +41,11 @@ class OverlayWindow : public win::Window {
   void Show();
   // Hides the window; it can be shown again.
   void Hide();
+  // Puts the window back at the front of the topmost windows, without activating it.
+  void BringToFront();
+  // Makes the window layered and click-through or not; the style is written only when
+  // that changes.
+  void SetClickThrough(bool click_through);
   // Called when the user has dragged the window to a new place and let go.
   void SetMovedHandler(std::function<void()> moved) { moved_ = std::move(moved); }
   // Called when the window has come onto a monitor of another DPI, with that DPI, the
@@ -62,6 +68,7 @@ class OverlayWindow : public win::Window {
   DpiChangedHandler dpi_changed_;
   // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's move loop runs.
   bool dragging_ = false;
+  std::optional<bool> styled_click_through_;  // as last written; none: not yet layered
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;
@@ -106,9 +113,9 @@ class Overlay {
   // Places the window at the bottom right, draws it and shows it topmost.
   void Show(int alpha, bool click_through);
   // Draws the picture with opacity `alpha` (only its low 8 bits count) and makes the
-  // window click-through or draggable; re-asserts the topmost position. The picture is
-  // converted to premultiplied pixels once and kept: a change of opacity or of
-  // click-through only hands the kept pixels over again.
+  // window click-through or draggable, leaving its place in the z-order alone. The
+  // picture is converted to premultiplied pixels once and kept: a change of opacity or
+  // of click-through only hands the kept pixels over again, in one layered update.
   void Draw(int alpha, bool click_through);
   // Sizes the window to the picture with its top-left corner at (left, top).
   void Place(int left, int top);

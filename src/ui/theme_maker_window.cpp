@@ -223,6 +223,7 @@ void ThemeMakerWindow::Close() {
   KillTimer(Handle(), kPreviewTimer);
   preview_due_ = false;
   ShowWindow(Handle(), SW_HIDE);
+  events_.OnMakerClosed();
 }
 
 void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {

@@ -50,6 +50,8 @@ class ThemeMakerEvents {
  public:
   // Save the theme under `name`; true when it was saved and the window may close.
   virtual bool OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) = 0;
+  // The window went off the screen, saved or not.
+  virtual void OnMakerClosed() {}
 
  protected:
   ~ThemeMakerEvents() = default;

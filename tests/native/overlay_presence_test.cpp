@@ -38,7 +38,7 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
   const Moment timeline[] = {
       {200, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 100, 30},  // fading in
       {400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // the cursor is watched
-      {1000, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 200, 2000},  // only the topper
+      {1000, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 200, 4400},  // until the fade-out
       {2000, Act::kNothing, kNear, kNotOver, kBusy, kClear, kShown, 200, 100},
       {2100, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 200, 30},  // the fade starts
       {2175, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 120, 30},
@@ -60,7 +60,7 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
       {150400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // even when hidden
       {200000, Act::kUnhide, kFar, kNotOver, kBusy, kClear, kHidden, 200, 40000},
       {210000, Act::kAlways, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // no fade in
-      {211000, Act::kClickable, kNear, kOver, kBusy, kClear, kShown, 200, 2000},  // not watched
+      {211000, Act::kClickable, kNear, kOver, kBusy, kClear, kShown, 200, 60000},  // the safety check
       {720000, Act::kNothing, kFar, kNotOver, kAway, kFull, kHidden, 200, 1000},
   };
   for (const Moment& m : timeline) {
@@ -86,6 +86,42 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
   }
 }
 
+// Once the user leaves the input alone the cursor is no longer looked at: only then does
+// the program ask for news of the next input, which is the moment to look again.
+TEST(OverlayPresenceTest, WaitsForInputOnlyWhileTheCursorIsNotLookedAt) {
+  struct Case {
+    const char* what;
+    bool fade_under_cursor;
+    bool click_through;
+    bool cursor_near;
+    std::int64_t idle_ms;
+    bool hidden;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"left alone, far from the overlay", true, true, kFar, kAway, false, true},
+      {"busy elsewhere: the cursor is watched", true, true, kFar, kBusy, false, false},
+      {"left alone near the overlay: watched closely", true, true, kNear, kAway, false, false},
+      {"draggable: no fade to wait for", true, false, kFar, kAway, false, false},
+      {"no fade under the cursor", false, true, kFar, kAway, false, false},
+      {"hidden", true, true, kFar, kAway, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BehaviourChoices rules{c.fade_under_cursor, true, false};
+    PresenceInputs inputs{0, 200, c.click_through};
+    OverlayPresence presence;
+    presence.Start(rules, ReminderSchedule{}, inputs);
+    presence.SetHidden(c.hidden);
+    inputs.now_ms = 1000;
+    inputs.cursor_near = c.cursor_near;
+    inputs.idle_ms = c.idle_ms;
+    presence.Update(inputs);
+    EXPECT_EQ(presence.WaitsForInput(inputs), c.waits);
+    if (c.waits) EXPECT_EQ(presence.NextWakeMs(inputs), kOverlayTopperMs) << "no timer for the cursor";
+  }
+}
+
 // A change of anything but the schedule keeps its time running; a new schedule starts
 // from its beginning and forgets a one-off showing.
 TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
@@ -101,7 +137,7 @@ TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
   presence.SetRules(rules);
   presence.SetSchedule(schedule, inputs.now_ms);
   EXPECT_TRUE(presence.Update(inputs).shown) << "the one-off showing goes on";
-  EXPECT_EQ(presence.NextWakeMs(inputs), 2000);
+  EXPECT_EQ(presence.NextWakeMs(inputs), 4400) << "the fade-out of the one-off showing";
 
   schedule.every_minutes = 2;
   presence.SetSchedule(schedule, inputs.now_ms);

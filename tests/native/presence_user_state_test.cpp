@@ -71,7 +71,7 @@ void FollowTimeline(const BehaviourChoices& rules, const ReminderSchedule& sched
 
 TEST(PresenceUserStateTest, AwayByIdleTimeOrLockCountsAsABreak) {
   const Moment timeline[] = {
-      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       {20000, Act::kNothing, State::kPresent, 299000, kShown, 200, 1000, 1},    // away is near
       {21000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 1},  // away by idle
       {31000, Act::kNothing, State::kPresent, 310000, kHidden, 200, 10000, 1},
@@ -93,16 +93,16 @@ TEST(PresenceUserStateTest, AwayNotCountedAsABreakKeepsTheScheduleAndSkipsWhatFe
   BehaviourChoices rules;
   rules.away_counts_as_break = false;
   const Moment timeline[] = {
-      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       // Hidden, the reminder does not watch for away: coming back changes nothing.
       {30800, Act::kNothing, State::kPresent, 29800, kHidden, 200, 569200, 1},
       {600000, Act::kNothing, State::kPresent, 599000, kHidden, 200, 10000, 1},  // skipped
       {610000, Act::kNothing, State::kPresent, 0, kHidden, 200, 590000, 1},      // and not made up
       {1200200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},  // as if nothing happened
-      {1201000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},
+      {1201000, Act::kNothing, State::kPresent, 0, kShown, 200, 29400, 2},
       {1210000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 2},
       // A showing that began before the lock goes on within its time.
-      {1220000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},
+      {1220000, Act::kNothing, State::kPresent, 0, kShown, 200, 10400, 2},
       {1230800, Act::kNothing, State::kPresent, 0, kHidden, 200, 569200, 2},
   };
   FollowTimeline(rules, kEveryTenMinutes, timeline);
@@ -114,9 +114,9 @@ TEST(PresenceUserStateTest, QuietCallsWorkingHoursAndPauseHoldTheReminderBack) {
   rules.away_enabled = false;
   rules.working_hours.enabled = true;
   const Moment timeline[] = {
-      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       {10000, Act::kNothing, State::kQuiet, 0, kHidden, 200, 10000, 1},      // looked at again
-      {20000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},      // the showing goes on
+      {20000, Act::kNothing, State::kPresent, 0, kShown, 200, 10400, 1},      // the showing goes on
       {600000, Act::kNothing, State::kInCall, 0, kHidden, 200, 10000, 1},    // skipped
       {605000, Act::kNothing, State::kPresent, 0, kHidden, 200, 595000, 1},  // not made up
       // The program wakes itself when working hours or a pause begin and end, so a
@@ -126,23 +126,23 @@ TEST(PresenceUserStateTest, QuietCallsWorkingHoursAndPauseHoldTheReminderBack) {
       {1800000, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 1},
       // "Show reminder now" is the user asking: it shows even while paused.
       {1900000, Act::kShowNow, State::kPaused, 0, kHidden, 200, 30, 2},
-      {1900400, Act::kNothing, State::kPaused, 0, kShown, 200, 2000, 2},
+      {1900400, Act::kNothing, State::kPaused, 0, kShown, 200, 30000, 2},
       {1931000, Act::kNothing, State::kPaused, 0, kHidden, 200, kNoWake, 2},
       {2100000, Act::kNothing, State::kPresent, 0, kHidden, 200, 300000, 2},  // pause over
       {2400200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
-      {2401000, Act::kNothing, State::kPresent, 36000000, kShown, 200, 2000, 3},
+      {2401000, Act::kNothing, State::kPresent, 36000000, kShown, 200, 29400, 3},
   };
   FollowTimeline(rules, kEveryTenMinutes, timeline);
 }
 
 TEST(PresenceUserStateTest, AReminderAlwaysShownComesBackWhenNothingHoldsItBack) {
   const Moment timeline[] = {
-      {1000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {1000, Act::kNothing, State::kPresent, 0, kShown, 200, 60000, 1},
       {2000, Act::kNothing, State::kInCall, 0, kHidden, 200, 10000, 1},
       {12000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 1},
-      {900000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},  // back at once
+      {900000, Act::kNothing, State::kPresent, 0, kShown, 200, 60000, 1},  // back at once
       {950000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 1},
-      {960000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {960000, Act::kNothing, State::kPresent, 0, kShown, 200, 60000, 1},
   };
   FollowTimeline(BehaviourChoices{}, ReminderSchedule{}, timeline);
 }
@@ -218,11 +218,11 @@ TEST(PresenceUserStateTest, StatesMeetingShowingsAndEachOther) {
   BehaviourChoices rules;
   rules.working_hours.enabled = true;
   const Moment timeline[] = {
-      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       {30800, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 1},
       {600200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},  // fading in
       {600300, Act::kNothing, State::kInCall, 0, kHidden, 100, 10000, 2},
-      {605000, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 2},  // the call ended: it goes on
+      {605000, Act::kNothing, State::kPresent, 0, kShown, 200, 25400, 2},  // the call ended: it goes on
       {610000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 2},  // away mid-showing
       // Back within the showing's time: a break, so the rest of it stays off and the
       // next is a period from now.
@@ -246,7 +246,7 @@ TEST(PresenceUserStateTest, WakingFromALongSleepShowsNothingAtOnce) {
     const std::int64_t woke = 36000000 + 120000;  // two minutes into a period
     const std::int64_t next = as_break ? woke + 600000 : 36600000;
     const Moment timeline[] = {
-        {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+        {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
         {1000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 1},
         // Counted as a break, the time to away is watched again.
         {woke, Act::kNothing, State::kPresent, 0, kHidden, 200, as_break ? kFiveMinutes : next - woke, 1},
@@ -262,7 +262,7 @@ TEST(PresenceUserStateTest, APauseOrTheHoursOffLookAtNothing) {
   BehaviourChoices rules;
   rules.working_hours.enabled = true;
   const Moment timeline[] = {
-      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 2000, 1},
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       {10000, Act::kNothing, State::kPaused, 600000, kHidden, 200, kNoWake, 1},
       {20000, Act::kNothing, State::kOutsideHours, 600000, kHidden, 200, kNoWake, 1},
       {30000, Act::kNothing, State::kQuiet, 600000, kHidden, 200, 10000, 1},  // away: looked at

@@ -21,13 +21,14 @@
 #include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/controls.h"
-#include "win/foreground_watch.h"
+#include "win/window_event_watch.h"
 #include "win/handles.h"
 #include "win/window.h"
 
 extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
+extern "C" decltype(&GetWindowThreadProcessId) __imp_GetWindowThreadProcessId;
 
 namespace luvek {
 namespace {
@@ -95,8 +96,13 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
 }
 
 // Any topmost window shown later covers the overlay at first; the overlay is back on
-// top within the topper's period, with nothing else happening.
+// top as soon as the system tells of the window shown (the event goes to the handler
+// the system's callback calls: Wine does not pass it between processes).
 TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
+  // The desktop in front: no window of this process has the keyboard, which would keep
+  // the z-order as it is.
+  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(__imp_GetForegroundWindow,
+                                                                        []() -> HWND { return nullptr; });
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
   HWND overlay = app.GetOverlay()->Window().Handle();
@@ -115,7 +121,8 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
     return false;
   };
   ASSERT_FALSE(overlay_above()) << "the later window starts in front";
-  EXPECT_TRUE(PumpMessagesUntil(overlay_above, kOverlayTopperMs + 1000));
+  app.WindowEvents().OnWindowEvent(EVENT_OBJECT_SHOW, later, OBJID_WINDOW, CHILDID_SELF);
+  EXPECT_TRUE(overlay_above());
   DestroyWindow(later);
 }
 
@@ -244,33 +251,81 @@ TEST_F(ConsiderateOverlayTest, BehaviourPageIsSavedWithinItsLimits) {
   }
 }
 
-// A program of another process that fills the overlay's monitor in the foreground
-// sends the overlay away; a window that leaves the taskbar showing does not.
-TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
-  test::RunningLuvek luvek;
-  test::Start(luvek);
-  ASSERT_TRUE(luvek.overlay);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
+// Windows tells of another program's window coming to the foreground through the
+// window events, which Wine does not pass between processes: the test's own window
+// stands in for one of another process (GetWindowThreadProcessId answers so), and the
+// event goes to the handler that the system's callback calls.
+DWORD g_other_program_pid = 0;
+HWND g_other_program = nullptr;
+decltype(&GetWindowThreadProcessId) g_real_thread_process_id = nullptr;
 
-  static const win::WindowClass window_class(L"LuvekTestFullScreen", &DefWindowProcW);
+DWORD WINAPI ThreadProcessIdOfOtherProgram(HWND window, DWORD* process) {
+  const DWORD thread = g_real_thread_process_id(window, process);
+  if (window == g_other_program && process) *process = g_other_program_pid;
+  return thread;
+}
+
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow(const wchar_t* caption, DWORD style, const RECT& bounds)
+      : pid_override_(__imp_GetWindowThreadProcessId, &ThreadProcessIdOfOtherProgram) {
+    static const win::WindowClass window_class(L"LuvekTestOtherProgram", &DefWindowProcW);
+    g_real_thread_process_id = pid_override_.Real();
+    g_other_program_pid = GetCurrentProcessId() + 4;
+    window_ = CreateWindowExW(0, window_class.Name(), caption, style, bounds.left, bounds.top,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    g_other_program = window_;
+  }
+  ~OtherProgramWindow() {
+    if (window_) DestroyWindow(window_);
+    g_other_program = nullptr;
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  // Brings it to the foreground and tells the program, as the system's event does.
+  void ToForeground(LuvekApp& app) const {
+    SetForegroundWindow(window_);
+    app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, window_, OBJID_WINDOW, CHILDID_SELF);
+  }
+  void Destroy() {
+    DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+ private:
+  test::ImportOverride<decltype(&GetWindowThreadProcessId)> pid_override_;
+  HWND window_ = nullptr;
+};
+
+// A program of another process that fills the overlay's monitor in the foreground
+// sends the overlay away at once; a window that leaves the taskbar showing does not.
+TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
+
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  HWND program = CreateWindowExW(0, window_class.Name(), L"A game", WS_POPUP | WS_VISIBLE, work.left,
-                                 work.top, work.right - work.left, work.bottom - work.top, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(program);
-  SetForegroundWindow(program);
-  PumpMessages(kOverlayTopperMs + 500);
-  EXPECT_TRUE(IsWindowVisible(luvek.overlay)) << "the taskbar still shows";
+  OtherProgramWindow program(L"A game", WS_POPUP | WS_VISIBLE, work);
+  ASSERT_TRUE(program.Handle());
+  program.ToForeground(app);
+  PumpMessages(300);
+  EXPECT_TRUE(IsWindowVisible(overlay)) << "the taskbar still shows";
 
-  SetWindowPos(program, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+  SetWindowPos(program.Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                SWP_NOZORDER);
-  SetForegroundWindow(program);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
+  program.ToForeground(app);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(overlay); }, 300))
       << "the overlay stayed over a full-screen program";
 
-  DestroyWindow(program);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000))
+  // While it steps aside the program looks whether the full-screen program is still
+  // there, with no news needed.
+  program.Destroy();
+  EXPECT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 3000))
       << "the overlay did not come back";
 }
 
@@ -285,32 +340,29 @@ TEST_F(ConsiderateOverlayTest, StaysOverAMaximisedWindowWhereNoTaskbarShows) {
       work.bottom - work.top != GetSystemMetrics(SM_CYSCREEN)) {
     GTEST_SKIP() << "needs a work area that is the whole screen";
   }
-  test::RunningLuvek luvek;
-  test::Start(luvek);
-  ASSERT_TRUE(luvek.overlay);
-  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(luvek.overlay) != FALSE; }, 5000));
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
 
-  static const win::WindowClass window_class(L"LuvekTestMaximised", &DefWindowProcW);
-  HWND program = CreateWindowExW(0, window_class.Name(), L"A document", WS_OVERLAPPEDWINDOW, 100, 100,
-                                 800, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(program);
-  ShowWindow(program, SW_MAXIMIZE);
-  SetForegroundWindow(program);
-  const RECT bounds = BoundsOf(program);
+  OtherProgramWindow program(L"A document", WS_OVERLAPPEDWINDOW, RECT{100, 100, 900, 700});
+  ASSERT_TRUE(program.Handle());
+  ShowWindow(program.Handle(), SW_MAXIMIZE);
+  program.ToForeground(app);
+  const RECT bounds = BoundsOf(program.Handle());
   ASSERT_TRUE(bounds.left <= 0 && bounds.top <= 0 && bounds.right >= GetSystemMetrics(SM_CXSCREEN) &&
               bounds.bottom >= GetSystemMetrics(SM_CYSCREEN))
       << "the frame covers the screen, as on Windows";
-  PumpMessages(kOverlayTopperMs + 500);
-  EXPECT_TRUE(IsWindowVisible(luvek.overlay)) << "the overlay stepped aside for an ordinary window";
+  PumpMessages(300);
+  EXPECT_TRUE(IsWindowVisible(overlay)) << "the overlay stepped aside for an ordinary window";
 
   // The same bounds without a frame are a full-screen program.
-  SetWindowLongW(program, GWL_STYLE, WS_POPUP | WS_VISIBLE);
-  SetWindowPos(program, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+  SetWindowLongW(program.Handle(), GWL_STYLE, WS_POPUP | WS_VISIBLE);
+  SetWindowPos(program.Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                bounds.bottom - bounds.top, SWP_NOZORDER | SWP_FRAMECHANGED);
-  SetForegroundWindow(program);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.overlay); }, 5000))
+  program.ToForeground(app);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(overlay); }, 300))
       << "a borderless window over the whole monitor still counts";
-  DestroyWindow(program);
 }
 
 // A theme too large for the system's memory at a high DPI: Wine has one monitor of one
@@ -365,15 +417,50 @@ TEST_F(ConsiderateOverlayTest, PictureTooLargeForTheDpiFallsBackOnceAndIsNotRetr
   EXPECT_NE(said.find(L"shown smaller"), std::wstring::npos);
 }
 
-// The foreground hook calls the watch through a system callback: whatever the watch
+// Only what may cover an overlay wakes the program: a top-level window shown or brought
+// to the foreground, not the many shows of controls, carets and menus.
+TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
+  static const win::WindowClass window_class(L"LuvekTestEventWindow", &DefWindowProcW);
+  HWND top = CreateWindowExW(0, window_class.Name(), L"Top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  HWND child = CreateWindowExW(0, window_class.Name(), L"Child", WS_CHILD, 0, 0, 10, 10, top, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(top && child);
+  struct Case {
+    const char* what;
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+    bool told;
+  };
+  const Case cases[] = {
+      {"a top-level window shown", EVENT_OBJECT_SHOW, top, OBJID_WINDOW, CHILDID_SELF, true},
+      {"a window in the foreground", EVENT_SYSTEM_FOREGROUND, top, OBJID_WINDOW, CHILDID_SELF, true},
+      {"a control shown", EVENT_OBJECT_SHOW, child, OBJID_WINDOW, CHILDID_SELF, false},
+      {"a caret shown", EVENT_OBJECT_SHOW, top, OBJID_CARET, CHILDID_SELF, false},
+      {"an item of a window shown", EVENT_OBJECT_SHOW, top, OBJID_WINDOW, 3, false},
+      {"a window gone", EVENT_OBJECT_SHOW, reinterpret_cast<HWND>(0x7ff0), OBJID_WINDOW, CHILDID_SELF, false},
+      {"another event", EVENT_OBJECT_NAMECHANGE, top, OBJID_WINDOW, CHILDID_SELF, false},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    win::WindowEventWatch watch([&] { ++calls; });
+    watch.OnWindowEvent(c.event, c.window, c.object, c.child);
+    EXPECT_EQ(calls, c.told ? 1 : 0) << c.what;
+  }
+  DestroyWindow(top);
+}
+
+// The window events call the watch through a system callback: whatever the watch
 // throws stays on this side of it.
-TEST(ForegroundWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
+TEST(WindowEventWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
   int calls = 0;
-  win::ForegroundWatch watch([&] {
+  win::WindowEventWatch watch([&] {
     ++calls;
     throw std::runtime_error("a bitmap could not be made");
   });
-  EXPECT_NO_THROW(watch.Notify());
+  EXPECT_NO_THROW(watch.OnWindowEvent(EVENT_SYSTEM_FOREGROUND, GetDesktopWindow(), OBJID_WINDOW, CHILDID_SELF));
   EXPECT_EQ(calls, 1);
 }
 

@@ -8,10 +8,15 @@
 #include "overlay/overlay_win.h"
 #include "overlay/placement.h"
 #include "image/premultiply.h"
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "support/resource_usage.h"
 #include "themes/builtin_theme_win.h"
 #include "win/handles.h"
+
+extern "C" decltype(&UpdateLayeredWindow) __imp_UpdateLayeredWindow;
+extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
+extern "C" decltype(&SetWindowLongW) __imp_SetWindowLongW;
 
 namespace luvek {
 namespace {
@@ -71,6 +76,48 @@ TEST(OverlayTest, ExtendedStyleFollowsClickThroughAndKeepsOtherBits) {
   overlay.Draw(50, true);
   EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), others | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   EXPECT_TRUE(others & WS_EX_TOPMOST);
+}
+
+// A fade's step or a new opacity is one layered update: no style written again, no
+// z-order asked for. Only a change of click-through writes the style.
+UINT g_layered_updates = 0, g_positions = 0, g_styles = 0;
+decltype(&UpdateLayeredWindow) g_real_update_layered = nullptr;
+decltype(&SetWindowPos) g_real_set_window_pos = nullptr;
+decltype(&SetWindowLongW) g_real_set_window_long = nullptr;
+
+TEST(OverlayTest, AnOpacityStepIsOneLayeredUpdate) {
+  Overlay overlay(BuiltInTheme());
+  overlay.Show(255, true);
+  test::ImportOverride<decltype(&UpdateLayeredWindow)> updates(
+      __imp_UpdateLayeredWindow, [](HWND w, HDC d, POINT* p, SIZE* s, HDC src, POINT* sp, COLORREF k,
+                                    BLENDFUNCTION* b, DWORD f) -> BOOL {
+        ++g_layered_updates;
+        return g_real_update_layered(w, d, p, s, src, sp, k, b, f);
+      });
+  test::ImportOverride<decltype(&SetWindowPos)> positions(
+      __imp_SetWindowPos, [](HWND w, HWND after, int x, int y, int cx, int cy, UINT f) -> BOOL {
+        ++g_positions;
+        return g_real_set_window_pos(w, after, x, y, cx, cy, f);
+      });
+  test::ImportOverride<decltype(&SetWindowLongW)> styles(__imp_SetWindowLongW,
+                                                         [](HWND w, int index, LONG value) -> LONG {
+                                                           ++g_styles;
+                                                           return g_real_set_window_long(w, index, value);
+                                                         });
+  g_real_update_layered = updates.Real();
+  g_real_set_window_pos = positions.Real();
+  g_real_set_window_long = styles.Real();
+  g_layered_updates = g_positions = g_styles = 0;
+
+  for (int alpha = 50; alpha < 250; ++alpha) overlay.Draw(alpha, true);
+  EXPECT_EQ(g_layered_updates, 200u);
+  EXPECT_EQ(g_positions, 0u);
+  EXPECT_EQ(g_styles, 0u);
+
+  overlay.Draw(128, false);
+  overlay.Draw(129, false);
+  EXPECT_EQ(g_styles, 1u) << "click-through changed once";
+  EXPECT_EQ(g_positions, 0u);
 }
 
 TEST(OverlayTest, ClosedOverlayStaysHiddenWhenRedrawn) {

@@ -6,9 +6,10 @@ namespace luvek::test {
 
 // Runs the program's clock `speed` times faster while it lives, so that a test sees
 // minutes of a schedule in seconds. The program reads its clock with GetTickCount64
-// and waits with SetTimer; its code is linked into the test program, so both calls go
-// through the test program's import table, where this puts a faster clock and shorter
-// waits. Build the program after this, so that its clock starts on the fast one.
+// and waits with SetTimer or SetCoalescableTimer (looked up by name); its code is
+// linked into the test program, so these calls go through the test program's import
+// table, where this puts a faster clock, shorter waits and a lookup that answers with
+// them. Build the program after this, so that its clock starts on the fast one.
 // Everything else (GetTickCount, Sleep, message waits) keeps real time.
 class FastClock {
  public:
