@@ -39,6 +39,10 @@ ManifestDPIAware true
 
 Name "Luvek"
 OutFile "${OUTFILE}"
+!ifdef SIGN_COMMAND
+  ; The uninstaller goes into the setup signed; scripts/package signs the setup after.
+  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+!endif
 InstallDir "$LOCALAPPDATA\Programs\Luvek"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel user
