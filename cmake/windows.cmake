@@ -41,6 +41,7 @@ add_library(luvek_win STATIC
   src/win/window_event_watch.cpp
   src/win/power.cpp
   src/win/mouse_input_watch.cpp
+  src/win/crash_dumps.cpp
   src/win/global_hotkey.cpp
   src/win/sound.cpp
   src/themes/builtin_theme_win.cpp
@@ -67,6 +68,7 @@ add_library(luvek_win STATIC
   src/app/luvek_app_timing.cpp
   src/app/luvek_app_keys.cpp
   src/app/reminder_overlay.cpp
+  src/app/crash_reports.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
@@ -112,6 +114,7 @@ add_executable(luvek_win_tests
   tests/win/picture_box_test.cpp
   tests/win/png_decode_test.cpp
   tests/win/process_test.cpp
+  tests/win/crash_report_test.cpp
   tests/win/splash_test.cpp
   tests/win/support/process_helpers.cpp
   tests/win/support/gui_helpers.cpp

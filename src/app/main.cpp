@@ -1,12 +1,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "app/crash_reports.h"
 #include "app/luvek_app.h"
 #include "settings/language_win.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_installer_win.h"
 #include "win/application.h"
 #include "win/com.h"
+#include "win/command_line_win.h"
+#include "win/crash_dumps.h"
 #include "win/error.h"
 #include "win/handles.h"
 #include "win/texts.h"
@@ -22,7 +28,17 @@ bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
   return !mutex || GetLastError() != ERROR_SUCCESS;
 }
 
-int RunProgram() {
+// Ends the program with an access violation, as a fault in it would: for the tests of
+// the crash report, and for anyone who wants to see one made.
+constexpr wchar_t kCrashForTestSwitch[] = L"-crashfortest";
+
+[[noreturn]] void CrashForTest() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  std::abort();
+}
+
+int RunProgram(const std::wstring& crash_dump_folder) {
   luvek::win::ComInit com;
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
                                                                         ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
@@ -32,6 +48,9 @@ int RunProgram() {
   luvek::SpeakLanguage(luvek::LoadLanguageChoice());
   // The hidden window owns every box.
   luvek::win::Application application;
+  if (luvek::CommandLineArgCount() == 1 && luvek::CommandLineArg(1) == kCrashForTestSwitch) {
+    CrashForTest();
+  }
   // An installation runs even while another instance holds the mutex.
   if (luvek::HandleCommandLine()) return 0;
   luvek::win::KernelHandle mutex;
@@ -40,6 +59,7 @@ int RunProgram() {
     mutex.Release();  // the end of the process frees it
     return 0;
   }
+  luvek::OfferNewCrashReport(crash_dump_folder);
   luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kShown);
   app.ShowHostAtStart();
   application.Run();
@@ -50,8 +70,11 @@ int RunProgram() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Ready before anything else, so that a fault anywhere leaves a report.
+  const std::wstring crash_dump_folder = luvek::win::CrashDumpFolder();
+  luvek::win::CrashDumpWriter crash_dumps(crash_dump_folder);
   try {
-    return RunProgram();
+    return RunProgram(crash_dump_folder);
   } catch (const std::exception& e) {
     luvek::win::ShowErrorBox(luvek::win::DescribeException(e));
     return 0;

@@ -124,14 +124,19 @@ bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* secur
   return false;
 }
 
-std::wstring CommonAppDataFolder() {
+namespace {
+
+std::wstring ShellFolder(int csidl) {
   wchar_t buffer[MAX_PATH + 1] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
-                              buffer))) {
-    return {};
-  }
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
   return buffer;
 }
+
+}  // namespace
+
+std::wstring CommonAppDataFolder() { return ShellFolder(CSIDL_COMMON_APPDATA); }
+
+std::wstring LocalAppDataFolder() { return ShellFolder(CSIDL_LOCAL_APPDATA); }
 
 // Allowed to BUILTIN\Users, inherited by files and folders below: read, write,
 // execute and delete, the "Modify" of the permissions dialog. No protection flag, so

@@ -36,5 +36,7 @@ bool ForceSharedDirectories(const std::wstring& path);
 
 // The all-users application-data folder, or empty when the system cannot give it.
 std::wstring CommonAppDataFolder();
+// The user's own local application-data folder (%LOCALAPPDATA%), or empty.
+std::wstring LocalAppDataFolder();
 
 }  // namespace luvek::win

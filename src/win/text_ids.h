@@ -196,6 +196,7 @@
 #define IDS_VALUE_NOT_SAVED 466
 #define IDS_BUILTIN_REMINDER_TEXT 467
 #define IDS_BUILTIN_REMINDER_LINES 468
+#define IDS_CRASH_REPORT_OFFER 469
 
 // What went wrong, in the error boxes.
 #define IDS_CANNOT_OPEN 480
