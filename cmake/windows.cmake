@@ -42,6 +42,7 @@ add_library(luvek_win STATIC
   src/win/power.cpp
   src/win/mouse_input_watch.cpp
   src/win/crash_dumps.cpp
+  src/win/log_file.cpp
   src/win/global_hotkey.cpp
   src/win/sound.cpp
   src/themes/builtin_theme_win.cpp
@@ -79,7 +80,7 @@ target_link_libraries(luvek_win PUBLIC luvek_core ${LUVEK_WIN_LIBS})
 set(LUVEK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(resources/luvek_version.h.in ${LUVEK_GENERATED_DIR}/luvek_version.h @ONLY)
 configure_file(resources/luvek.manifest.in ${LUVEK_GENERATED_DIR}/luvek.manifest @ONLY)
-set_source_files_properties(src/ui/settings_window.cpp PROPERTIES COMPILE_DEFINITIONS
+set_source_files_properties(src/ui/settings_window.cpp src/app/main.cpp PROPERTIES COMPILE_DEFINITIONS
   "LUVEK_SHORT_VERSION=\"${LUVEK_SHORT_VERSION}\"")
 
 set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)
@@ -115,6 +116,7 @@ add_executable(luvek_win_tests
   tests/win/png_decode_test.cpp
   tests/win/process_test.cpp
   tests/win/crash_report_test.cpp
+  tests/win/log_test.cpp
   tests/win/splash_test.cpp
   tests/win/support/process_helpers.cpp
   tests/win/support/gui_helpers.cpp

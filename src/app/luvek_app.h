@@ -196,6 +196,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void ScheduleNextWatch();
   void ListenForInputIfWaited(const std::vector<PresenceInputs>& inputs);
   void UpdatePowerThrottling();
+  void LogWhatHoldsBack(const SharedReadings& shared, const std::vector<PresenceInputs>& inputs);
   std::optional<UINT> NextWatchMs(const std::vector<PresenceInputs>& inputs) const;
   // The program's clock, in milliseconds since it started.
   std::int64_t Now() const;
@@ -287,6 +288,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
   std::optional<bool> power_throttled_;  // as last asked of Windows
+  std::wstring logged_hold_back_;        // what holds the reminders back, as last logged
   win::MouseInputWatch mouse_input_watch_;
   // Nobody sees the overlay while the session is locked or the display is off.
   win::SessionChangeNotifications session_changes_{application_.Handle()};

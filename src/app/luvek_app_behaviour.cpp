@@ -12,6 +12,7 @@
 #include "overlay/step_aside_win.h"
 #include "win/application.h"
 #include "win/error.h"
+#include "win/log_file.h"
 #include "win/power.h"
 #include "win/text.h"
 #include "win/z_order.h"
@@ -129,6 +130,7 @@ void LuvekApp::UpdateOverlay(bool redraw) {
     inputs[i] = ReadPresenceInputs(shared, i);
     if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
   }
+  LogWhatHoldsBack(shared, inputs);
   SoundForScheduledShowings();
   for (const auto& overlay : overlays_) {
     if (overlay && overlay->TakeShowingToAnnounce() && settings_.behaviour.read_by_screen_readers) {
@@ -136,6 +138,30 @@ void LuvekApp::UpdateOverlay(bool redraw) {
     }
   }
   ScheduleNextWatch(inputs);
+}
+
+// Why the reminders are off the screen goes into the log as it changes, in English for
+// whoever reads it to help.
+void LuvekApp::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<PresenceInputs>& inputs) {
+  const BehaviourChoices& rules = settings_.behaviour;
+  bool away = false;
+  bool stepped_aside = false;
+  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
+    if (!overlays_[i]) continue;
+    away = away || (rules.away_enabled && overlays_[i]->Presence().Away(inputs[i]));
+    stepped_aside = stepped_aside || overlays_[i]->Presence().SteppedAside(inputs[i]);
+  }
+  std::wstring why;
+  const auto add = [&](const wchar_t* reason) { why += (why.empty() ? L"" : L", ") + std::wstring(reason); };
+  if (shared.user.paused) add(L"paused");
+  if (away) add(L"away");
+  if (rules.call_enabled && shared.user.in_call) add(L"in a call");
+  if (rules.quiet_enabled && shared.user.quiet) add(L"the system asks not to disturb");
+  if (rules.working_hours.enabled && shared.user.outside_working_hours) add(L"outside working hours");
+  if (stepped_aside) add(L"a full-screen program in front");
+  if (why == logged_hold_back_) return;
+  logged_hold_back_ = why;
+  win::Log(why.empty() ? L"reminders: nothing holds them back now" : L"reminders held back: " + why);
 }
 
 // Topmost windows still fall behind other topmost windows that come later: the open

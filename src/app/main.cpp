@@ -15,6 +15,7 @@
 #include "win/crash_dumps.h"
 #include "win/error.h"
 #include "win/handles.h"
+#include "win/log_file.h"
 #include "win/texts.h"
 
 namespace {
@@ -59,6 +60,7 @@ int RunProgram(const std::wstring& crash_dump_folder) {
     mutex.Release();  // the end of the process frees it
     return 0;
   }
+  luvek::win::Log(L"Luvek " LUVEK_SHORT_VERSION L" starts");
   luvek::OfferNewCrashReport(crash_dump_folder);
   luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kShown);
   app.ShowHostAtStart();
@@ -73,6 +75,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Ready before anything else, so that a fault anywhere leaves a report.
   const std::wstring crash_dump_folder = luvek::win::CrashDumpFolder();
   luvek::win::CrashDumpWriter crash_dumps(crash_dump_folder);
+  luvek::win::LogFile log(luvek::win::LogFolder());
+  luvek::win::SetProgramLog(&log);
   try {
     return RunProgram(crash_dump_folder);
   } catch (const std::exception& e) {

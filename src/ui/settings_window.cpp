@@ -21,6 +21,8 @@
 #include "win/controls.h"
 #include "win/dpi.h"
 #include "win/error.h"
+#include "win/files.h"
+#include "win/log_file.h"
 #include "win/png_loading.h"
 #include "win/shell.h"
 #include "win/text.h"
@@ -72,6 +74,7 @@ constexpr int kPreviewWidth = 176;
 constexpr int kPreviewHeight = 105;
 
 const win::ControlSpec kAboutPage[] = {
+    {kOpenLog, WC_BUTTONW, IDS_OPEN_LOG, 42, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kDonate, WC_BUTTONW, IDS_DONATE, 123, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kWebsite, WC_BUTTONW, IDS_WEBSITE, 204, 225, 75, 25, BS_PUSHBUTTON | WS_TABSTOP},
     {kAboutDetails, WC_STATICW, 0, 3, 136, 164, 86, SS_LEFT | SS_NOPREFIX},
@@ -435,7 +438,21 @@ void SettingsWindow::OnCommand(int id, int code) {
     case kEditTheme: events_.OnEditThemeRequested(SelectedTheme()); break;
     case kDonate: win::OpenInShell(win::ToWide(DonateLink())); break;
     case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); break;
+    case kOpenLog: OpenLog(); break;
   }
+}
+
+// The log as the user's viewer for text shows it; its folder while nothing is logged yet.
+void SettingsWindow::OpenLog() {
+  const std::wstring folder = win::LogFolder();
+  if (folder.empty()) return;
+  const std::wstring log = folder + L"\\luvek.log";
+  if (win::FileExists(log)) {
+    win::OpenInShell(log);
+    return;
+  }
+  win::ForceDirectories(folder);
+  win::OpenInShell(folder);
 }
 
 void SettingsWindow::OnRemindersRequest(RemindersRequest request) {

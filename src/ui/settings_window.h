@@ -63,9 +63,10 @@ enum SettingsControl : int {
   // After the Reminders page's.
   kLanguageLabel = 140,
   kLanguageList,
+  kOpenLog,
 };
 static_assert(int{kShuffleTexts} < int{kRemindersLabel} && int{kReminderMonitor} < int{kLanguageLabel} &&
-                  int{kLanguageList} < int{kFadeUnderCursor} &&
+                  int{kOpenLog} < int{kFadeUnderCursor} &&
                   int{kSoundChoice} < int{kAwayEnabled} && int{kWorkTo} < int{kKeysIntro},
               "the pages' control identifiers are distinct");
 
@@ -194,6 +195,7 @@ class SettingsWindow : public win::Window {
   void FollowColourScheme();
   void CreateSettingsPage();
   void CreateAboutPage();
+  void OpenLog();
   void ShowPage(int page);
   // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up move between the pages,
   // and Alt with a tab's access key opens its page; true when `msg` was such a key.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "win/log_file.h"
+
 namespace luvek::win {
 namespace {
 
@@ -128,6 +130,9 @@ int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT f
   return MessageBoxW(app ? app->BoxOwner() : nullptr, text.c_str(), caption.c_str(), flags);
 }
 
-void ShowErrorBox(const std::wstring& message) { ShowMessageBox(message, MB_OK | MB_ICONERROR); }
+void ShowErrorBox(const std::wstring& message) {
+  Log(L"error: " + message);
+  ShowMessageBox(message, MB_OK | MB_ICONERROR);
+}
 
 }  // namespace luvek::win

@@ -130,6 +130,7 @@
 // The About page.
 #define IDS_DONATE 360
 #define IDS_WEBSITE 361
+#define IDS_OPEN_LOG 363
 #define IDS_ABOUT_DETAILS 362
 
 // The theme maker.
