@@ -6,6 +6,7 @@
 // stores settings and a made theme.
 //   luvek_startup_bench [repetitions, default 20]
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "app/luvek_app.h"
 #include "settings/settings_store_win.h"
 #include "support/import_override.h"
+#include "support/resource_usage.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer_win.h"
 #include "themes/theme_renderer_win.h"
@@ -103,10 +105,41 @@ void Measure(const wchar_t* what, const wchar_t* id, int repetitions) {
 
 }  // namespace
 
+// Where the private memory of a first start goes, step by step, before any other start
+// of this process has warmed a cache.
+void PrintMemoryStep(const char* step, std::uint64_t& last) {
+  const std::uint64_t now = luvek::test::CurrentResourceUsage().private_kib;
+  std::printf("  %-52s %6llu KiB (+%llu)\n", step, static_cast<unsigned long long>(now),
+              static_cast<unsigned long long>(now - std::min(now, last)));
+  last = now;
+}
+
 int wmain(int argc, wchar_t** argv) {
   const int repetitions = argc > 1 ? std::max(1, _wtoi(argv[1])) : 20;
+  std::uint64_t memory = 0;
+  std::printf("private memory of the first start:\n");
+  PrintMemoryStep("the process, before the program", memory);
   luvek::win::ComInit com;
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                                        ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
+                                                                        ICC_HOTKEY_CLASS};
+  InitCommonControlsEx(&controls);
   luvek::win::Application application;
+  PrintMemoryStep("COM, the common controls, the hidden window", memory);
+  {
+    StoreTheme(L"Default");
+    luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kSkipped);
+    PrintMemoryStep("the start: settings, windows, tray icon, overlay", memory);
+    SendMessageW(application.Handle(), WM_COMMAND, luvek::kMenuAppSettings, 0);
+    PrintMemoryStep("the settings window opened", memory);
+    SendMessageW(app.Window().Handle(), WM_CLOSE, 0, 0);
+    PrintMemoryStep("closed to the tray", memory);
+    SendMessageW(application.Handle(), WM_COMMAND, luvek::kMenuMakeTheme, 0);
+    PrintMemoryStep("the theme maker opened (GDI+ started)", memory);
+  }
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  PrintMemoryStep("after the program ended", memory);
   luvek::ThemeRecipe recipe;  // "Drink water", 28 points, outline and shadow
   if (!luvek::CreateThemesFolder() ||
       !luvek::WriteThemeFile(luvek::MakeThemeFile(recipe), luvek::ThemeFilePath(L"Bench"), true)) {

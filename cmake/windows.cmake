@@ -225,9 +225,10 @@ add_executable(luvek_render_bench bench/render_bench_win.cpp)
 target_link_libraries(luvek_render_bench PRIVATE luvek_win psapi)
 target_link_options(luvek_render_bench PRIVATE -municode ${LUVEK_STATIC_LINK})
 
-add_executable(luvek_startup_bench bench/startup_bench_win.cpp ${LUVEK_RESOURCES})
+add_executable(luvek_startup_bench bench/startup_bench_win.cpp tests/win/support/resource_usage.cpp
+  ${LUVEK_RESOURCES})
 target_include_directories(luvek_startup_bench PRIVATE tests/win)
-target_link_libraries(luvek_startup_bench PRIVATE luvek_win)
+target_link_libraries(luvek_startup_bench PRIVATE luvek_win psapi)
 target_link_options(luvek_startup_bench PRIVATE -municode ${LUVEK_STATIC_LINK})
 
 # Not a test: draws the README's picture of three reminders over a desktop picture
