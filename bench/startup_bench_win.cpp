@@ -132,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
     PrintMemoryStep("the start: settings, windows, tray icon, overlay", memory);
     SendMessageW(application.Handle(), WM_COMMAND, luvek::kMenuAppSettings, 0);
     PrintMemoryStep("the settings window opened", memory);
-    SendMessageW(app.Window().Handle(), WM_CLOSE, 0, 0);
+    SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     PrintMemoryStep("closed to the tray", memory);
     SendMessageW(application.Handle(), WM_COMMAND, luvek::kMenuMakeTheme, 0);
     PrintMemoryStep("the theme maker opened (GDI+ started)", memory);

@@ -29,6 +29,8 @@ extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
 extern "C" decltype(&GetWindowThreadProcessId) __imp_GetWindowThreadProcessId;
+extern "C" decltype(&GetLastInputInfo) __imp_GetLastInputInfo;
+extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
 
 namespace luvek {
 namespace {
@@ -415,6 +417,88 @@ TEST_F(ConsiderateOverlayTest, PictureTooLargeForTheDpiFallsBackOnceAndIsNotRetr
   const std::wstring said = boxes.LastText();
   EXPECT_EQ(boxes.Count(), 1) << "said once: " << std::string(said.begin(), said.end());
   EXPECT_NE(said.find(L"shown smaller"), std::wstring::npos);
+}
+
+// Once the user has left the input alone the cursor is not watched by a timer: the
+// program asks for raw mouse input instead, and the first input (the WM_INPUT Windows
+// sends) wakes the watch and ends the asking.
+UINT RegisteredMouseInputs(HWND target) {
+  UINT count = 0;
+  GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
+  std::vector<RAWINPUTDEVICE> devices(count);
+  if (count && GetRegisteredRawInputDevices(devices.data(), &count, sizeof(RAWINPUTDEVICE)) == static_cast<UINT>(-1)) {
+    return 0;
+  }
+  UINT mice = 0;
+  for (const RAWINPUTDEVICE& device : devices) {
+    if (device.usUsagePage == 1 && device.usUsage == 2 && device.hwndTarget == target) ++mice;
+  }
+  return mice;
+}
+
+TEST_F(ConsiderateOverlayTest, TheNextMouseInputWakesTheCursorWatch) {
+  static DWORD idle_ms = 0;
+  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo, [](LASTINPUTINFO* info) -> BOOL {
+    info->dwTime = GetTickCount() - idle_ms;
+    return TRUE;
+  });
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ASSERT_TRUE(app.Window().ClickThrough());
+  HWND host = win::Application::Current()->Handle();
+  PumpMessages(300);
+  EXPECT_EQ(app.WatchPeriodMs(), 400u) << "the cursor watched while the user works";
+  EXPECT_EQ(RegisteredMouseInputs(host), 0u);
+
+  idle_ms = 20000;  // left alone, not yet away
+  SendMessageW(host, WM_TIMER, kWatchTimer, 0);
+  EXPECT_EQ(app.WatchPeriodMs(), static_cast<UINT>(kOverlayTopperMs)) << "only the safety check";
+  EXPECT_EQ(RegisteredMouseInputs(host), 1u) << "asks for the next mouse input";
+
+  idle_ms = 0;
+  SendMessageW(host, WM_INPUT, RIM_INPUT, 0);
+  EXPECT_EQ(app.WatchPeriodMs(), 400u) << "the cursor watched again";
+  EXPECT_EQ(RegisteredMouseInputs(host), 0u) << "no more raw input asked for";
+}
+
+// Windows may run a program that only keeps a picture up slowly and frugally (power
+// throttling), but not while one of its windows is open. Wine has no such choice; the
+// lookup by name is answered with a stand-in that records what was asked.
+std::vector<bool> g_throttling_asked;
+decltype(&GetProcAddress) g_real_lookup = nullptr;
+
+BOOL WINAPI RecordThrottling(HANDLE, PROCESS_INFORMATION_CLASS kind, LPVOID information, DWORD size) {
+  if (kind == ProcessPowerThrottling && size == sizeof(PROCESS_POWER_THROTTLING_STATE)) {
+    const auto* state = static_cast<const PROCESS_POWER_THROTTLING_STATE*>(information);
+    if (state->ControlMask & PROCESS_POWER_THROTTLING_EXECUTION_SPEED) {
+      g_throttling_asked.push_back((state->StateMask & PROCESS_POWER_THROTTLING_EXECUTION_SPEED) != 0);
+    }
+  }
+  return TRUE;
+}
+
+FARPROC WINAPI LookUpRecordingThrottling(HMODULE module, LPCSTR name) {
+  if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && lstrcmpA(name, "SetProcessInformation") == 0) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordThrottling));
+  }
+  return g_real_lookup(module, name);
+}
+
+TEST_F(ConsiderateOverlayTest, PowerThrottlingOnlyWhileNoWindowIsOpen) {
+  test::ImportOverride<decltype(&GetProcAddress)> lookup(__imp_GetProcAddress, &LookUpRecordingThrottling);
+  g_real_lookup = lookup.Real();
+  g_throttling_asked.clear();
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND host = win::Application::Current()->Handle();
+  EXPECT_EQ(g_throttling_asked, std::vector<bool>({true})) << "throttled from the start";
+
+  SendMessageW(host, WM_COMMAND, kMenuAppSettings, 0);
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // to the tray
+  SendMessageW(host, WM_COMMAND, kMenuMakeTheme, 0);
+  ASSERT_TRUE(app.Maker());
+  SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_throttling_asked, std::vector<bool>({true, false, true, false, true}))
+      << "full speed while the settings window or the maker is open";
 }
 
 // Only what may cover an overlay wakes the program: a top-level window shown or brought
