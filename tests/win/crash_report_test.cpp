@@ -2,16 +2,23 @@
 // last five kept, and the next start says so once.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/crash_reports.h"
 #include "support/gui_helpers.h"
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "win/crash_dumps.h"
 #include "win/files.h"
 #include "win/handles.h"
+
+extern "C" decltype(&ShellExecuteW) __imp_ShellExecuteW;
 
 namespace luvek::test {
 namespace {
@@ -77,27 +84,52 @@ TEST_F(CrashReportTest, AFaultLeavesAMinidumpAndOnlyTheLastFiveAreKept) {
   EXPECT_EQ(std::count(reports.begin(), reports.end(), old.back()), 1) << "the newer old ones stay";
 }
 
-TEST_F(CrashReportTest, TheNextStartSaysSoOnceAndOpensTheFolderWhenAsked) {
+// The next start of the program says so once, and goes on whatever the answer.
+TEST_F(CrashReportTest, TheNextStartSaysSoOnce) {
   LuvekProcess crashing(L"-crashfortest");
   ASSERT_EQ(crashing.WaitForExit(kExitTimeoutMs), static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
   ASSERT_EQ(NewReports(before_).size(), 1u);
-
   {
-    TraceCalls opened(L"shell32.ShellExecuteW");
-    const std::size_t log_start = StderrLogSize();
     LuvekProcess luvek;
     HWND box = WaitForWindow(luvek.Id(), L"#32770", L"Luvek", 20000);
     ASSERT_TRUE(box) << "no word of the crash";
     EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"crash report"), std::wstring::npos);
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
     ASSERT_TRUE(WaitForWindow(luvek.Id(), nullptr, L"Luvek Mark", 20000)) << "the start goes on";
-    opened.Stop();
-    EXPECT_NE(StderrLogSince(log_start).find("CrashDumps"), std::string::npos) << "the folder was opened";
   }
   LuvekProcess again;
   ASSERT_TRUE(WaitForWindow(again.Id(), nullptr, L"Luvek Mark", 20000));
   PumpMessages(500);
   EXPECT_FALSE(WaitForWindow(again.Id(), L"#32770", nullptr, 500)) << "said once only";
+}
+
+// "Yes" opens the folder of the reports (the shell's call answered here, so that no
+// window of Wine's opens on the test display).
+std::wstring g_opened;
+HINSTANCE WINAPI RecordOpened(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+  g_opened = file ? file : L"";
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+TEST_F(CrashReportTest, YesOpensTheFolderOfTheReports) {
+  const std::wstring report = folder_ + L"\\luvek-29990101-080000-000.dmp";
+  win::FileHandle file(CreateFileW(report.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
+  file.Reset();
+  ImportOverride<decltype(&ShellExecuteW)> shell(__imp_ShellExecuteW, &RecordOpened);
+  g_opened.clear();
+  std::thread answer([] {
+    HWND box = WaitForWindow(GetCurrentProcessId(), L"#32770", L"Luvek", 10000);
+    if (box) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+  });
+  OfferNewCrashReport(folder_);
+  answer.join();
+  EXPECT_EQ(g_opened, folder_);
+
+  g_opened.clear();
+  OfferNewCrashReport(folder_);  // told already: no box, nothing opened
+  EXPECT_TRUE(g_opened.empty());
 }
 
 }  // namespace
