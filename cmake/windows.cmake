@@ -2,7 +2,11 @@
 enable_language(RC)
 
 set(LUVEK_WIN_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-set(LUVEK_WIN_LIBS windowscodecs gdiplus comdlg32 ole32 uuid shell32 shfolder gdi32 msimg32 user32 comctl32 advapi32 wtsapi32 winmm oleacc dwmapi uxtheme)
+include(cmake/delay_load.cmake)
+# gdiplus after its delay-import library: only for the few variables mingw-w64 keeps in it,
+# every function having been found in the delay-import library first.
+set(LUVEK_WIN_LIBS windowscodecs ${LUVEK_DELAY_LOADED_LIBS} gdiplus ole32 uuid shell32 shfolder gdi32 msimg32 user32
+  comctl32 advapi32 wtsapi32 oleacc dwmapi uxtheme)
 set(LUVEK_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 target_compile_definitions(luvek_core PRIVATE ${LUVEK_WIN_DEFINITIONS})

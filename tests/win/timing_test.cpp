@@ -103,18 +103,30 @@ TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
       });
   // The full-screen rule has its own answer to busy, D3D and presenting; off here.
   test::StoreNumber(kOutOfTheWayValue, 0);
-  test::FastClock clock(8);  // the watch looks every 2 s while shown, every 10 s while quiet
+  test::FastClock clock(8);  // the watch looks every 10 s while quiet
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
   ASSERT_TRUE(app.OverlayShown());
+  // A presentation or a full-screen program comes to the front as the state begins, which
+  // Windows tells through the window events (handed to their handler here: Wine does not
+  // pass them between processes); the minute's safety check stands behind.
+  static const win::WindowClass window_class(L"LuvekTestPresentation", &DefWindowProcW);
+  HWND presentation = CreateWindowExW(0, window_class.Name(), L"Slides", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(presentation);
+  const auto to_front = [&] {
+    app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, presentation, OBJID_WINDOW, CHILDID_SELF);
+  };
   for (QUERY_USER_NOTIFICATION_STATE quiet :
        {QUNS_NOT_PRESENT, QUNS_BUSY, QUNS_RUNNING_D3D_FULL_SCREEN, QUNS_PRESENTATION_MODE, QUNS_QUIET_TIME}) {
     SCOPED_TRACE(static_cast<int>(quiet));
     state = quiet;
+    to_front();
     EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "steps aside";
     state = QUNS_ACCEPTS_NOTIFICATIONS;
     EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "comes back";
   }
+  DestroyWindow(presentation);
 }
 
 // No input for the chosen minutes is away: the reminder goes, and comes back with the
