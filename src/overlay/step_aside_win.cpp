@@ -7,6 +7,7 @@
 #include "overlay/capture_exclusion.h"
 #include "overlay/full_screen.h"
 #include "win/screen.h"
+#include "win/system_function.h"
 
 namespace luvek {
 namespace {
@@ -61,8 +62,7 @@ ForegroundWindow DescribeForeground(HMONITOR& monitor) {
 // with the version that the manifest or a compatibility mode makes the program see.
 SystemVersion RunningSystemVersion() {
   using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-  const auto get_version = reinterpret_cast<GetVersionFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  const auto get_version = win::LoadedSystemFunction<GetVersionFunction>(L"ntdll.dll", "RtlGetVersion");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
   if (!get_version || get_version(&info) != 0) return {};

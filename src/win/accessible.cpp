@@ -21,26 +21,12 @@ constexpr wchar_t kFactsProperty[] = L"LuvekAccessibleFacts";
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The standard client object with the name, and the role, answered from the facts.
-class NamedAccessible final : public IAccessible {
+class NamedAccessible final : public ComObject<NamedAccessible, IAccessible> {
  public:
   NamedAccessible(ComPtr<IAccessible> inner, AccessibleFacts facts)
       : inner_(std::move(inner)), facts_(std::move(facts)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return left;
-  }
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible; }
 
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!IsSelf(child)) return inner_->get_accName(child, name);
@@ -112,9 +98,9 @@ class NamedAccessible final : public IAccessible {
   }
 
  private:
+  friend class ComObject<NamedAccessible, IAccessible>;
   ~NamedAccessible() = default;
 
-  LONG references_ = 1;
   ComPtr<IAccessible> inner_;
   AccessibleFacts facts_;
 };

@@ -22,10 +22,11 @@ using ReturnRawElementProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElem
 using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 using RaiseNotificationEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
 
-FARPROC UiaFunction(const char* name) {
+template <typename Function>
+Function UiaFunction(const char* name) {
   HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
   if (!core) core = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return core ? GetProcAddress(core, name) : nullptr;
+  return core ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(core, name))) : nullptr;
 }
 
 VARIANT TextValue(const std::wstring& text) {
@@ -51,25 +52,11 @@ VARIANT Flag(bool flag) {
 
 }  // namespace
 
-class AlertElement::Provider final : public IRawElementProviderSimple {
+class AlertElement::Provider final : public ComObject<Provider, IRawElementProviderSimple> {
  public:
   explicit Provider(HWND window) : window_(window) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == __uuidof(IRawElementProviderSimple)) {
-      *out = static_cast<IRawElementProviderSimple*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return left;
-  }
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(IRawElementProviderSimple); }
 
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
     *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
@@ -95,7 +82,7 @@ class AlertElement::Provider final : public IRawElementProviderSimple {
   HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) override {
     *host = nullptr;
     if (!window_) return kElementNotAvailable;
-    const auto from_hwnd = reinterpret_cast<HostProviderFromHwnd>(UiaFunction("UiaHostProviderFromHwnd"));
+    const auto from_hwnd = UiaFunction<HostProviderFromHwnd>("UiaHostProviderFromHwnd");
     return from_hwnd ? from_hwnd(window_, host) : S_OK;
   }
 
@@ -105,9 +92,9 @@ class AlertElement::Provider final : public IRawElementProviderSimple {
   std::wstring name;
 
  private:
+  friend class ComObject<Provider, IRawElementProviderSimple>;
   ~Provider() = default;
 
-  LONG references_ = 1;
   HWND window_;
 };
 
@@ -127,14 +114,14 @@ const std::wstring& AlertElement::Name() const { return provider_->name; }
 
 bool AlertElement::AnswerGetObject(WPARAM wparam, LPARAM lparam, LRESULT& result) {
   if (static_cast<LONG>(lparam) != kUiaRootObjectId) return false;
-  const auto give = reinterpret_cast<ReturnRawElementProvider>(UiaFunction("UiaReturnRawElementProvider"));
+  const auto give = UiaFunction<ReturnRawElementProvider>("UiaReturnRawElementProvider");
   if (!give) return false;
   result = give(window_, wparam, lparam, provider_);
   return true;
 }
 
 void AlertElement::Announce() {
-  if (const auto raise = reinterpret_cast<RaiseNotificationEvent>(UiaFunction("UiaRaiseNotificationEvent"))) {
+  if (const auto raise = UiaFunction<RaiseNotificationEvent>("UiaRaiseNotificationEvent")) {
     BSTR text = SysAllocString(provider_->name.c_str());
     BSTR activity = SysAllocString(L"Luvek.Reminder");
     raise(provider_, kNotificationKindOther, kNotificationImportantMostRecent, text, activity);

@@ -40,6 +40,37 @@ class ComPtr {
   T* ptr_ = nullptr;
 };
 
+// The reference count and QueryInterface of a COM object of the program's own that
+// implements `Interface` (with the interfaces it derives from). `Self` names the
+// interface ids it answers to in `static bool Answers(REFIID)` and makes this a friend,
+// its destructor being private: the last Release deletes it, nothing else may.
+template <typename Self, typename Interface>
+class ComObject : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!Self::Answers(iid)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<Interface*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete static_cast<Self*>(this);
+    return left;
+  }
+
+ protected:
+  ComObject() = default;
+  ~ComObject() = default;
+
+ private:
+  LONG references_ = 1;
+};
+
 // Initialises COM on this thread for the guard's lifetime. Uninitialises only when
 // its own call succeeded (S_FALSE included), as every successful call must be paired.
 class ComInit {

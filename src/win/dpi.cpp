@@ -1,14 +1,14 @@
 #include "win/dpi.h"
 
 #include "win/handles.h"
+#include "win/system_function.h"
 
 namespace luvek::win {
 namespace {
 
 template <typename Function>
 Function UserFunction(const char* name) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return LoadedSystemFunction<Function>(L"user32.dll", name);
 }
 
 }  // namespace

@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
+#include "win/system_function.h"
+
 namespace luvek::win {
-namespace {
 
-// Looked up at each call, which is seldom: a timer's period changes only when what the
-// program waits for does.
-template <typename Function>
-Function LookUp(const wchar_t* module, const char* name) {
-  HMODULE loaded = GetModuleHandleW(module);
-  if (!loaded) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name)));
-}
-
-}  // namespace
+// Both are looked up at each call, which is seldom: a timer's period changes only when
+// what the program waits for does, and the throttling when a window opens or closes.
 
 bool SetCoalescableWindowTimer(HWND window, UINT_PTR id, UINT period_ms, ULONG tolerance_ms) {
   using SetCoalescable = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC, ULONG);
-  const auto set_coalescable = LookUp<SetCoalescable>(L"user32.dll", "SetCoalescableTimer");
+  const auto set_coalescable = LoadedSystemFunction<SetCoalescable>(L"user32.dll", "SetCoalescableTimer");
   if (set_coalescable && set_coalescable(window, id, period_ms, nullptr, tolerance_ms)) return true;
   return SetTimer(window, id, period_ms, nullptr) != 0;
 }
@@ -27,7 +20,7 @@ ULONG TimerToleranceMs(UINT period_ms) { return std::clamp<ULONG>(period_ms / 10
 
 bool AskForPowerThrottling(bool throttled) {
   using SetInformation = BOOL(WINAPI*)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
-  const auto set_information = LookUp<SetInformation>(L"kernel32.dll", "SetProcessInformation");
+  const auto set_information = LoadedSystemFunction<SetInformation>(L"kernel32.dll", "SetProcessInformation");
   if (!set_information) return false;
   PROCESS_POWER_THROTTLING_STATE state{};
   state.Version = PROCESS_POWER_THROTTLING_CURRENT_VERSION;

@@ -179,7 +179,9 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
 }
 
 // What a control's text needs: the widest of its lines (or a list's entries) in its own
-// font, with room for a button's edges, a box's square or a list's arrow.
+// font, with room for a button's edges, a box's square or a list's arrow. Measured here
+// rather than with the layout's own measure, so that a fault there cannot pass its own
+// test.
 int TextWidth(HWND control, const std::wstring& text) {
   win::WindowDc screen(nullptr);
   win::SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
