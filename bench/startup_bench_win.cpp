@@ -130,6 +130,8 @@ int wmain(int argc, wchar_t** argv) {
     StoreTheme(L"Default");
     luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kSkipped);
     PrintMemoryStep("the start: settings, windows, tray icon, overlay", memory);
+    app.Window().BuildPages();
+    PrintMemoryStep("the settings window's pages built", memory);
     SendMessageW(application.Handle(), WM_COMMAND, luvek::kMenuAppSettings, 0);
     PrintMemoryStep("the settings window opened", memory);
     SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);

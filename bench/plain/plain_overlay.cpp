@@ -2,6 +2,8 @@
 // icon and one layered topmost window with a 150 x 150 picture at the bottom right of the
 // work area, click-through, and a message loop. No timers, no settings, no themes.
 // bench/against-plain builds it on its own; it is no part of Luvek.
+// Built with PLAIN_LOADED_DLLS (a wide string of DLL names, separated by spaces), it first
+// loads those DLLs, to measure what loading them costs any program.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -39,9 +41,26 @@ HBITMAP MakePicture(HDC dc) {
   return bitmap;
 }
 
+#ifdef PLAIN_LOADED_DLLS
+void LoadDlls() {
+  wchar_t names[] = PLAIN_LOADED_DLLS;
+  for (wchar_t* name = names; *name;) {
+    wchar_t* end = name;
+    while (*end && *end != L' ') ++end;
+    const bool last = *end == 0;
+    *end = 0;
+    LoadLibraryW(name);  // kept loaded to the end, as an import would be
+    name = last ? end : end + 1;
+  }
+}
+#else
+void LoadDlls() {}
+#endif
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  LoadDlls();
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = &Procedure;
   window_class.hInstance = instance;

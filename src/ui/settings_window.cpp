@@ -102,6 +102,11 @@ RECT PageArea(HWND tabs, int width, int height) {
   return area;
 }
 
+// The pages are built this long after the window, which is made at the start: the
+// reminders come on the screen first.
+constexpr UINT_PTR kBuildPagesTimer = 1;
+constexpr UINT kBuildPagesDelayMs = 250;
+
 // Room at each side of a page's column, and at the end of the tabs.
 constexpr int kPageMargin = 9;
 
@@ -135,7 +140,20 @@ void SettingsWindow::CreateFrame() {
   params.height = outer.bottom - outer.top;
   params.owner = ApplicationWindow();
   CreateHandle(params);
+  unbuilt_.dpi = win::WindowDpi(Handle());
+  win::Application::Current()->AddDialogWindow(Handle());
+  SetTimer(Handle(), kBuildPagesTimer, kBuildPagesDelayMs, nullptr);
+}
 
+void SettingsWindow::BuildPages() {
+  if (built_) return;
+  built_ = true;
+  KillTimer(Handle(), kBuildPagesTimer);
+  CreatePages(unbuilt_.dpi);
+  ShowUnbuilt(std::exchange(unbuilt_, Unbuilt{}));
+}
+
+void SettingsWindow::CreatePages(UINT monitor_dpi) {
   const win::ControlSpec pages{kPages, WC_TABCONTROLW, 0, 0, 0, kSettingsClientWidth,
                                kSettingsClientHeight, WS_CLIPCHILDREN};
   HWND tabs = win::CreateControl(Handle(), pages, static_cast<HFONT>(font_.Get()));
@@ -161,9 +179,23 @@ void SettingsWindow::CreateFrame() {
   CreateAboutPage();
   ShowPage(0);
   FollowColourScheme();
-  const SIZE laid_out = Relayout()(dpi_);
-  SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  FinishDialogWindow(Handle(), dpi_, Relayout());
+  // Laid out as made, then for the DPI of the monitor the window is on now.
+  for (UINT dpi : {dpi_, monitor_dpi}) {
+    const SIZE laid_out = Relayout()(dpi);
+    SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// In the order the program gives them at its start: a theme list filled after the
+// settings, the texts' buttons following the selection.
+void SettingsWindow::ShowUnbuilt(Unbuilt given) {
+  if (given.shown) Show(given.shown->first, given.shown->second);
+  SetThemeIds(given.theme_ids);
+  if (!given.selected_theme.empty()) SelectTheme(given.selected_theme);
+  if (given.preview) SetPreview(given.preview->first, given.preview->second);
+  SetEditable(given.editable);
+  if (!given.capture_hiding_available) SetCaptureHidingAvailable(false);
+  for (const auto& [command, note] : given.hotkey_notes) ShowHotkeyNote(command, note);
 }
 
 // At another DPI than the one laid out for, the width the layout has now, scaled: the
@@ -173,9 +205,14 @@ SIZE SettingsWindow::OuterSizeFor(UINT dpi) const {
                         win::Scaled(kSettingsClientHeight, dpi), kFormStyle, kFormExStyle, dpi);
 }
 
+// Pages not built yet are laid out when they are, for the last DPI the window was given.
 RelayoutForDpi SettingsWindow::Relayout() {
   return [this](UINT dpi) {
-    Layout(dpi);
+    if (built_) {
+      Layout(dpi);
+    } else {
+      unbuilt_.dpi = dpi;
+    }
     return OuterSizeFor(dpi);
   };
 }
@@ -192,15 +229,15 @@ void SettingsWindow::Layout(UINT dpi) {
   HWND tabs = GetDlgItem(Handle(), kPages);
   SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   SizeTabs(tabs, dpi);
-  for (const auto& row : kSettingsPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
-  for (const auto& row : kAboutPage) win::PlaceControl(Control(row.id), row, hfont, dpi);
+  for (const auto& row : kSettingsPage) win::PlaceControl(Find(row.id), row, hfont, dpi);
+  for (const auto& row : kAboutPage) win::PlaceControl(Find(row.id), row, hfont, dpi);
   reminders_page_.Layout(hfont, dpi);
   behaviour_page_.Layout(hfont, dpi);
   timing_page_.Layout(hfont, dpi);
   keys_page_.Layout(hfont, dpi);
   SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
                win::Scaled(kPreviewHeight, dpi), kKeep);
-  for (int list : {int{kLanguageList}, int{kSoundChoice}}) win::WidenToEntries(Control(list), dpi);
+  for (int list : {int{kLanguageList}, int{kSoundChoice}}) win::WidenToEntries(Find(list), dpi);
   int column = win::Scaled(kSettingsPageColumnWidth, dpi);
   for (HWND page : Pages()) {
     // The About page's header spans whatever width the page gets.
@@ -242,7 +279,12 @@ void SettingsWindow::IndentPages(int indent) {
   }
 }
 
-HWND SettingsWindow::Control(int id) const {
+HWND SettingsWindow::Control(int id) {
+  BuildPages();
+  return Find(id);
+}
+
+HWND SettingsWindow::Find(int id) const {
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
                     timing_page_.Handle(), keys_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
@@ -257,7 +299,7 @@ void SettingsWindow::CreateSettingsPage() {
                   win::PictureBox::Mode::kFitCentred);
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kPreview);
 
-  HWND tracker = Control(kOpacityTracker);
+  HWND tracker = Find(kOpacityTracker);
   SendMessageW(tracker, TBM_SETRANGEMIN, FALSE, kMinOpacity);
   SendMessageW(tracker, TBM_SETRANGEMAX, FALSE, kMaxOpacity);
   SendMessageW(tracker, TBM_SETTICFREQ, 1, 0);
@@ -266,16 +308,16 @@ void SettingsWindow::CreateSettingsPage() {
   SendMessageW(tracker, TBM_SETTIPSIDE, TBTS_BOTTOM, 0);
   SendMessageW(tracker, TBM_SETPOS, TRUE, kMaxOpacity);
 
-  win::AddComboItem(Control(kThemeList), win::ToWide(kDefaultThemeId));
-  for (UINT entry : kLanguageEntries) win::AddComboItem(Control(kLanguageList), win::Text(entry));
-  for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Control(id), true);
+  win::AddComboItem(Find(kThemeList), win::ToWide(kDefaultThemeId));
+  for (UINT entry : kLanguageEntries) win::AddComboItem(Find(kLanguageList), win::Text(entry));
+  for (int id : {kClickThrough, kStartWithWindows, kShowSplash}) win::SetChecked(Find(id), true);
   ShowTexts({});
 }
 
 void SettingsWindow::CreateAboutPage() {
   const auto font = static_cast<HFONT>(font_.Get());
   for (const auto& row : kAboutPage) win::CreateControl(about_page_.Handle(), row, font);
-  SetWindowTextW(Control(kAboutDetails), win::Text(IDS_ABOUT_DETAILS, {L"" LUVEK_SHORT_VERSION}).c_str());
+  SetWindowTextW(Find(kAboutDetails), win::Text(IDS_ABOUT_DETAILS, {L"" LUVEK_SHORT_VERSION}).c_str());
   RECT sheet{};
   GetClientRect(about_page_.Handle(), &sheet);
   about_header_.Create(about_page_.Handle(), 0, 0, sheet.right, 128,
@@ -301,33 +343,86 @@ void SettingsWindow::ShowPage(int page) {
 // so showing never echoes an event.
 void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   if (settings.reminders.empty()) return;
+  if (!built_) {
+    unbuilt_.shown.emplace(settings, selected);
+    return;
+  }
   selected = std::min(selected, settings.reminders.size() - 1);
   const Reminder& reminder = settings.reminders[selected];
   reminders_page_.SetReminders(settings.reminders, selected);
   ShowTexts(reminder.texts);
-  win::SetChecked(Control(kShuffleTexts), reminder.order == TextOrder::kShuffled);
-  SendMessageW(Control(kOpacityTracker), TBM_SETPOS, TRUE, reminder.opacity);
-  win::SetChecked(Control(kClickThrough), reminder.click_through);
-  win::SetChecked(Control(kStartWithWindows), settings.start_with_windows);
-  win::SetChecked(Control(kShowSplash), settings.show_splash);
-  win::SetComboSelection(Control(kLanguageList), static_cast<int>(settings.language));
+  win::SetChecked(Find(kShuffleTexts), reminder.order == TextOrder::kShuffled);
+  SendMessageW(Find(kOpacityTracker), TBM_SETPOS, TRUE, reminder.opacity);
+  win::SetChecked(Find(kClickThrough), reminder.click_through);
+  win::SetChecked(Find(kStartWithWindows), settings.start_with_windows);
+  win::SetChecked(Find(kShowSplash), settings.show_splash);
+  win::SetComboSelection(Find(kLanguageList), static_cast<int>(settings.language));
   behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
   timing_page_.SetChoices(settings.behaviour);
   keys_page_.SetHotkeys(settings.hotkeys);
   // "Where I Put It" is offered once the user has dragged the overlay somewhere.
-  EnableWindow(Control(kAlignWhereIPutIt), reminder.place.has_value());
+  EnableWindow(Find(kAlignWhereIPutIt), reminder.place.has_value());
 }
 
-int SettingsWindow::Opacity() const {
+std::size_t SettingsWindow::SelectedReminder() {
+  BuildPages();
+  return reminders_page_.Selected().value_or(0);
+}
+
+const std::vector<std::wstring>& SettingsWindow::Texts() {
+  BuildPages();
+  return texts_;
+}
+
+int SettingsWindow::Opacity() {
   return static_cast<int>(SendMessageW(Control(kOpacityTracker), TBM_GETPOS, 0, 0));
 }
 
-bool SettingsWindow::ClickThrough() const { return win::IsChecked(Control(kClickThrough)); }
-bool SettingsWindow::StartWithWindows() const { return win::IsChecked(Control(kStartWithWindows)); }
-bool SettingsWindow::ShowSplash() const { return win::IsChecked(Control(kShowSplash)); }
+bool SettingsWindow::ClickThrough() { return win::IsChecked(Control(kClickThrough)); }
+bool SettingsWindow::StartWithWindows() { return win::IsChecked(Control(kStartWithWindows)); }
+bool SettingsWindow::ShowSplash() { return win::IsChecked(Control(kShowSplash)); }
+
+BehaviourChoices SettingsWindow::Behaviour() {
+  BuildPages();
+  return Choices();
+}
+
+ReminderSchedule SettingsWindow::Schedule() {
+  BuildPages();
+  return behaviour_page_.Schedule();
+}
+
+void SettingsWindow::ShowHotkeyNote(HotkeyCommand command, const std::wstring& note) {
+  if (built_) {
+    keys_page_.SetNote(command, note);
+  } else {
+    unbuilt_.hotkey_notes.emplace_back(command, note);
+  }
+}
+
+void SettingsWindow::SetCaptureHidingAvailable(bool available) {
+  if (built_) {
+    behaviour_page_.SetCaptureHidingAvailable(available);
+  } else {
+    unbuilt_.capture_hiding_available = available;
+  }
+}
+
+void SettingsWindow::SetEditable(bool editable) {
+  if (built_) {
+    EnableWindow(Find(kEditTheme), editable);
+  } else {
+    unbuilt_.editable = editable;
+  }
+}
 
 void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
-  HWND list = Control(kThemeList);
+  if (!built_) {
+    unbuilt_.theme_ids = ids;
+    unbuilt_.selected_theme.clear();
+    return;
+  }
+  HWND list = Find(kThemeList);
   win::ClearComboBox(list);
   win::AddComboItem(list, win::ToWide(kDefaultThemeId));
   for (const std::wstring& id : ids) win::AddComboItem(list, id);
@@ -335,7 +430,17 @@ void SettingsWindow::SetThemeIds(const std::vector<std::wstring>& ids) {
 }
 
 std::wstring SettingsWindow::SelectTheme(const std::wstring& id) {
-  HWND list = Control(kThemeList);
+  if (!built_) {
+    const std::wstring default_id = win::ToWide(kDefaultThemeId);
+    const std::vector<std::wstring>& ids = unbuilt_.theme_ids;
+    const auto listed = std::find_if(ids.begin(), ids.end(),
+                                     [&id](const std::wstring& entry) { return SameTextIgnoringCase(entry, id); });
+    unbuilt_.selected_theme = SameTextIgnoringCase(default_id, id) ? default_id
+                              : listed != ids.end()               ? *listed
+                                                                  : std::wstring();
+    return unbuilt_.selected_theme;
+  }
+  HWND list = Find(kThemeList);
   const int count = win::ComboItemCount(list);
   for (int index = 0; index < count; ++index) {
     std::wstring entry = win::ComboItemText(list, index);
@@ -359,17 +464,23 @@ void SettingsWindow::FollowColourScheme() {
 }
 
 void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& name) {
+  if (!built_) {
+    unbuilt_.preview.emplace(picture, name);
+    return;
+  }
   preview_.SetPicture(picture);
   win::SetAccessibleName(preview_.Handle(), name, ROLE_SYSTEM_GRAPHIC);
 }
 
 std::wstring SettingsWindow::SelectedTheme() const {
-  HWND list = Control(kThemeList);
+  if (!built_) return unbuilt_.selected_theme;
+  HWND list = Find(kThemeList);
   const int selected = win::ComboSelection(list);
   return selected < 0 ? std::wstring() : win::ComboItemText(list, selected);
 }
 
 void SettingsWindow::Open(const RECT& work_area) {
+  BuildPages();
   HWND window = Handle();
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   SetWindowLongW(window, GWL_EXSTYLE, kFormExStyle);
@@ -392,13 +503,13 @@ void SettingsWindow::OnCommand(int id, int code) {
     return;
   }
   switch (behaviour_page_.OnCommand(id, code)) {
-    case BehaviourChange::kChoices: events_.OnBehaviourChanged(Behaviour()); return;
+    case BehaviourChange::kChoices: events_.OnBehaviourChanged(Choices()); return;
     case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
     case BehaviourChange::kSoundFileWanted: ChooseSoundFile(); return;
     case BehaviourChange::kNone: break;
   }
   if (timing_page_.OnCommand(id, code)) {
-    events_.OnBehaviourChanged(Behaviour());
+    events_.OnBehaviourChanged(Choices());
     return;
   }
   if (const std::optional<HotkeyCommand> command = keys_page_.OnCommand(id, code)) {
@@ -413,7 +524,7 @@ void SettingsWindow::OnCommand(int id, int code) {
     case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(ShowSplash()); break;
     case kLanguageList:
       if (code == CBN_SELCHANGE) {
-        events_.OnLanguageChosen(static_cast<LanguageChoice>(win::ComboSelection(Control(kLanguageList))));
+        events_.OnLanguageChosen(static_cast<LanguageChoice>(win::ComboSelection(Find(kLanguageList))));
       }
       break;
     case kAlignBottomRight: events_.OnPlacementChosen(Alignment::kBottomRight); break;
@@ -430,7 +541,7 @@ void SettingsWindow::OnCommand(int id, int code) {
     case kRemoveText: if (code == BN_CLICKED) OnTextsCommand(id); break;
     case kShuffleTexts:
       if (code == BN_CLICKED) {
-        events_.OnTextOrderChanged(win::IsChecked(Control(kShuffleTexts)) ? TextOrder::kShuffled
+        events_.OnTextOrderChanged(win::IsChecked(Find(kShuffleTexts)) ? TextOrder::kShuffled
                                                                            : TextOrder::kInOrder);
       }
       break;
@@ -456,7 +567,7 @@ void SettingsWindow::OpenLog() {
 }
 
 void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
-  const std::size_t index = SelectedReminder();
+  const std::size_t index = reminders_page_.Selected().value_or(0);
   switch (request) {
     case RemindersRequest::kSelect: events_.OnReminderSelected(index); break;
     case RemindersRequest::kAdd: events_.OnAddReminderRequested(); break;
@@ -508,7 +619,7 @@ void SettingsWindow::ShowTexts(const std::vector<std::wstring>& texts) {
   std::wstring list;
   for (std::size_t i = 0; i < texts.size(); ++i) list += (i ? L", " : L"") + texts[i];
   if (texts.empty()) list = win::Text(IDS_TEXTS_ONLY_CHOSEN);
-  SetWindowTextW(Control(kTextsLabel), win::Text(IDS_TEXTS_LABEL, {list}).c_str());
+  SetWindowTextW(Find(kTextsLabel), win::Text(IDS_TEXTS_LABEL, {list}).c_str());
   EnableTextButtons();
 }
 
@@ -517,8 +628,8 @@ void SettingsWindow::ShowTexts(const std::vector<std::wstring>& texts) {
 void SettingsWindow::EnableTextButtons() {
   const std::wstring theme = SelectedTheme();
   const bool listed = Listed(texts_, theme);
-  EnableWindow(Control(kAddText), !theme.empty() && !listed && texts_.size() < kMaxTextsPerReminder);
-  EnableWindow(Control(kRemoveText), listed);
+  EnableWindow(Find(kAddText), !theme.empty() && !listed && texts_.size() < kMaxTextsPerReminder);
+  EnableWindow(Find(kRemoveText), listed);
 }
 
 bool SettingsWindow::OnPageKey(const MSG& msg) {
@@ -560,7 +671,12 @@ void SettingsWindow::SwitchToPage(int page) {
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_TIMER:
+      if (wparam != kBuildPagesTimer) break;
+      BuildPages();
+      return 0;
     case WM_COMMAND:
+      BuildPages();  // a command sent by another program before they were
       // Esc, as the dialog keys give it: back to the tray, as the close box does.
       if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
         events_.OnClosedToTray();
@@ -569,9 +685,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case win::kPreviewKeyMessage:
-      return OnPageKey(*reinterpret_cast<const MSG*>(lparam)) ? TRUE : FALSE;
+      return built_ && OnPageKey(*reinterpret_cast<const MSG*>(lparam)) ? TRUE : FALSE;
     case WM_HSCROLL:
-      if (reinterpret_cast<HWND>(lparam) == Control(kOpacityTracker)) events_.OnOpacityChanged(Opacity());
+      if (reinterpret_cast<HWND>(lparam) == Find(kOpacityTracker)) events_.OnOpacityChanged(Opacity());
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
@@ -589,7 +705,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
-      if (win::MayChangeColourScheme(message, wparam, lparam)) FollowColourScheme();
+      if (built_ && win::MayChangeColourScheme(message, wparam, lparam)) FollowColourScheme();
       break;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_CLOSE) {

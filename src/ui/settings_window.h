@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/png_image.h"
@@ -124,10 +126,20 @@ class SettingsEvents {
 // page (see TimingPage), a Keys page (see KeysPage) and an About page. The Settings and Behaviour pages show the
 // reminder selected on the Reminders page. It shows the settings it is given and
 // reports what the user changes; the links of the About page it opens itself.
+//
+// The window exists from the start, hidden, since a running Luvek is found by its class;
+// its pages are built a moment after the start, once the reminders are on the screen, or
+// at the first call that needs them. What it is given before then, it keeps and shows
+// once they are built.
 class SettingsWindow : public win::Window {
  public:
-  // Builds the window hidden, with every control at its initial value.
+  // Makes the window hidden, its pages still to be built.
   explicit SettingsWindow(SettingsEvents& events);
+
+  // Builds the pages now, every control at its initial value and then showing what the
+  // window was given; nothing when they are built.
+  void BuildPages();
+  bool PagesBuilt() const { return built_; }
 
   // Shows the window centred in `work_area` (of the monitor it should open on) and
   // wholly inside it, topmost and in front.
@@ -142,23 +154,21 @@ class SettingsWindow : public win::Window {
   // one reminder; with none nothing changes.
   void Show(const Settings& settings, std::size_t selected);
 
-  // What the controls show now: the reminder selected on the Reminders page, its
-  // texts, ...
-  std::size_t SelectedReminder() const { return reminders_page_.Selected().value_or(0); }
-  const std::vector<std::wstring>& Texts() const { return texts_; }
-  int Opacity() const;
-  bool ClickThrough() const;
-  bool StartWithWindows() const;
-  bool ShowSplash() const;
-  BehaviourChoices Behaviour() const { return timing_page_.Choices(behaviour_page_.Choices()); }
-  ReminderSchedule Schedule() const { return behaviour_page_.Schedule(); }
+  // What the controls show now (the pages built first): the reminder selected on the
+  // Reminders page, its texts, ...
+  std::size_t SelectedReminder();
+  const std::vector<std::wstring>& Texts();
+  int Opacity();
+  bool ClickThrough();
+  bool StartWithWindows();
+  bool ShowSplash();
+  BehaviourChoices Behaviour();
+  ReminderSchedule Schedule();
 
   // Beside a command's key: why it does not work, or nothing.
-  void ShowHotkeyNote(HotkeyCommand command, const std::wstring& note) { keys_page_.SetNote(command, note); }
+  void ShowHotkeyNote(HotkeyCommand command, const std::wstring& note);
 
-  void SetCaptureHidingAvailable(bool available) {
-    behaviour_page_.SetCaptureHidingAvailable(available);
-  }
+  void SetCaptureHidingAvailable(bool available);
 
   // Replaces the theme list with "Default" and `ids`, leaving nothing selected.
   void SetThemeIds(const std::vector<std::wstring>& ids);
@@ -170,10 +180,10 @@ class SettingsWindow : public win::Window {
   // The preview shows `picture`, which screen readers call `name`.
   void SetPreview(const PngImage& picture, const std::wstring& name);
   // "Edit..." is offered only for a theme made from typed text.
-  void SetEditable(bool editable) { EnableWindow(Control(kEditTheme), editable); }
+  void SetEditable(bool editable);
 
-  // A control of any page by its identifier.
-  HWND Control(int id) const;
+  // A control of any page by its identifier, the pages built first.
+  HWND Control(int id);
   // How far right of their rows' places the pages' controls sit, in pixels.
   int PageIndent() const { return indent_; }
 
@@ -181,7 +191,24 @@ class SettingsWindow : public win::Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  // What the window was given while its pages were not built.
+  struct Unbuilt {
+    UINT dpi = 96;  // of the monitor the window is on
+    std::optional<std::pair<Settings, std::size_t>> shown;
+    std::vector<std::wstring> theme_ids;
+    std::wstring selected_theme;
+    std::optional<std::pair<PngImage, std::wstring>> preview;
+    bool editable = false;
+    bool capture_hiding_available = true;
+    std::vector<std::pair<HotkeyCommand, std::wstring>> hotkey_notes;
+  };
+
   void CreateFrame();
+  void CreatePages(UINT monitor_dpi);
+  // Shows in the new pages what the window was given before.
+  void ShowUnbuilt(Unbuilt given);
+  HWND Find(int id) const;
+  BehaviourChoices Choices() const { return timing_page_.Choices(behaviour_page_.Choices()); }
   // Sizes and places the controls for `dpi`, in a font of that DPI; the window's own
   // size is OuterSizeFor(dpi), set by the caller.
   void Layout(UINT dpi);
@@ -211,6 +238,8 @@ class SettingsWindow : public win::Window {
   void EnableTextButtons();
 
   SettingsEvents& events_;
+  bool built_ = false;
+  Unbuilt unbuilt_;
   UINT dpi_ = 96;
   int client_width_ = kSettingsClientWidth;  // at dpi_, as laid out
   int indent_ = kSettingsPageIndent;

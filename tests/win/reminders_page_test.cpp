@@ -134,7 +134,8 @@ class RemindersPageTest : public testing::Test {
   }
 
   RecordedEvents events_;
-  SettingsWindow window_{events_};
+  // Built at the first control asked for, as the program's own window is.
+  mutable SettingsWindow window_{events_};
 };
 
 // Showing fills every page for the reminder asked for and reports nothing back.

@@ -54,6 +54,12 @@ std::wstring Stored(const wchar_t* name) { return Stored(kSettingsKey, name); }
 void Start(RunningLuvek& luvek) {
   luvek.overlay = WaitForWindow(luvek.process.Id(), nullptr, L"Luvek Mark", kStartTimeoutMs);
   luvek.settings = WaitForWindow(luvek.process.Id(), kSettingsClassName, nullptr, 5000);
+  if (!luvek.settings) return;
+  // Its pages follow a moment after the overlay, all made and filled in one message, and
+  // a message sent to the window is answered only after it.
+  for (int waited = 0; !FindControl(luvek.settings, kPages) && waited < 5000; waited += 10) Sleep(10);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(luvek.settings, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
 }
 
 HWND FindControl(HWND form, int id) {

@@ -27,7 +27,7 @@ struct RunningLuvek {
   HWND overlay = nullptr;
   HWND settings = nullptr;
 };
-// Waits until the overlay and the settings window exist.
+// Waits until the overlay and the settings window with its pages exist.
 void Start(RunningLuvek& luvek);
 
 HWND FindControl(HWND form, int id);

@@ -45,7 +45,7 @@ InProcessProgram::InProcessProgram() {
 
 InProcessProgram::~InProcessProgram() = default;
 
-HWND InProcessProgram::Control(int id) const { return FindControl(Window(), id); }
+HWND InProcessProgram::Control(int id) const { return app_->Window().Control(id); }
 
 void InProcessProgram::Choose(int index) const {
   HWND list = Control(kThemeList);
