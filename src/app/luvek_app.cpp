@@ -78,7 +78,8 @@ LuvekApp::~LuvekApp() {
 void LuvekApp::ShowStartScreens() {
   try {
     if (settings_.show_splash) {
-      splash_ = std::make_unique<SplashWindow>();
+      splash_ = std::make_unique<SplashWindow>(
+          [this] { PostMessageW(application_.Handle(), kSplashHidden, 0, 0); });
       splash_->Show();
     }
     CreateThemesFolder(themes_dir_);
@@ -585,6 +586,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       return true;
     case kTrayCallback:
       OnTrayEvent(LOWORD(lparam), POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)});
+      return true;
+    case kSplashHidden:
+      splash_.reset();
       return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:

@@ -36,6 +36,8 @@ inline constexpr UINT kWindowTopperMs = 750;
 // event in lparam's low word and a place in wparam (see win::TrayIcon).
 inline constexpr UINT kTrayCallback = WM_APP + 1;
 inline constexpr UINT kTrayIconId = 1;
+// Posted to the application window once the splash has hidden itself: it is freed then.
+inline constexpr UINT kSplashHidden = WM_APP + 2;
 
 // Tray menu commands; they also arrive as WM_COMMAND at the application window.
 enum TrayCommand : UINT {
@@ -262,7 +264,7 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
 
   win::Application& application_;
   Settings settings_;
-  // Hides itself after a while; lives, hidden, to the end of the run.
+  // Hides itself after a while, and is freed then (kSplashHidden).
   std::unique_ptr<SplashWindow> splash_;
   std::unique_ptr<HostWindow> host_;
   std::unique_ptr<SettingsWindow> settings_window_;

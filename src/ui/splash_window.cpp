@@ -1,5 +1,7 @@
 #include "ui/splash_window.h"
 
+#include <utility>
+
 #include "ui/centring.h"
 #include "win/png_loading.h"
 #include "win/application.h"
@@ -18,7 +20,7 @@ const win::WindowClass& SplashClass() {
 
 }  // namespace
 
-SplashWindow::SplashWindow() {
+SplashWindow::SplashWindow(std::function<void()> on_hidden) : on_hidden_(std::move(on_hidden)) {
   win::WindowParams params;
   params.class_name = SplashClass().Name();
   params.caption = kSplashCaption;
@@ -54,10 +56,7 @@ LRESULT SplashWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
   switch (message) {
     case WM_TIMER:
       if (wparam == kHideTimer) {
-        // Only the first tick changes anything: a hidden splash stays hidden. Stopping
-        // the timer spares the later, idle ticks.
-        KillTimer(Handle(), kHideTimer);
-        ShowWindow(Handle(), SW_HIDE);
+        HideForGood();
         return 0;
       }
       break;
@@ -76,10 +75,17 @@ LRESULT SplashWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_CLOSE:
       // Alt+F4 while the splash has the keyboard hides it like the timer would; the
       // window itself lives as long as the object.
-      ShowWindow(Handle(), SW_HIDE);
+      HideForGood();
       return 0;
   }
   return Window::HandleMessage(message, wparam, lparam);
+}
+
+// A hidden splash stays hidden, and the timer's later, idle ticks are spared.
+void SplashWindow::HideForGood() {
+  KillTimer(Handle(), kHideTimer);
+  ShowWindow(Handle(), SW_HIDE);
+  if (auto on_hidden = std::exchange(on_hidden_, nullptr)) on_hidden();
 }
 
 }  // namespace luvek

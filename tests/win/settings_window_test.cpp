@@ -128,7 +128,11 @@ TEST_F(SettingsWindowTest, EmptyThemeAndNoSplashAreKept) {
 
   ClearStoredSettings();
   RunningLuvek with_splash;
-  EXPECT_TRUE(WaitForWindow(with_splash.process.Id(), L"TSplashUI", nullptr, kStartTimeoutMs));
+  HWND splash = WaitForWindow(with_splash.process.Id(), L"TSplashUI", nullptr, kStartTimeoutMs);
+  EXPECT_TRUE(splash);
+  // Once hidden the splash is freed, its picture with it.
+  for (int waited = 0; IsWindow(splash) && waited < 10000; waited += 50) Sleep(50);
+  EXPECT_FALSE(IsWindow(splash));
 }
 
 // Log-off or shut-down while the window is open keeps what it shows.

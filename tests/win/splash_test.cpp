@@ -122,10 +122,11 @@ TEST(SplashTest, ShowsThePictureCentredTopmostAndWithoutTaskbarButton) {
 }
 
 // The time runs from creation. Clicks and keys in the meantime change nothing, and
-// after the time the window is hidden but still there.
+// after the time the window is hidden and says so once, whatever follows.
 TEST(SplashTest, HidesItselfAfterItsTimeAndIgnoresClicksAndKeys) {
   const DWORD start = GetTickCount();
-  SplashWindow splash;
+  int hidden = 0;
+  SplashWindow splash([&hidden] { ++hidden; });
   splash.Show();
   HWND window = splash.Handle();
   PumpUntil(start, 300);
@@ -139,9 +140,12 @@ TEST(SplashTest, HidesItselfAfterItsTimeAndIgnoresClicksAndKeys) {
   const RECT later = WindowRect(window);
   EXPECT_TRUE(EqualRect(&later, &shown));
 
+  EXPECT_EQ(hidden, 0);
   PumpUntil(start, kSplashMilliseconds + 700);
   EXPECT_TRUE(IsWindow(window));
   EXPECT_FALSE(IsWindowVisible(window)) << "still shown after its time";
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(hidden, 1) << "said once";
 }
 
 }  // namespace
