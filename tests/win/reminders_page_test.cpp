@@ -176,6 +176,34 @@ TEST_F(RemindersPageTest, ShowFillsTheListAndThePagesOfTheSelectedReminderSilent
   EXPECT_EQ(events_.heard, std::vector<std::wstring>{});
 }
 
+// The window is made at the start, its pages a moment later: what it was given before
+// shows then, and its theme list answers from the names it was given meanwhile.
+TEST_F(RemindersPageTest, WhatIsGivenBeforeThePagesAreBuiltShowsOnceTheyAre) {
+  const Settings settings = ThreeReminders();
+  window_.Show(settings, 2);
+  EXPECT_EQ(window_.SelectTheme(L"calm"), L"Calm") << "as the list names it";
+  EXPECT_EQ(window_.SelectTheme(L"Gone"), L"");
+  EXPECT_EQ(window_.SelectTheme(L"DEFAULT"), L"Default");
+  EXPECT_EQ(window_.SelectTheme(L"ink"), L"Ink");
+  EXPECT_EQ(window_.SelectedTheme(), L"Ink");
+  window_.SetEditable(true);
+  window_.SetCaptureHidingAvailable(false);
+  window_.ShowHotkeyNote(HotkeyCommand::kPauseOrResume, L"Ctrl+Alt+P is taken by another program");
+  EXPECT_FALSE(window_.PagesBuilt());
+
+  EXPECT_TRUE(PumpMessagesUntil([this] { return window_.PagesBuilt(); }, 2000)) << "built soon after";
+  HWND list = Control(kThemeList);
+  EXPECT_EQ(win::ComboItemText(list, win::ComboSelection(list)), L"Ink");
+  EXPECT_EQ(win::ComboItemCount(list), 3);
+  EXPECT_EQ(win::ControlText(Control(kReminderName)), L"Walk");
+  EXPECT_EQ(window_.Opacity(), 200);
+  EXPECT_TRUE(Enabled(kEditTheme));
+  EXPECT_FALSE(Enabled(kHideFromCapture));
+  EXPECT_EQ(win::ControlText(Control(HotkeyNoteId(HotkeyCommand::kPauseOrResume))),
+            L"Ctrl+Alt+P is taken by another program");
+  EXPECT_EQ(events_.heard, std::vector<std::wstring>{});
+}
+
 // A choice in the list by mouse or by keyboard names the reminder chosen.
 TEST_F(RemindersPageTest, ChoosingAnEntryReportsItsIndex) {
   struct Case {
