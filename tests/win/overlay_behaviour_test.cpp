@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -173,8 +174,12 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   constexpr double kSpeed = 8;
   test::FastClock clock(kSpeed);
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
-  const double start = clock.ElapsedMs();
+  const double start = clock.ElapsedMs();  // the first showing begins with the program
   const auto clock_ms = [&] { return clock.ElapsedMs() - start; };
+  // Built now rather than by their timer in the middle of a showing, which the time the
+  // machine takes for them would delay; the first showing comes on the screen after them.
+  app.Window().BuildPages();
+  const double built_ms = clock_ms();
   ASSERT_TRUE(app.GetOverlay());
   const ReminderSchedule shown = app.Window().Schedule();
   EXPECT_FALSE(shown.always);
@@ -210,7 +215,8 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   for (std::size_t i = 0; i < changes.size(); ++i) {
     EXPECT_EQ(changes[i].shown, expected[i].shown) << i;
     // 200 ms of real time: a timer late by a busy machine, not a wrong schedule.
-    EXPECT_NEAR(changes[i].at_ms, expected[i].at_ms, 200 * kSpeed) << "change " << i;
+    EXPECT_NEAR(changes[i].at_ms, std::max(expected[i].at_ms, i == 0 ? built_ms : 0), 200 * kSpeed)
+        << "change " << i;
   }
   EXPECT_GE(alphas_between.size(), 4u) << "it fades in and out, it does not pop";
 
