@@ -307,7 +307,7 @@ TEST_F(SetupTest, SilentUpgradeEndsARunningLuvekKeepsItsSettingsAndStartsItAgain
   ClearStoredSettings();
   StoreText(kShowSplashValue, L"False");
   Program luvek(Quoted(InstalledExe()));
-  HWND settings = WaitForWindow(luvek.Id(), kSettingsClassName, nullptr, kStartTimeoutMs);
+  HWND settings = WaitForSettingsWindow(luvek.Id());
   ASSERT_TRUE(settings);
   ASSERT_TRUE(WaitForWindow(luvek.Id(), nullptr, L"Luvek Mark", kStartTimeoutMs));
   HWND tracker = FindControl(settings, kOpacityTracker);
@@ -326,7 +326,7 @@ TEST_F(SetupTest, SilentUpgradeEndsARunningLuvekKeepsItsSettingsAndStartsItAgain
   for (DWORD id : ProcessesRunning(InstalledExe())) started.emplace_back(id);
   ASSERT_EQ(started.size(), 1u) << "the Luvek that was running is started again";
   const DWORD id = started.front().Id();
-  HWND settings_again = WaitForWindow(id, kSettingsClassName, nullptr, kStartTimeoutMs);
+  HWND settings_again = WaitForSettingsWindow(id);
   ASSERT_TRUE(settings_again);
   ASSERT_TRUE(WaitForWindow(id, nullptr, L"Luvek Mark", kStartTimeoutMs));
   EXPECT_EQ(OpacityShown(settings_again), 123);

@@ -53,13 +53,18 @@ std::wstring Stored(const wchar_t* name) { return Stored(kSettingsKey, name); }
 
 void Start(RunningLuvek& luvek) {
   luvek.overlay = WaitForWindow(luvek.process.Id(), nullptr, L"Luvek Mark", kStartTimeoutMs);
-  luvek.settings = WaitForWindow(luvek.process.Id(), kSettingsClassName, nullptr, 5000);
-  if (!luvek.settings) return;
+  luvek.settings = WaitForSettingsWindow(luvek.process.Id(), 5000);
+}
+
+HWND WaitForSettingsWindow(DWORD process_id, DWORD timeout_ms) {
+  HWND settings = WaitForWindow(process_id, kSettingsClassName, nullptr, timeout_ms);
+  if (!settings) return nullptr;
   // Its pages follow a moment after the overlay, all made and filled in one message, and
   // a message sent to the window is answered only after it.
-  for (int waited = 0; !FindControl(luvek.settings, kPages) && waited < 5000; waited += 10) Sleep(10);
+  for (int waited = 0; !FindControl(settings, kPages) && waited < 5000; waited += 10) Sleep(10);
   DWORD_PTR answer = 0;
-  SendMessageTimeoutW(luvek.settings, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+  SendMessageTimeoutW(settings, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+  return settings;
 }
 
 HWND FindControl(HWND form, int id) {

@@ -29,6 +29,8 @@ struct RunningLuvek {
 };
 // Waits until the overlay and the settings window with its pages exist.
 void Start(RunningLuvek& luvek);
+// The settings window of a started program, once its pages are built and filled.
+HWND WaitForSettingsWindow(DWORD process_id, DWORD timeout_ms = kStartTimeoutMs);
 
 HWND FindControl(HWND form, int id);
 // The settings window's pages, in the order of their tabs.
