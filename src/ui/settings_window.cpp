@@ -140,8 +140,8 @@ void SettingsWindow::CreateFrame() {
   params.height = outer.bottom - outer.top;
   params.owner = ApplicationWindow();
   CreateHandle(params);
-  unbuilt_.dpi = win::WindowDpi(Handle());
-  win::Application::Current()->AddDialogWindow(Handle());
+  // Sized for the DPI of its monitor, which its pages take when they are built.
+  FinishDialogWindow(Handle(), dpi_, Relayout());
   SetTimer(Handle(), kBuildPagesTimer, kBuildPagesDelayMs, nullptr);
 }
 
