@@ -676,7 +676,8 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       BuildPages();
       return 0;
     case WM_COMMAND:
-      BuildPages();  // a command sent by another program before they were
+      // A command can come from another program before the pages are built.
+      BuildPages();
       // Esc, as the dialog keys give it: back to the tray, as the close box does.
       if (LOWORD(wparam) == IDCANCEL && lparam == 0) {
         events_.OnClosedToTray();
