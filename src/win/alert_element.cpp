@@ -5,6 +5,7 @@
 #include <uiautomationcore.h>
 
 #include "win/accessible.h"
+#include "win/system_function.h"
 
 namespace luvek::win {
 namespace {
@@ -26,7 +27,7 @@ template <typename Function>
 Function UiaFunction(const char* name) {
   HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
   if (!core) core = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return core ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(core, name))) : nullptr;
+  return FunctionIn<Function>(core, name);
 }
 
 VARIANT TextValue(const std::wstring& text) {

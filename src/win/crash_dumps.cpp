@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win/files.h"
+#include "win/system_function.h"
 
 namespace luvek::win {
 namespace {
@@ -48,8 +49,7 @@ CrashDumpWriter::CrashDumpWriter(std::wstring folder) : folder_(std::move(folder
   if (!dbghelp_) return;
   crashed_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   written_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  const auto write_dump = reinterpret_cast<WriteDumpFunction>(
-      reinterpret_cast<void*>(GetProcAddress(dbghelp_.Get(), "MiniDumpWriteDump")));
+  const auto write_dump = FunctionIn<WriteDumpFunction>(dbghelp_.Get(), "MiniDumpWriteDump");
   if (!write_dump || !crashed_ || !written_) return;
   thread_.Reset(CreateThread(nullptr, 64 * 1024, &WriterThread, this, 0, nullptr));
   if (!thread_) return;

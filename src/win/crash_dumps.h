@@ -34,14 +34,8 @@ class CrashDumpWriter {
   static DWORD WINAPI WriterThread(void* self);
   void WriteDump();
 
-  struct LibraryTraits {
-    using Handle = HMODULE;
-    static Handle None() { return nullptr; }
-    static void Free(Handle h) { FreeLibrary(h); }
-  };
-
   std::wstring folder_;
-  UniqueHandle<LibraryTraits> dbghelp_;
+  LoadedLibrary dbghelp_;
   WriteDumpFunction write_dump_ = nullptr;
   KernelHandle crashed_;  // set by the failing thread
   KernelHandle written_;  // set by the writer when the dump is on disk

@@ -23,16 +23,14 @@ UINT SystemDpi() {
 
 UINT PrimaryMonitorDpi() {
   // Resolved at each call, as the splash asks once: shcore.dll exists from Windows 8.1.
-  HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  const auto for_monitor = shcore ? reinterpret_cast<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(
-                                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                                  : nullptr;
+  const LoadedLibrary shcore(LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  const auto for_monitor =
+      FunctionIn<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(shcore.Get(), "GetDpiForMonitor");
   UINT dpi_x = 0;
   UINT dpi_y = 0;
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
   const bool known = for_monitor && SUCCEEDED(for_monitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
                                                           kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
-  if (shcore) FreeLibrary(shcore);
   return known ? dpi_x : SystemDpi();
 }
 

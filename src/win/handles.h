@@ -92,6 +92,11 @@ struct MenuTraits {
   static Handle None() { return nullptr; }
   static void Free(Handle h) { DestroyMenu(h); }
 };
+struct LibraryTraits {
+  using Handle = HMODULE;
+  static Handle None() { return nullptr; }
+  static void Free(Handle h) { FreeLibrary(h); }
+};
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
@@ -101,6 +106,8 @@ using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using RegKey = UniqueHandle<RegKeyTraits>;
 using WindowHandle = UniqueHandle<WindowTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
+// A DLL the program loaded itself (LoadLibraryExW).
+using LoadedLibrary = UniqueHandle<LibraryTraits>;
 // An icon made by the program (CreateIconIndirect); one loaded from resources is shared.
 using IconHandle = UniqueHandle<IconTraits>;
 // Memory the system allocated for the caller with LocalAlloc.
