@@ -1,12 +1,13 @@
 # Import libraries that load their DLL at the first call into it rather than at the
 # program's start: for the DLLs that the first screen does not use (GDI+ for made themes,
-# the common dialogs, the sound), whose loading would cost every start its time and
+# the common dialogs, the sound, the power information read once the user leaves the
+# input alone), whose loading would cost every start its time and
 # memory. (OLEACC stays an ordinary import: its objects reached through a delay-load
 # thunk are not found by screen readers under Wine.) Each is made at configure time from mingw-w64's own import
 # library: its exported names into a .def file, then dlltool's delay-import library. The
 # calls go through the same __imp_ slots as before; mingw-w64's runtime brings
 # __delayLoadHelper2. Sets LUVEK_DELAY_LOADED_LIBS to the libraries' paths.
-set(LUVEK_DELAY_LOADED_DLLS gdiplus comdlg32 winmm)
+set(LUVEK_DELAY_LOADED_DLLS gdiplus comdlg32 winmm powrprof)
 
 find_program(LUVEK_MINGW_NM ${LUVEK_MINGW_PREFIX}-nm)
 find_program(LUVEK_MINGW_DLLTOOL ${LUVEK_MINGW_PREFIX}-dlltool)

@@ -166,8 +166,6 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void OnBehaviourChanged(const BehaviourChoices& choices) override;
   void OnScheduleChanged(const ReminderSchedule& schedule) override;
   void OnShowReminderNow();
-  // What the presences of all reminders read alike: the time, the cursor (none when it
-  // cannot be read) and how long the user has left the input alone.
   // What holds every reminder back, as PresenceInputs takes it.
   struct UserState {
     bool session_away = false;
@@ -176,10 +174,14 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
     bool outside_working_hours = false;
     bool paused = false;
   };
+  // What the presences of all reminders read alike: the time, the cursor (none when it
+  // cannot be read), how long the user has left the input alone and whether a program
+  // keeps the display on meanwhile.
   struct SharedReadings {
     std::int64_t now = 0;
     std::optional<POINT> cursor;
     std::int64_t idle_ms = 0;
+    bool display_required = false;
     UserState user;
   };
   SharedReadings ReadSharedReadings() const;

@@ -5,6 +5,9 @@
 // as the presence asks: fast while something fades, slower while the cursor is near,
 // otherwise only to keep the overlay on top, and not at all while the session is locked
 // or the display is off.
+#include <windows.h>
+#include <powrprof.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +27,15 @@ DWORD MsSinceLastInput() {
   LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
   if (!GetLastInputInfo(&info)) return 0;
   return GetTickCount() - info.dwTime;
+}
+
+// Whether some program asks Windows to keep the display on (ES_DISPLAY_REQUIRED in the
+// system's execution state), as video and presentation players do while they play. A
+// failed call is no request.
+bool DisplayKeptOn() {
+  EXECUTION_STATE state = 0;
+  if (CallNtPowerInformation(SystemExecutionState, nullptr, 0, &state, sizeof(state)) != 0) return false;
+  return (state & ES_DISPLAY_REQUIRED) != 0;
 }
 
 // Whether a window or box of this process has the keyboard: the theme maker, a box
@@ -102,6 +114,7 @@ PresenceInputs LuvekApp::ReadPresenceInputs(const SharedReadings& shared, std::s
     }
   }
   inputs.idle_ms = shared.idle_ms;
+  inputs.display_required = shared.display_required;
   inputs.session_away = shared.user.session_away;
   inputs.quiet = shared.user.quiet;
   inputs.in_call = shared.user.in_call;
@@ -116,6 +129,9 @@ LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
   shared.now = Now();
   if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
   shared.idle_ms = MsSinceLastInput();
+  // Asked only once the input has rested as long as the shortest time away: before
+  // that the answer changes nothing, and the DLL that gives it stays unloaded.
+  shared.display_required = shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 && DisplayKeptOn();
   shared.user = ReadUserState();
   return shared;
 }

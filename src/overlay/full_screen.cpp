@@ -11,6 +11,17 @@ bool Covers(const Rect& outer, const Rect& inner) {
 
 }  // namespace
 
+ShellStateMeaning MeaningOf(ShellNotificationState state) {
+  switch (state) {
+    case ShellNotificationState::kNotPresent: return {true, UserActivity::kOther};
+    case ShellNotificationState::kBusy: return {false, UserActivity::kBusy};
+    case ShellNotificationState::kRunningDirect3dFullScreen: return {false, UserActivity::kDirect3dFullScreen};
+    case ShellNotificationState::kPresentationMode: return {true, UserActivity::kPresentation};
+    case ShellNotificationState::kQuietTime: return {true, UserActivity::kOther};
+    default: return {};
+  }
+}
+
 bool FullScreenProgramInFront(UserActivity activity, const ForegroundWindow& foreground) {
   if (activity == UserActivity::kPresentation) return true;
   if (!foreground.exists || foreground.is_shell_or_ours || !foreground.on_overlays_monitor) return false;

@@ -12,6 +12,29 @@ enum class UserActivity {
   kPresentation,          // presentation mode: for every monitor
 };
 
+// SHQueryUserNotificationState's answers (QUERY_USER_NOTIFICATION_STATE), by value.
+enum class ShellNotificationState {
+  kNotPresent = 1,
+  kBusy = 2,
+  kRunningDirect3dFullScreen = 3,
+  kPresentationMode = 4,
+  kAcceptsNotifications = 5,
+  kQuietTime = 6,
+  kApp = 7,  // a Windows Store app runs (Windows 8 and later)
+};
+
+// What one answer means: whether the reminders hold back as the system asks for quiet,
+// and what the step-aside rule takes from it. Busy and Direct3D full screen are
+// reported for a full-screen window on any monitor (busy even with nothing full screen
+// at all, while some programs' in-game overlays run), so they only make the overlay on
+// the foreground window's monitor step aside; presentation mode is for every monitor.
+struct ShellStateMeaning {
+  bool quiet = false;
+  UserActivity activity = UserActivity::kOther;
+};
+// An answer of no known value (a failed call, a newer state) means neither.
+ShellStateMeaning MeaningOf(ShellNotificationState state);
+
 // The window in the foreground, as far as the decision needs it.
 struct ForegroundWindow {
   bool exists = false;

@@ -64,7 +64,8 @@ void OverlayPresence::ShowNow(std::int64_t now_ms) {
 }
 
 bool OverlayPresence::Away(const PresenceInputs& inputs) const {
-  return rules_.away_enabled && (inputs.session_away || inputs.idle_ms >= AwayAfterMs());
+  return rules_.away_enabled &&
+         (inputs.session_away || (!inputs.display_required && inputs.idle_ms >= AwayAfterMs()));
 }
 
 bool OverlayPresence::HeldBack(const PresenceInputs& inputs) const {
@@ -174,7 +175,10 @@ std::optional<std::int64_t> OverlayPresence::MsUntilStateLook(const PresenceInpu
   const bool away_matters =
       frame_.shown || (rules_.away_counts_as_break && !hidden_ && !ShowsWithoutEnd(schedule_));
   if (!rules_.away_enabled || held_back || !away_matters) return std::nullopt;
-  return AwayAfterMs() - inputs.idle_ms;
+  const std::int64_t until_away = AwayAfterMs() - inputs.idle_ms;
+  // Past the away time only a program keeping the display on holds away off, and its
+  // request ends without news.
+  return until_away > 0 ? until_away : kHeldBackLookMs;
 }
 
 std::optional<std::int64_t> OverlayPresence::NextWakeMs(const PresenceInputs& inputs) const {

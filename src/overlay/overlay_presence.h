@@ -31,6 +31,10 @@ struct PresenceInputs {
   bool cursor_over = false;         // the cursor is on the overlay
   bool cursor_near = false;         // within kCursorNearMargin of it
   std::int64_t idle_ms = 0;         // since the user last used the mouse or the keyboard
+  // Some program keeps the display on (a video or a presentation playing, a keep-awake
+  // tool; Windows does not say which): the user is watching, however long the input
+  // rests. Read at every wake, as the idle time is; no news comes when it ends.
+  bool display_required = false;
   bool full_screen_in_front = false;  // a full-screen program covers the overlay's monitor
   // The user's state, each false while nothing happens. The program reads quiet and
   // in_call at every wake, learns session_away from the system's news, and computes
@@ -115,7 +119,8 @@ class OverlayPresence {
   bool SteppedAside(const PresenceInputs& inputs) const {
     return rules_.out_of_the_way && inputs.full_screen_in_front;
   }
-  // Away: locked, the display off or asleep, or no input for the chosen minutes.
+  // Away: locked, the display off or asleep, or no input for the chosen minutes while no
+  // program keeps the display on. Time watching is no time away, and so no break.
   bool Away(const PresenceInputs& inputs) const;
   // Whether the user's state keeps the schedule's showings off the screen.
   bool HeldBack(const PresenceInputs& inputs) const;
@@ -126,7 +131,8 @@ class OverlayPresence {
   // with nothing to show, so that a showing that begins after the state ended is not
   // taken for one that began in it (not while the session is away: its news wakes the
   // program). Before the idle time reaches away, it wakes when it would, where that
-  // matters: while the reminder shows, and to start a schedule again after a break.
+  // matters: while the reminder shows, and to start a schedule again after a break; past
+  // it while a program keeps the display on, every kHeldBackLookMs, to notice the end.
   std::optional<std::int64_t> NextWakeMs(const PresenceInputs& inputs) const;
   // Whether the fade under the cursor stopped looking at the cursor because the user
   // left the input alone: the program then asks the system for news of the next mouse

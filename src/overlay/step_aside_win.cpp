@@ -12,15 +12,18 @@
 namespace luvek {
 namespace {
 
-UserActivity ShellActivity() {
+static_assert(static_cast<int>(ShellNotificationState::kNotPresent) == QUNS_NOT_PRESENT);
+static_assert(static_cast<int>(ShellNotificationState::kBusy) == QUNS_BUSY);
+static_assert(static_cast<int>(ShellNotificationState::kRunningDirect3dFullScreen) == QUNS_RUNNING_D3D_FULL_SCREEN);
+static_assert(static_cast<int>(ShellNotificationState::kPresentationMode) == QUNS_PRESENTATION_MODE);
+static_assert(static_cast<int>(ShellNotificationState::kAcceptsNotifications) == QUNS_ACCEPTS_NOTIFICATIONS);
+static_assert(static_cast<int>(ShellNotificationState::kQuietTime) == QUNS_QUIET_TIME);
+
+// A failed call is an answer that means nothing.
+ShellStateMeaning ShellStateNow() {
   QUERY_USER_NOTIFICATION_STATE state{};
-  if (FAILED(SHQueryUserNotificationState(&state))) return UserActivity::kOther;
-  switch (state) {
-    case QUNS_BUSY: return UserActivity::kBusy;
-    case QUNS_RUNNING_D3D_FULL_SCREEN: return UserActivity::kDirect3dFullScreen;
-    case QUNS_PRESENTATION_MODE: return UserActivity::kPresentation;
-    default: return UserActivity::kOther;
-  }
+  if (FAILED(SHQueryUserNotificationState(&state))) return {};
+  return MeaningOf(static_cast<ShellNotificationState>(state));
 }
 
 // The desktop's and the taskbars' windows fill a monitor too, but are no program.
@@ -74,7 +77,7 @@ SystemVersion RunningSystemVersion() {
 std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays) {
   std::vector<bool> in_front(overlays.size(), false);
   if (overlays.empty()) return in_front;
-  const UserActivity activity = ShellActivity();
+  const UserActivity activity = ShellStateNow().activity;
   HMONITOR monitor = nullptr;
   ForegroundWindow foreground = DescribeForeground(monitor);
   for (std::size_t i = 0; i < overlays.size(); ++i) {
@@ -84,20 +87,7 @@ std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays) 
   return in_front;
 }
 
-bool SystemAsksForQuiet() {
-  QUERY_USER_NOTIFICATION_STATE state{};
-  if (FAILED(SHQueryUserNotificationState(&state))) return false;
-  switch (state) {
-    case QUNS_NOT_PRESENT:
-    case QUNS_BUSY:
-    case QUNS_RUNNING_D3D_FULL_SCREEN:
-    case QUNS_PRESENTATION_MODE:
-    case QUNS_QUIET_TIME:
-      return true;
-    default:
-      return false;
-  }
-}
+bool SystemAsksForQuiet() { return ShellStateNow().quiet; }
 
 bool HideFromCapture(HWND overlay, bool hide) {
   if (!hide) return SetWindowDisplayAffinity(overlay, WDA_NONE) != FALSE;

@@ -11,10 +11,12 @@ namespace luvek {
 // FullScreenProgramInFront. The shell and the foreground window are asked once for all.
 std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays);
 
-// Whether the shell says the user should not be disturbed now: nobody at the screen
-// (QUNS_NOT_PRESENT), busy, a full-screen Direct3D program, presentation mode, or the
-// quiet time after a new user's first sign-in or an upgrade. Focus Assist ("Do not
-// disturb") has no documented API and is not asked. A failed call is "not quiet".
+// Whether the shell says the user should not be disturbed now, on every monitor: nobody
+// at the screen (QUNS_NOT_PRESENT), presentation mode, or the quiet time after a new
+// user's first sign-in or an upgrade. Busy and a full-screen Direct3D program are no
+// quiet: they make only the overlay on the foreground window's monitor step aside (see
+// MeaningOf). Focus Assist ("Do not disturb") has no documented API and is not asked.
+// A failed call is "not quiet".
 bool SystemAsksForQuiet();
 
 // Hides `overlay` from screen capture and sharing where the system can: it asks for

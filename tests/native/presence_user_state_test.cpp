@@ -1,11 +1,13 @@
-// How the user's state holds a reminder back: away (by idle time or a locked session),
-// quiet, a call, outside working hours, paused; and that nothing changes while none of
-// those choices is on.
+// How the user's state holds a reminder back: away (by idle time or a locked session,
+// not while a program keeps the display on), quiet, a call, outside working hours,
+// paused; that nothing changes while none of those choices is on; and what the shell's
+// answers mean for quiet and for stepping aside.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <span>
 
+#include "overlay/full_screen.h"
 #include "overlay/overlay_presence.h"
 
 namespace luvek {
@@ -14,6 +16,8 @@ namespace {
 // The state read at a moment, besides the idle time.
 enum class State {
   kPresent,
+  kWatching,  // a program keeps the display on, as a video playing does
+
   kLocked,
   kLockedOverFullScreen,
   kQuiet,
@@ -43,6 +47,7 @@ constexpr ReminderSchedule kEveryTenMinutes{false, 10, 30};
 PresenceInputs InputsAt(const Moment& m) {
   PresenceInputs inputs{m.at, 200, false};
   inputs.idle_ms = m.idle_ms;
+  inputs.display_required = m.state == State::kWatching;
   inputs.session_away = m.state == State::kLocked || m.state == State::kLockedOverFullScreen;
   inputs.full_screen_in_front = m.state == State::kLockedOverFullScreen;
   inputs.quiet = m.state == State::kQuiet;
@@ -85,6 +90,58 @@ TEST(PresenceUserStateTest, AwayByIdleTimeOrLockCountsAsABreak) {
       {2000000, Act::kNothing, State::kPresent, 0, kHidden, 100, kFiveMinutes, 2},  // unlocked
       {2599000, Act::kNothing, State::kPresent, 0, kHidden, 100, 1000, 2},
       {2600200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
+  };
+  FollowTimeline(BehaviourChoices{}, kEveryTenMinutes, timeline);
+}
+
+// Away is made of the lock, the display off or asleep, and the idle time; a program
+// keeping the display on takes only the idle time's part.
+TEST(PresenceUserStateTest, AProgramKeepingTheDisplayOnMakesIdleTimeNoAway) {
+  const struct {
+    std::int64_t idle_ms;
+    bool display_required;
+    bool session_away;
+    bool away;
+  } cases[] = {
+      {0, false, false, false},        {299999, false, false, false},
+      {300000, false, false, true},    {300000, true, false, false},
+      {36000000, true, false, false},  {0, false, true, true},
+      {0, true, true, true},           {36000000, true, true, true},  // locked over a video
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.idle_ms << " ms idle, display required " << c.display_required
+                                    << ", session away " << c.session_away);
+    PresenceInputs inputs{0, 200, false};
+    inputs.idle_ms = c.idle_ms;
+    inputs.display_required = c.display_required;
+    inputs.session_away = c.session_away;
+    OverlayPresence presence;
+    presence.Start(BehaviourChoices{}, kEveryTenMinutes, inputs);
+    EXPECT_EQ(presence.Away(inputs), c.away);
+    EXPECT_EQ(presence.HeldBack(inputs), c.away);
+  }
+}
+
+// Ten minutes of a video with the input left alone, then input: the reminder showed
+// meanwhile and is no break; then the video ends with the user still idle: away from
+// then on, and coming back is a break.
+TEST(PresenceUserStateTest, WatchingAVideoIsNoAwayAndNoBreak) {
+  const Moment timeline[] = {
+      {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
+      {30800, Act::kNothing, State::kWatching, 30000, kHidden, 200, 270000, 1},
+      // Past the away time: looked at again and again, since the request ends without news.
+      {300800, Act::kNothing, State::kWatching, 300000, kHidden, 200, 10000, 1},
+      {600200, Act::kNothing, State::kWatching, 599400, kShown, 100, 30, 2},  // not skipped
+      {601000, Act::kNothing, State::kWatching, 600200, kShown, 200, 10000, 2},
+      // Input: the showing goes on, and the schedule keeps its time.
+      {610000, Act::kNothing, State::kPresent, 0, kShown, 200, 20400, 2},
+      {1200200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
+      {1201000, Act::kNothing, State::kPresent, 0, kShown, 200, 29400, 3},
+      {1600000, Act::kNothing, State::kWatching, 368000, kHidden, 200, 10000, 3},
+      {1610000, Act::kNothing, State::kPresent, 378000, kHidden, 200, 10000, 3},  // away now
+      {1620000, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 3},  // a break
+      {1800200, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 3},
+      {2220200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 4},
   };
   FollowTimeline(BehaviourChoices{}, kEveryTenMinutes, timeline);
 }
@@ -325,6 +382,33 @@ TEST(PresenceUserStateTest, EachScheduledShowingComesOnTheScreenOnce) {
     quiet.SetHidden(c.hidden);
     for (at.now_ms = 0; at.now_ms <= 3600000; at.now_ms += 1000) quiet.Update(at);
     EXPECT_EQ(quiet.ScheduledAppearances(), 0u);
+  }
+}
+
+// Busy and Direct3D full screen are reported for a full-screen window on any monitor:
+// they only make the overlay on the foreground's monitor step aside. Nobody present,
+// presentation mode and the quiet time hold every reminder back.
+TEST(PresenceUserStateTest, TheShellsAnswersMeanQuietOrSteppingAside) {
+  using enum ShellNotificationState;
+  const struct {
+    ShellNotificationState state;
+    bool quiet;
+    UserActivity activity;
+  } cases[] = {
+      {kNotPresent, true, UserActivity::kOther},
+      {kBusy, false, UserActivity::kBusy},
+      {kRunningDirect3dFullScreen, false, UserActivity::kDirect3dFullScreen},
+      {kPresentationMode, true, UserActivity::kPresentation},
+      {kAcceptsNotifications, false, UserActivity::kOther},
+      {kQuietTime, true, UserActivity::kOther},
+      {kApp, false, UserActivity::kOther},
+      {static_cast<ShellNotificationState>(0), false, UserActivity::kOther},  // no known answer
+      {static_cast<ShellNotificationState>(8), false, UserActivity::kOther},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    EXPECT_EQ(MeaningOf(c.state).quiet, c.quiet);
+    EXPECT_EQ(MeaningOf(c.state).activity, c.activity);
   }
 }
 
