@@ -1,6 +1,7 @@
 // The overlay keeps out of the user's way: it fades under the cursor, steps aside for
 // full-screen programs, asks to be hidden from capture, and follows its schedule.
 #include <windows.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,8 @@ extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
 extern "C" decltype(&GetWindowThreadProcessId) __imp_GetWindowThreadProcessId;
 extern "C" decltype(&GetLastInputInfo) __imp_GetLastInputInfo;
 extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&SHQueryUserNotificationState) __imp_SHQueryUserNotificationState;
+extern "C" decltype(&MonitorFromWindow) __imp_MonitorFromWindow;
 
 namespace luvek {
 namespace {
@@ -335,6 +338,49 @@ TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
   program.Destroy();
   EXPECT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 3000))
       << "the overlay did not come back";
+}
+
+// The shell reports busy and a full-screen Direct3D program for a full-screen window on
+// any monitor: only the overlay on the foreground window's monitor steps aside. Wine has
+// one monitor and answers that it accepts notifications: the shell's answer is replaced,
+// and the other program's window is put on a second monitor by MonitorFromWindow's.
+QUERY_USER_NOTIFICATION_STATE g_shell_state = QUNS_ACCEPTS_NOTIFICATIONS;
+decltype(&MonitorFromWindow) g_real_monitor_from_window = nullptr;
+
+HRESULT WINAPI ShellStateAnswered(QUERY_USER_NOTIFICATION_STATE* state) {
+  *state = g_shell_state;
+  return S_OK;
+}
+
+HMONITOR WINAPI OtherProgramOnASecondMonitor(HWND window, DWORD flags) {
+  if (window == g_other_program) return reinterpret_cast<HMONITOR>(std::uintptr_t{0x5EC0});
+  return g_real_monitor_from_window(window, flags);
+}
+
+TEST_F(ConsiderateOverlayTest, BusyOrDirect3dStepsAsideOnlyOnTheForegroundsMonitor) {
+  test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(__imp_SHQueryUserNotificationState,
+                                                                      &ShellStateAnswered);
+  test::FastClock clock(8);  // the watch looks every 10 s while something holds the reminder back
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000));
+  OtherProgramWindow program(L"A game", WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400});
+  ASSERT_TRUE(program.Handle());
+  for (QUERY_USER_NOTIFICATION_STATE state : {QUNS_BUSY, QUNS_RUNNING_D3D_FULL_SCREEN}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    g_shell_state = state;
+    {
+      test::ImportOverride<decltype(&MonitorFromWindow)> elsewhere(__imp_MonitorFromWindow,
+                                                                   &OtherProgramOnASecondMonitor);
+      g_real_monitor_from_window = elsewhere.Real();
+      program.ToForeground(app);
+      EXPECT_FALSE(PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000))
+          << "held back for a program on another monitor";
+    }
+    program.ToForeground(app);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !app.OverlayShown(); }, 300)) << "on the overlay's monitor";
+    g_shell_state = QUNS_ACCEPTS_NOTIFICATIONS;
+    EXPECT_TRUE(PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "back once it ends";
+  }
 }
 
 // Where no taskbar shows (one that hides itself, a second monitor) the work area is the

@@ -2,9 +2,11 @@
 // across a restart; the shell's "do not disturb" (its answer replaced through the import
 // table, as Wine always accepts notifications); a call, from the store where Windows
 // records the camera's and microphone's use; no input for a while (the idle time
+// replaced), unless a program keeps the display on (the system's execution state
 // replaced); and the tray's tooltip saying why.
 #include <windows.h>
 #include <shellapi.h>
+#include <powrprof.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 
 extern "C" decltype(&SHQueryUserNotificationState) __imp_SHQueryUserNotificationState;
 extern "C" decltype(&GetLastInputInfo) __imp_GetLastInputInfo;
+extern "C" decltype(&CallNtPowerInformation) __imp_CallNtPowerInformation;
 extern "C" decltype(&GetLocalTime) __imp_GetLocalTime;
 extern "C" decltype(&GetSystemTimeAsFileTime) __imp_GetSystemTimeAsFileTime;
 
@@ -94,6 +97,9 @@ TEST_F(TimingTest, PauseFromTheTrayHoldsUntilResumedOrItsEnd) {
 
 // The shell says not to disturb (each state that means so), then that it accepts
 // notifications again: the reminder steps aside and comes back, unless the choice is off.
+// Busy and a full-screen Direct3D program are no quiet: the shell reports them for a
+// full-screen window on any monitor, and with only our own window in front (no
+// full-screen program, and the full-screen rule off) they hold nothing back.
 TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
   static QUERY_USER_NOTIFICATION_STATE state = QUNS_ACCEPTS_NOTIFICATIONS;
   test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(
@@ -117,8 +123,7 @@ TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
   const auto to_front = [&] {
     app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, presentation, OBJID_WINDOW, CHILDID_SELF);
   };
-  for (QUERY_USER_NOTIFICATION_STATE quiet :
-       {QUNS_NOT_PRESENT, QUNS_BUSY, QUNS_RUNNING_D3D_FULL_SCREEN, QUNS_PRESENTATION_MODE, QUNS_QUIET_TIME}) {
+  for (QUERY_USER_NOTIFICATION_STATE quiet : {QUNS_NOT_PRESENT, QUNS_PRESENTATION_MODE, QUNS_QUIET_TIME}) {
     SCOPED_TRACE(static_cast<int>(quiet));
     state = quiet;
     to_front();
@@ -126,6 +131,14 @@ TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
     state = QUNS_ACCEPTS_NOTIFICATIONS;
     EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "comes back";
   }
+  for (QUERY_USER_NOTIFICATION_STATE elsewhere : {QUNS_BUSY, QUNS_RUNNING_D3D_FULL_SCREEN}) {
+    SCOPED_TRACE(static_cast<int>(elsewhere));
+    state = elsewhere;
+    to_front();
+    // Several of the looks that the watch takes while something holds the reminder back.
+    EXPECT_FALSE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "held back";
+  }
+  state = QUNS_ACCEPTS_NOTIFICATIONS;
   DestroyWindow(presentation);
 }
 
@@ -148,6 +161,35 @@ TEST_F(TimingTest, NoInputForTheChosenMinutesIsAway) {
   EXPECT_NE(app.TrayTooltip().find(L" - away"), std::wstring::npos) << app.TrayTooltip();
   idle_ms = 0;
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "back";
+}
+
+// A program keeps the display on, as a video playing does, with no input for longer than
+// the away time: the user is watching, and the reminder stays. Once the request ends
+// (the system's execution state replaced through the import table: Wine reports none)
+// the user is away, with no news but the watch's own looks.
+TEST_F(TimingTest, AProgramKeepingTheDisplayOnIsNoAway) {
+  test::StoreText(kAwayMinutesValue, L"1");
+  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo, [](LASTINPUTINFO* info) -> BOOL {
+    info->dwTime = GetTickCount() - 61000;
+    return TRUE;
+  });
+  static EXECUTION_STATE execution = ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
+  test::ImportOverride<decltype(&CallNtPowerInformation)> power(
+      __imp_CallNtPowerInformation, [](POWER_INFORMATION_LEVEL level, void*, ULONG, void* out, ULONG size) -> LONG {
+        if (level != SystemExecutionState || size < sizeof(EXECUTION_STATE)) return 0xC000000DL;
+        *static_cast<EXECUTION_STATE*>(out) = execution;
+        return 0;
+      });
+  test::FastClock clock(8);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  test::PumpMessages(300);
+  ASSERT_TRUE(app.OverlayShown()) << "idle, but watching";
+  EXPECT_FALSE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "stays while watching";
+  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
+  EXPECT_EQ(app.TrayTooltip().find(L" - away"), std::wstring::npos) << app.TrayTooltip();
+  execution = ES_SYSTEM_REQUIRED;
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "away once it ends";
+  execution = ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
 }
 
 // A program starts using the microphone: the registry's news, with no timer, holds the
