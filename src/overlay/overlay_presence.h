@@ -33,7 +33,7 @@ struct PresenceInputs {
   std::int64_t idle_ms = 0;         // since the user last used the mouse or the keyboard
   // Some program keeps the display on (a video or a presentation playing, a keep-awake
   // tool; Windows does not say which): the user is watching, however long the input
-  // rests. Read at every wake, as the idle time is; no news comes when it ends.
+  // rests. The program reads it with the idle time; no news comes when it ends.
   bool display_required = false;
   bool full_screen_in_front = false;  // a full-screen program covers the overlay's monitor
   // The user's state, each false while nothing happens. The program reads quiet and
