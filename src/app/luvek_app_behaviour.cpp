@@ -129,9 +129,10 @@ LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
   shared.now = Now();
   if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
   shared.idle_ms = MsSinceLastInput();
-  // Asked only once the input has rested as long as the shortest time away: before
-  // that the answer changes nothing, and the DLL that gives it stays unloaded.
-  shared.display_required = shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 && DisplayKeptOn();
+  // Asked only where away is on and the input has rested as long as the shortest time
+  // away: before that the answer changes nothing, and the DLL that gives it stays unloaded.
+  shared.display_required = settings_.behaviour.away_enabled &&
+                            shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 && DisplayKeptOn();
   shared.user = ReadUserState();
   return shared;
 }

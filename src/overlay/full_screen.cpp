@@ -11,7 +11,7 @@ bool Covers(const Rect& outer, const Rect& inner) {
 
 }  // namespace
 
-ShellStateMeaning MeaningOf(ShellNotificationState state) {
+ShellStateMeaning MeaningOfShellState(ShellNotificationState state) {
   switch (state) {
     case ShellNotificationState::kNotPresent: return {true, UserActivity::kOther};
     case ShellNotificationState::kBusy: return {false, UserActivity::kBusy};

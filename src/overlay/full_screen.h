@@ -33,7 +33,7 @@ struct ShellStateMeaning {
   UserActivity activity = UserActivity::kOther;
 };
 // An answer of no known value (a failed call, a newer state) means neither.
-ShellStateMeaning MeaningOf(ShellNotificationState state);
+ShellStateMeaning MeaningOfShellState(ShellNotificationState state);
 
 // The window in the foreground, as far as the decision needs it.
 struct ForegroundWindow {

@@ -23,7 +23,7 @@ static_assert(static_cast<int>(ShellNotificationState::kQuietTime) == QUNS_QUIET
 ShellStateMeaning ShellStateNow() {
   QUERY_USER_NOTIFICATION_STATE state{};
   if (FAILED(SHQueryUserNotificationState(&state))) return {};
-  return MeaningOf(static_cast<ShellNotificationState>(state));
+  return MeaningOfShellState(static_cast<ShellNotificationState>(state));
 }
 
 // The desktop's and the taskbars' windows fill a monitor too, but are no program.

@@ -15,8 +15,8 @@ std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays);
 // at the screen (QUNS_NOT_PRESENT), presentation mode, or the quiet time after a new
 // user's first sign-in or an upgrade. Busy and a full-screen Direct3D program are no
 // quiet: they make only the overlay on the foreground window's monitor step aside (see
-// MeaningOf). Focus Assist ("Do not disturb") has no documented API and is not asked.
-// A failed call is "not quiet".
+// MeaningOfShellState). Focus Assist ("Do not disturb") has no documented API and is
+// not asked. A failed call is "not quiet".
 bool SystemAsksForQuiet();
 
 // Hides `overlay` from screen capture and sharing where the system can: it asks for

@@ -407,8 +407,8 @@ TEST(PresenceUserStateTest, TheShellsAnswersMeanQuietOrSteppingAside) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
-    EXPECT_EQ(MeaningOf(c.state).quiet, c.quiet);
-    EXPECT_EQ(MeaningOf(c.state).activity, c.activity);
+    EXPECT_EQ(MeaningOfShellState(c.state).quiet, c.quiet);
+    EXPECT_EQ(MeaningOfShellState(c.state).activity, c.activity);
   }
 }
 
