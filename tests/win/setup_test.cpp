@@ -477,6 +477,29 @@ TEST_F(SetupTest, SetupStopsWhereLuvekIsInstalledForEveryUserOrIsNewer) {
   }
 }
 
+// Run by hand over a newer Luvek, an older setup asks first, No by default; No changes
+// nothing.
+TEST_F(SetupTest, AnOlderSetupAsksBeforeItReplacesANewerLuvek) {
+  if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) ASSERT_EQ(Uninstall(L""), 0u);
+  const std::wstring newer = L"99.0.0";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ, newer.c_str(),
+                            static_cast<DWORD>((newer.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  Program setup(Quoted(setup_));
+  ASSERT_TRUE(setup.Started());
+  HWND box = WaitForWindow(setup.Id(), L"#32770", L"Luvek Setup", 20000);
+  ASSERT_TRUE(box) << "no question";
+  EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"Luvek 99.0.0 is installed"), std::wstring::npos);
+  HWND no = GetDlgItem(box, IDNO);
+  ASSERT_TRUE(no);
+  EXPECT_TRUE(GetWindowLongW(no, GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  EXPECT_EQ(setup.WaitForExit(kSetupTimeoutMs), 4u);
+  EXPECT_FALSE(win::DirectoryExists(InstallFolder()));
+  EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), newer);
+  RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+}
+
 // The Run entry of another copy (the MSI's for every user) still starts that copy after
 // this one is removed.
 TEST_F(SetupTest, UninstallLeavesARunEntryOfAnotherCopy) {
