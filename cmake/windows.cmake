@@ -55,6 +55,7 @@ add_library(luvek_win STATIC
   src/themes/theme_installer_win.cpp
   src/themes/theme_renderer_win.cpp
   src/settings/settings_store_win.cpp
+  src/settings/run_entry_win.cpp
   src/settings/language_win.cpp
   src/ui/behaviour_page.cpp
   src/ui/dialog_colours.cpp
@@ -207,7 +208,8 @@ add_executable(luvek_setup_tests
   tests/win/support/gui_helpers.cpp
 )
 target_include_directories(luvek_setup_tests PRIVATE tests/win)
-target_compile_definitions(luvek_setup_tests PRIVATE LUVEK_SETUP_VERSION="${LUVEK_SETUP_VERSION}")
+target_compile_definitions(luvek_setup_tests PRIVATE LUVEK_SETUP_VERSION="${LUVEK_SETUP_VERSION}"
+  LUVEK_WEBSITE_URL="${LUVEK_WEBSITE_URL}" LUVEK_HELP_URL="${LUVEK_HELP_URL}")
 target_link_libraries(luvek_setup_tests PRIVATE luvek_win gtest psapi)
 target_link_options(luvek_setup_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
 set(LUVEK_SETUP "" CACHE FILEPATH "Setup program for the setup tests (scripts/package makes it)")

@@ -41,3 +41,13 @@ LangString ThemeFileType ${LANG_ENGLISH} "Luvek Text Theme"
 LangString ThemeFileType ${LANG_GERMAN} "Luvek-Textdesign"
 LangString ThemeFileType ${LANG_FRENCH} "Thème de texte Luvek"
 LangString ThemeFileType ${LANG_SPANISH} "Tema de texto de Luvek"
+
+LangString InstalledForEveryUser ${LANG_ENGLISH} "Luvek is already installed for every user of this PC (in $0), and runs for you from there.$\r$\n$\r$\nThis setup installs Luvek for you alone and is not needed; it ends without changing anything."
+LangString InstalledForEveryUser ${LANG_GERMAN} "Luvek ist auf diesem PC bereits für alle Benutzer installiert (in $0) und läuft auch für Sie von dort.$\r$\n$\r$\nDieses Setup installiert Luvek nur für Sie und wird nicht gebraucht; es endet, ohne etwas zu ändern."
+LangString InstalledForEveryUser ${LANG_FRENCH} "Luvek est déjà installé pour tous les utilisateurs de ce PC (dans $0) et s'exécute aussi pour vous depuis cet emplacement.$\r$\n$\r$\nCe programme d'installation installe Luvek pour vous seul et n'est pas nécessaire ; il se termine sans rien modifier."
+LangString InstalledForEveryUser ${LANG_SPANISH} "Luvek ya está instalado para todos los usuarios de este PC (en $0) y también se ejecuta para usted desde allí.$\r$\n$\r$\nEste instalador instala Luvek solo para usted y no es necesario; termina sin cambiar nada."
+
+LangString NewerInstalled ${LANG_ENGLISH} "Luvek $0 is installed, which is newer than this setup's Luvek ${VERSION}.$\r$\n$\r$\nReplace it with the older version?"
+LangString NewerInstalled ${LANG_GERMAN} "Installiert ist Luvek $0, neuer als das Luvek ${VERSION} dieses Setups.$\r$\n$\r$\nSoll es durch die ältere Version ersetzt werden?"
+LangString NewerInstalled ${LANG_FRENCH} "Luvek $0 est installé, plus récent que le Luvek ${VERSION} de ce programme d'installation.$\r$\n$\r$\nLe remplacer par la version plus ancienne ?"
+LangString NewerInstalled ${LANG_SPANISH} "Está instalado Luvek $0, más reciente que el Luvek ${VERSION} de este instalador.$\r$\n$\r$\n¿Reemplazarlo por la versión anterior?"

@@ -1,30 +1,41 @@
 ; Luvek's setup program: a per-user install that needs no administrator rights.
 ; scripts/package builds it:
-;   makensis -DVERSION=<major.minor.patch> -DPROGRAM=<luvek.exe> -DICON=<luvek.ico> -DOUTFILE=<setup.exe> luvek.nsi
-; with the version CMake takes from project() in CMakeLists.txt.
+;   makensis -DVERSION=<major.minor.patch> -DPROGRAM=<luvek.exe> -DICON=<luvek.ico>
+;            -DWEBSITE=<address> -DHELP=<address> -DOUTFILE=<setup.exe> luvek.nsi
+; with the version CMake takes from project() in CMakeLists.txt and its website and help page.
 ;
 ; Silent use:  Luvek-Setup-<version>.exe /S [/D=<folder>]
 ;              uninstall.exe /S [/REMOVEDATA] [/REMOVETHEMES]
 ;                /REMOVEDATA: also this user's settings
 ;                /REMOVETHEMES: also the text themes, shared by every user of the PC
 ; A silent setup starts Luvek again when it had to end a running one.
+;
+; Exit codes besides NSIS's own (0 installed, 1 cancelled, 2 failed):
+;   3  Luvek is installed for every user of the PC (its MSI): nothing was changed
+;   4  a newer Luvek is installed and the setup was silent, or the user chose to keep it:
+;      nothing was changed
 
 Unicode true
 ; The default x86 stub makes a 32-bit setup; Luvek is a 64-bit program anyway.
 Target amd64-unicode
 ManifestDPIAware true
 
-!ifndef VERSION | PROGRAM | ICON | OUTFILE
-  !error "VERSION, PROGRAM, ICON and OUTFILE must be defined"
+!ifndef VERSION | PROGRAM | ICON | OUTFILE | WEBSITE | HELP
+  !error "VERSION, PROGRAM, ICON, WEBSITE, HELP and OUTFILE must be defined"
 !endif
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
+!include "WordFunc.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Luvek"
 !define SETTINGS_KEY "Software\Marlowind\Luvek"
+; Where the per-machine MSI says it installed Luvek for every user.
+!define MACHINE_INSTALL_KEY "Software\Marlowind\Luvek\Installed"
+!define EXIT_INSTALLED_FOR_EVERY_USER 3
+!define EXIT_NEWER_INSTALLED 4
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define CLASSES_KEY "Software\Classes"
 !define PROG_ID "Luvek.Theme"
@@ -129,12 +140,46 @@ Section "Luvek" SecProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Marlowind"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\luvek.exe",0'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${WEBSITE}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "HelpLink" "${HELP}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
+
+; Luvek installed for every user by the MSI already runs for this user: a second copy
+; would give two entries in Add/Remove Programs and the Start menu, and a per-user
+; association over the machine's. An older setup asks before it replaces a newer Luvek.
+; Either way, a silent setup changes nothing and says why in its exit code.
+Function .onInit
+  SetRegView 64
+  ReadRegStr $0 HKLM "${MACHINE_INSTALL_KEY}" "Program"
+  SetRegView lastused
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0"
+    ${IfNot} ${Silent}
+      MessageBox MB_OK|MB_ICONINFORMATION "$(InstalledForEveryUser)"
+    ${EndIf}
+    SetErrorLevel ${EXIT_INSTALLED_FOR_EVERY_USER}
+    Quit
+  ${EndIf}
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} "${VERSION}" "$0" $1
+    ${If} $1 = 2
+      ${If} ${Silent}
+        SetErrorLevel ${EXIT_NEWER_INSTALLED}
+        Quit
+      ${EndIf}
+      MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(NewerInstalled)" IDYES newer_replaced
+      SetErrorLevel ${EXIT_NEWER_INSTALLED}
+      Quit
+      newer_replaced:
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
 
 ; A silent setup has no finish page to offer "Start Luvek", and whoever ran it (an
 ; updater, a script) expects the Luvek it ended to be back. Setup asks for no more
@@ -165,7 +210,12 @@ Section "-un.Program"
   DeleteRegKey HKCU "${CLASSES_KEY}\${PROG_ID}"
   System::Call "shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)"
 
-  DeleteRegValue HKCU "${RUN_KEY}" "Luvek"
+  ; The Run entry goes only when it starts this copy: another one (the MSI's for every
+  ; user) wrote it otherwise, and still starts from there.
+  ReadRegStr $0 HKCU "${RUN_KEY}" "Luvek"
+  ${If} $0 == '"$INSTDIR\luvek.exe"'
+    DeleteRegValue HKCU "${RUN_KEY}" "Luvek"
+  ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 

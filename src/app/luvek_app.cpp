@@ -13,6 +13,7 @@
 #include "settings/language_win.h"
 #include "settings/links.h"
 #include "settings/reminder_rules.h"
+#include "settings/run_entry_win.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
@@ -37,6 +38,7 @@ HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); 
 LuvekApp::LuvekApp(StartScreens start)
     : application_(*win::Application::Current()), themes_dir_(ThemesDir()) {
   LoadSettings(settings_);
+  MendRunEntry(settings_.start_with_windows);
   spoken_language_ = settings_.language;
   SpeakLanguage(spoken_language_);
   if (start == StartScreens::kShown) {

@@ -13,8 +13,10 @@
 #include "themes/theme_catalogue_win.h"
 #include "win/application.h"
 #include "win/command_line_win.h"
+#include "win/error.h"
 #include "win/files.h"
 #include "win/handles.h"
+#include "win/log_file.h"
 #include "win/text.h"
 #include "win/texts.h"
 
@@ -141,7 +143,13 @@ bool HandleCommandLine() {
         InstallTheme(win::ToWide(second));
         return true;
       case CommandDecision::kCreateThemesFolder:
-        CreateThemesFolder();
+        // Asked by a setup, which waits for the end: nothing is shown, what failed is
+        // logged, and the next start tries again and says so.
+        try {
+          CreateThemesFolder();
+        } catch (const std::exception& e) {
+          win::Log(win::DescribeException(e));
+        }
         return true;
     }
   }

@@ -143,7 +143,28 @@ std::wstring LocalAppDataFolder() { return ShellFolder(CSIDL_LOCAL_APPDATA); }
 // the parent's inheritable entries still apply as well.
 constexpr wchar_t kUsersMayModify[] = L"D:(A;OICI;0x1301bf;;;BU)";
 
+namespace {
+
+// The first folder of `path`, from the path itself up to below its drive, that exists and
+// is a junction or a symbolic link; empty when none is.
+std::wstring FirstLinkOnTheWay(const std::wstring& path) {
+  for (std::wstring folder = WithoutTrailingSeparators(path);
+       !folder.empty() && !(folder.size() == 2 && folder[1] == L':'); folder = ParentOf(folder)) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return folder;
+  }
+  return {};
+}
+
+}  // namespace
+
+// A folder every user may change is made only where the path says: a link met on the way,
+// which another user may have put there, would have it made, with those rights,
+// wherever the link points.
 bool ForceSharedDirectories(const std::wstring& path) {
+  if (const std::wstring link = FirstLinkOnTheWay(path); !link.empty()) {
+    throw Error(Text(IDS_SHARED_FOLDER_IS_A_LINK, {link}));
+  }
   LocalMemory descriptor;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
           kUsersMayModify, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Put()),

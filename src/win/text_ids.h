@@ -224,6 +224,7 @@
 #define IDS_CANNOT_CREATE_DC 501
 #define IDS_CANNOT_CREATE_BITMAP 502
 #define IDS_SYSTEM_ERROR 503
+#define IDS_SHARED_FOLDER_IS_A_LINK 510
 
 // Each language by its own name, the same in every language's table.
 #define IDS_LANGUAGE_ENGLISH 520

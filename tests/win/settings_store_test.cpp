@@ -19,12 +19,14 @@
 #include "overlay/pause.h"
 #include "overlay/working_hours.h"
 #include "settings/reminder_rules.h"
+#include "settings/run_entry_win.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "support/import_override.h"
 #include "support/program_path_override.h"
 #include "support/refused_write.h"
 #include "win/error.h"
+#include "win/files.h"
 #include "win/handles.h"
 
 // The slot through which the store creates and opens keys for writing.
@@ -643,4 +645,37 @@ TEST_F(SettingsStoreTest, RunEntryIsTheWholeQuotedProgramPath) {
 }
 
 }  // namespace
+// A Run entry that starts a program no longer there (a removed copy's) is mended to start
+// this one while "start with Windows" is on and removed otherwise; one that starts a
+// program still there, this one or another, is left alone.
+TEST_F(SettingsStoreTest, RunEntryOfAProgramNoLongerThereIsMendedOrRemoved) {
+  const std::wstring system_program = L"C:\\windows\\system32\\notepad.exe";
+  const struct {
+    const char* what;
+    std::optional<std::wstring> before;
+    bool start_with_windows;
+    std::optional<std::wstring> after;  // nullopt: no entry
+  } cases[] = {
+      {"a removed copy", L"\"C:\\Program Files\\Luvek\\luvek.exe\"", true, RunEntryForProgram()},
+      {"a removed copy, not starting with Windows", L"\"C:\\Program Files\\Luvek\\luvek.exe\"", false,
+       std::nullopt},
+      {"a removed copy, unquoted with an argument", L"C:\\Gone\\luvek.exe -x", true, RunEntryForProgram()},
+      {"a removed copy named through the environment", L"\"%ProgramFiles%\\Gone\\luvek.exe\"", true,
+       RunEntryForProgram()},
+      {"another copy that is there", L"\"" + system_program + L"\"", true, L"\"" + system_program + L"\""},
+      {"another copy that is there, not starting with Windows", L"\"" + system_program + L"\"", false,
+       L"\"" + system_program + L"\""},
+      {"this program", RunEntryForProgram(), true, RunEntryForProgram()},
+      {"no entry", std::nullopt, true, std::nullopt},
+  };
+  ASSERT_TRUE(win::FileExists(system_program));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFromScratch();
+    if (c.before) PutValues(kRunKey, {{kRunValueName, Text(*c.before)}});
+    MendRunEntry(c.start_with_windows);
+    EXPECT_EQ(RunValue(), c.after ? std::optional(Text(*c.after)) : std::nullopt);
+  }
+}
+
 }  // namespace luvek

@@ -259,6 +259,8 @@ TEST_F(SetupTest, SilentInstallPutsEverythingInPlace) {
       {L"InstallLocation", InstallFolder()},
       {L"UninstallString", Quoted(InstallFolder() + L"\\uninstall.exe")},
       {L"QuietUninstallString", Quoted(InstallFolder() + L"\\uninstall.exe") + L" /S"},
+      {L"URLInfoAbout", L"" LUVEK_WEBSITE_URL},
+      {L"HelpLink", L"" LUVEK_HELP_URL},
       {L"NoModify", L"REG_DWORD 1"},
       {L"NoRepair", L"REG_DWORD 1"},
   };
@@ -424,6 +426,110 @@ TEST_F(SetupTest, RemovingTheThemesNeverFollowsALinkOutOfTheSharedFolder) {
     EXPECT_TRUE(RemoveTree(AppDataDir()));
     EXPECT_TRUE(RemoveTree(outside));
   }
+}
+
+// The MSI for every user says so here; the setup for one user then has nothing to do.
+constexpr wchar_t kMachineInstallKey[] = L"Software\\Marlowind\\Luvek\\Installed";
+
+// Where Luvek is installed for every user or a newer one for this user, a silent setup
+// changes nothing and says why in its exit code; a note left by a removed copy stops
+// nothing.
+TEST_F(SetupTest, SetupStopsWhereLuvekIsInstalledForEveryUserOrIsNewer) {
+  const struct {
+    const char* where;
+    std::wstring machine_program;  // the MSI's note of its program, none when empty
+    std::wstring installed_version;  // this user's installed version, none when empty
+    DWORD exit_code;
+  } cases[] = {
+      {"installed for every user", KnownFolder(CSIDL_SYSTEM) + L"\\notepad.exe", L"", 3},
+      {"a newer version installed for this user", L"", L"99.0.0", 4},
+      {"the note of a copy for every user that is gone", L"C:\\Program Files\\Gone\\luvek.exe", L"", 0},
+      {"an older version installed for this user", L"", L"0.9.0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) ASSERT_EQ(Uninstall(L""), 0u);
+    ASSERT_FALSE(win::DirectoryExists(InstallFolder()));
+    if (!c.machine_program.empty()) {
+      ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kMachineInstallKey, L"Program", REG_SZ,
+                                c.machine_program.c_str(),
+                                static_cast<DWORD>((c.machine_program.size() + 1) * sizeof(wchar_t))),
+                ERROR_SUCCESS);
+    }
+    if (!c.installed_version.empty()) {
+      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ,
+                                c.installed_version.c_str(),
+                                static_cast<DWORD>((c.installed_version.size() + 1) * sizeof(wchar_t))),
+                ERROR_SUCCESS);
+    }
+
+    EXPECT_EQ(RunToEnd(Quoted(setup_) + L" /S"), c.exit_code);
+    if (c.exit_code != 0) {
+      EXPECT_FALSE(win::DirectoryExists(InstallFolder())) << "nothing installed";
+      EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), c.installed_version.empty() ? L"missing" : c.installed_version);
+    } else {
+      EXPECT_TRUE(win::FileExists(InstalledExe()));
+      EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), L"" LUVEK_SETUP_VERSION);
+    }
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMachineInstallKey);
+    if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) EXPECT_EQ(Uninstall(L""), 0u);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+  }
+}
+
+// Run by hand over a newer Luvek, an older setup asks first, No by default; No changes
+// nothing.
+TEST_F(SetupTest, AnOlderSetupAsksBeforeItReplacesANewerLuvek) {
+  if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) ASSERT_EQ(Uninstall(L""), 0u);
+  const std::wstring newer = L"99.0.0";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ, newer.c_str(),
+                            static_cast<DWORD>((newer.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  Program setup(Quoted(setup_));
+  ASSERT_TRUE(setup.Started());
+  HWND box = WaitForWindow(setup.Id(), L"#32770", L"Luvek Setup", 20000);
+  ASSERT_TRUE(box) << "no question";
+  EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"Luvek 99.0.0 is installed"), std::wstring::npos);
+  HWND no = GetDlgItem(box, IDNO);
+  ASSERT_TRUE(no);
+  EXPECT_TRUE(GetWindowLongW(no, GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  EXPECT_EQ(setup.WaitForExit(kSetupTimeoutMs), 4u);
+  EXPECT_FALSE(win::DirectoryExists(InstallFolder()));
+  EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), newer);
+  RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+}
+
+// The Run entry of another copy (the MSI's for every user) still starts that copy after
+// this one is removed.
+TEST_F(SetupTest, UninstallLeavesARunEntryOfAnotherCopy) {
+  Install();
+  const std::wstring other = L"\"C:\\Program Files\\Luvek\\luvek.exe\"";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName, REG_SZ, other.c_str(),
+                            static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  EXPECT_EQ(Uninstall(L""), 0u);
+  EXPECT_EQ(Stored(kRunKey, kRunValueName), other);
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName);
+}
+
+// Every user may change the shared folder: one that a link leads elsewhere is never made
+// there, with those rights, whoever asks.
+TEST_F(SetupTest, TheSharedThemesFolderIsNeverMadeThroughALink) {
+  Install();
+  const std::wstring outside = TempFolder() + L"luvek-setup-elsewhere";
+  ASSERT_TRUE(RemoveTree(AppDataDir()));
+  ASSERT_TRUE(RemoveTree(outside));
+  ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
+  const std::wstring link = WithoutTrailingBackslash(AppDataDir());
+  ASSERT_TRUE(MakeFolderLink(link, outside)) << "seen as a junction or symbolic link would be";
+
+  EXPECT_EQ(RunToEnd(Quoted(InstalledExe()) + L" -createthemesfolder"), 0u) << "a setup waits for it: no box";
+  EXPECT_FALSE(win::DirectoryExists(outside + L"\\Themes")) << "nothing made where the link points";
+
+  EXPECT_TRUE(RemoveFolderLink(link));
+  EXPECT_TRUE(RemoveTree(outside));
+  EXPECT_EQ(Uninstall(L""), 0u);
 }
 
 }  // namespace
