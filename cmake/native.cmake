@@ -42,6 +42,7 @@ add_executable(luvek_native_tests
   tests/native/hotkeys_test.cpp
   tests/native/ui_text_test.cpp
   tests/native/language_test.cpp
+  tests/native/covering_window_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE

@@ -185,13 +185,15 @@ void LuvekApp::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<
 // settings window, or else the overlay, is brought back to the front. It never takes
 // the keyboard, and leaves the z-order alone while one of our own windows or boxes is
 // in front (the maker, its boxes, a box of the settings window), so that it stays
-// uncovered.
+// uncovered, and while another program's menu, tooltip or flyout lies over it: going
+// to the front would cover that. The next event or tick after the popup has gone
+// brings it back.
 void LuvekApp::RestackOnTop(std::int64_t now) {
   last_restack_ = now;
   if (OwnWindowInFront()) return;
   HWND window = settings_window_->Handle();
   if (settings_window_->IsOpen()) {
-    if (IsWindowEnabled(window)) {
+    if (IsWindowEnabled(window) && win::CoverOver({window}) != Cover::kTransientPopup) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   } else {
@@ -200,7 +202,7 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
       if (OverlayShown(i)) shown.push_back(overlays_[i]->Window().Handle());
     }
-    if (!win::AnyCoveredByAnotherWindow(shown)) return;
+    if (win::CoverOver(shown) != Cover::kOrdinaryWindow) return;
     for (HWND overlay : shown) {
       SetWindowPos(overlay, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win/z_order.h"
+
 namespace luvek::win {
 namespace {
 
@@ -18,6 +20,10 @@ HWINEVENTHOOK HookEvent(DWORD event, WINEVENTPROC callback) {
 bool IsTopLevel(HWND window) {
   return window && IsWindow(window) && GetAncestor(window, GA_PARENT) == GetDesktopWindow();
 }
+
+// A menu, a tooltip or a flyout shown over ours must stay above them, and a cloaked
+// window is not on the screen: neither is a reason to look.
+bool MayCoverOurs(HWND window) { return CoverOf(FactsOf(window)) == Cover::kOrdinaryWindow; }
 
 }  // namespace
 
@@ -36,7 +42,7 @@ WindowEventWatch::~WindowEventWatch() {
 void WindowEventWatch::OnWindowEvent(DWORD event, HWND window, LONG object, LONG child) {
   if (!changed_) return;
   if (event == EVENT_OBJECT_SHOW &&
-      (object != OBJID_WINDOW || child != CHILDID_SELF || !IsTopLevel(window))) {
+      (object != OBJID_WINDOW || child != CHILDID_SELF || !IsTopLevel(window) || !MayCoverOurs(window))) {
     return;
   }
   if (event != EVENT_OBJECT_SHOW && event != EVENT_SYSTEM_FOREGROUND) return;

@@ -4,11 +4,18 @@
 
 #include <vector>
 
+#include "base/covering_window.h"
+
 namespace luvek::win {
 
-// Whether a visible top-level window that is none of `windows` lies above one of them
-// in the z-order and overlaps it: only then does bringing them to the front change what
-// the user sees.
-bool AnyCoveredByAnotherWindow(const std::vector<HWND>& windows);
+// What the system tells of `window` for the choice of going back above it: its class,
+// its styles, whether its thread is tracking a menu, whether DWM keeps it cloaked.
+WindowFacts FactsOf(HWND window);
+
+// What lies above `windows` in the z-order and overlaps one of them, other than
+// themselves: a transient popup over one of them (whatever else covers them), an
+// ordinary window, or nothing seen. Only an ordinary window is worth bringing them to
+// the front for: the popup would end up under them.
+Cover CoverOver(const std::vector<HWND>& windows);
 
 }  // namespace luvek::win

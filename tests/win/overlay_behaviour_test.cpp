@@ -1,6 +1,7 @@
 // The overlay keeps out of the user's way: it fades under the cursor, steps aside for
 // full-screen programs, asks to be hidden from capture, and follows its schedule.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
@@ -101,9 +102,10 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
 }
 
-// Any topmost window shown later covers the overlay at first; the overlay is back on
-// top as soon as the system tells of the window shown (the event goes to the handler
-// the system's callback calls: Wine does not pass it between processes).
+// Another program's ordinary topmost window shown later covers the overlay at first;
+// the overlay is back on top as soon as the system tells of the window shown (the event
+// goes to the handler the system's callback calls: Wine does not pass it between
+// processes). Its menus, tooltips and flyouts are another matter (z_order_test).
 TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   // The desktop in front: no window of this process has the keyboard, which would keep
   // the z-order as it is.
@@ -114,10 +116,10 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   HWND overlay = app.GetOverlay()->Window().Handle();
   const RECT rect = BoundsOf(overlay);
   static const win::WindowClass window_class(L"LuvekTestTopmost", &DefWindowProcW);
-  HWND later = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(),
-                               L"Later", WS_POPUP | WS_VISIBLE, rect.left - 10, rect.top - 10,
-                               rect.right - rect.left + 20, rect.bottom - rect.top + 20, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND later = CreateWindowExW(WS_EX_TOPMOST, window_class.Name(), L"Later", WS_POPUP | WS_VISIBLE,
+                               rect.left - 10, rect.top - 10, rect.right - rect.left + 20,
+                               rect.bottom - rect.top + 20, nullptr, nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
   ASSERT_TRUE(later);
   const auto overlay_above = [&] {
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -146,9 +148,8 @@ TEST_F(ConsiderateOverlayTest, OverlayIsRaisedOnlyWhenAnotherWindowCoversIt) {
   HWND overlay = app.GetOverlay()->Window().Handle();
   const RECT rect = BoundsOf(overlay);
   static const win::WindowClass window_class(L"LuvekTestBeside", &DefWindowProcW);
-  HWND beside = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(),
-                                L"Beside", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  HWND beside = CreateWindowExW(WS_EX_TOPMOST, window_class.Name(), L"Beside", WS_POPUP | WS_VISIBLE, 100,
+                                100, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(beside);
   PumpMessages(500);  // the start's fade-in, which raises the overlay as it draws
   static HWND watched = nullptr;
@@ -553,15 +554,20 @@ TEST_F(ConsiderateOverlayTest, PowerThrottlingOnlyWhileNoWindowIsOpen) {
       << "full speed while the settings window or the maker is open";
 }
 
-// Only what may cover an overlay wakes the program: a top-level window shown or brought
-// to the foreground, not the many shows of controls, carets and menus.
+// Only what may cover an overlay wakes the program: an ordinary top-level window shown
+// or any window brought to the foreground, not the many shows of controls, carets,
+// menus, tooltips and flyouts.
 TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
   static const win::WindowClass window_class(L"LuvekTestEventWindow", &DefWindowProcW);
   HWND top = CreateWindowExW(0, window_class.Name(), L"Top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   HWND child = CreateWindowExW(0, window_class.Name(), L"Child", WS_CHILD, 0, 0, 10, 10, top, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(top && child);
+  HWND flyout = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(), L"Flyout", WS_POPUP,
+                                0, 0, 50, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 50, 20,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(top && child && flyout && tooltip);
   struct Case {
     const char* what;
     DWORD event;
@@ -578,6 +584,11 @@ TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
       {"an item of a window shown", EVENT_OBJECT_SHOW, top, OBJID_WINDOW, 3, false},
       {"a window gone", EVENT_OBJECT_SHOW, reinterpret_cast<HWND>(0x7ff0), OBJID_WINDOW, CHILDID_SELF, false},
       {"another event", EVENT_OBJECT_NAMECHANGE, top, OBJID_WINDOW, CHILDID_SELF, false},
+      // Another program's popups stay above ours; one in the foreground may still fill
+      // the screen.
+      {"a flyout shown", EVENT_OBJECT_SHOW, flyout, OBJID_WINDOW, CHILDID_SELF, false},
+      {"a tooltip shown", EVENT_OBJECT_SHOW, tooltip, OBJID_WINDOW, CHILDID_SELF, false},
+      {"a flyout in the foreground", EVENT_SYSTEM_FOREGROUND, flyout, OBJID_WINDOW, CHILDID_SELF, true},
   };
   for (const Case& c : cases) {
     int calls = 0;
@@ -585,6 +596,8 @@ TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
     watch.OnWindowEvent(c.event, c.window, c.object, c.child);
     EXPECT_EQ(calls, c.told ? 1 : 0) << c.what;
   }
+  DestroyWindow(tooltip);
+  DestroyWindow(flyout);
   DestroyWindow(top);
 }
 
