@@ -41,6 +41,8 @@ add_library(luvek_win STATIC
   src/win/z_order.cpp
   src/overlay/overlay_win.cpp
   src/overlay/call_watch_win.cpp
+  src/overlay/capture_sessions_win.cpp
+  src/win/running_programs.cpp
   src/overlay/step_aside_win.cpp
   src/win/window_event_watch.cpp
   src/win/power.cpp

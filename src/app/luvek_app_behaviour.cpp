@@ -172,7 +172,10 @@ void LuvekApp::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<
   const auto add = [&](const wchar_t* reason) { why += (why.empty() ? L"" : L", ") + std::wstring(reason); };
   if (shared.user.paused) add(L"paused");
   if (away) add(L"away");
-  if (rules.call_enabled && shared.user.in_call) add(L"in a call");
+  if (rules.call_enabled && shared.user.in_call) {
+    const std::wstring program = call_watch_ ? call_watch_->Program() : L"";
+    add((program.empty() ? std::wstring(L"in a call") : L"in a call (" + program + L")").c_str());
+  }
   if (rules.quiet_enabled && shared.user.quiet) add(L"the system asks not to disturb");
   if (rules.working_hours.enabled && shared.user.outside_working_hours) add(L"outside working hours");
   if (stepped_aside) add(L"a full-screen program in front");

@@ -49,9 +49,11 @@ std::u16string LocalTimeText(std::int64_t utc_seconds) {
 
 StatusWords TooltipWords() {
   const auto text = [](UINT id) { return win::ToU16(win::Text(id)); };
-  return {text(IDS_STATUS_NEXT_REMINDER_IN), text(IDS_STATUS_PAUSED), text(IDS_STATUS_PAUSED_UNTIL),
-          text(IDS_STATUS_AWAY),           text(IDS_STATUS_IN_CALL), text(IDS_STATUS_QUIET),
-          text(IDS_STATUS_OUTSIDE_WORKING_HOURS), text(IDS_STATUS_SHOWING)};
+  return {text(IDS_STATUS_NEXT_REMINDER_IN),      text(IDS_STATUS_PAUSED),
+          text(IDS_STATUS_PAUSED_UNTIL),          text(IDS_STATUS_AWAY),
+          text(IDS_STATUS_IN_CALL),               text(IDS_STATUS_IN_CALL_WITH),
+          text(IDS_STATUS_QUIET),                 text(IDS_STATUS_OUTSIDE_WORKING_HOURS),
+          text(IDS_STATUS_SHOWING)};
 }
 
 }  // namespace
@@ -63,6 +65,9 @@ LuvekApp::UserState LuvekApp::ReadUserState() const {
   state.session_away = Asleep();
   const BehaviourChoices& rules = settings_.behaviour;
   state.quiet = rules.quiet_enabled && SystemAsksForQuiet();
+  // A capture the store does not tell of, or a program ended without writing its end,
+  // is noticed at the program's own wakes.
+  if (rules.call_enabled && call_watch_) call_watch_->LookAgainIfDue();
   state.in_call = rules.call_enabled && call_watch_ && call_watch_->InCall();
   state.outside_working_hours = rules.working_hours.enabled && !WithinWorkingHours(rules.working_hours, LocalNow());
   state.paused = Paused();
@@ -133,6 +138,7 @@ void LuvekApp::UpdateTrayLook() {
     }
   }
   facts.in_call = state.in_call;
+  if (state.in_call) facts.call_program = win::ToU16(call_watch_->Program());
   facts.quiet = state.quiet;
   facts.outside_working_hours = state.outside_working_hours;
   tray_shows_paused_ = state.paused;

@@ -1,58 +1,123 @@
 #include "overlay/call_watch_win.h"
 
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "overlay/capture_sessions_win.h"
+#include "overlay/device_use.h"
 #include "win/application.h"
 #include "win/registry_key.h"
+#include "win/running_programs.h"
+#include "win/text.h"
 
 namespace luvek {
 namespace {
 
-// A use in progress has begun and not ended; Windows writes 0 as the end while it lasts.
-bool EntryInUse(const win::RegistryKey& entry) {
-  const std::optional<std::uint64_t> start = entry.ReadQword(L"LastUsedTimeStart");
-  const std::optional<std::uint64_t> stop = entry.ReadQword(L"LastUsedTimeStop");
-  return start.value_or(0) != 0 && stop.value_or(0) == 0;
+constexpr wchar_t kDesktopPrograms[] = L"NonPackaged";
+constexpr std::uint64_t kFileTimeUnitsPerMs = 10000;
+
+// An entry's value, as the rules read it: 0 for a value that is absent or of another type.
+std::uint64_t TimeValue(const win::RegistryKey& entry, const wchar_t* name) {
+  return entry.ReadQword(name).value_or(0);
 }
 
-bool AnyEntryInUse(const std::wstring& path) {
+void AddEntriesBelow(const std::wstring& path, bool desktop_programs, std::vector<DeviceUseEntry>& entries) {
   win::RegistryKey store(HKEY_CURRENT_USER);
-  if (!store.OpenKeyToRead(path)) return false;
+  if (!store.OpenKeyToRead(path)) return;
   for (const std::wstring& name : store.SubkeyNames()) {
+    if (!desktop_programs && name == kDesktopPrograms) {
+      AddEntriesBelow(path + L"\\" + name, true, entries);
+      continue;
+    }
     win::RegistryKey entry(HKEY_CURRENT_USER);
     if (!entry.OpenKeyToRead(path + L"\\" + name)) continue;
-    if (EntryInUse(entry)) return true;
-    if (name == L"NonPackaged" && AnyEntryInUse(path + L"\\" + name)) return true;
+    entries.push_back({win::ToU16(name), desktop_programs, TimeValue(entry, L"LastUsedTimeStart"),
+                       TimeValue(entry, L"LastUsedTimeStop")});
   }
-  return false;
+}
+
+std::vector<DeviceUseEntry> StoreEntries(const wchar_t* device) {
+  std::vector<DeviceUseEntry> entries;
+  AddEntriesBelow(std::wstring(kConsentStoreKey) + L"\\" + device, false, entries);
+  return entries;
+}
+
+// The tick count runs through sleep and hibernation, as the store's times do.
+std::uint64_t MachineStart() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return ticks - GetTickCount64() * kFileTimeUnitsPerMs;
+}
+
+std::set<std::u16string> FoldedRunningPrograms() {
+  std::set<std::u16string> programs;
+  for (const std::wstring& path : win::RunningProgramPaths()) programs.insert(FoldedPath(win::ToU16(path)));
+  return programs;
 }
 
 }  // namespace
 
-bool CameraOrMicrophoneInUse() {
-  const std::wstring store = kConsentStoreKey;
-  return AnyEntryInUse(store + L"\\webcam") || AnyEntryInUse(store + L"\\microphone");
+std::optional<std::wstring> ProgramUsingCameraOrMicrophone(CallSources sources) {
+  std::vector<DeviceUseEntry> entries = StoreEntries(L"webcam");
+  const std::optional<std::vector<CaptureSession>> sessions =
+      sources == CallSources::kAll ? MicrophoneSessions() : std::nullopt;
+  if (sessions) {
+    if (const std::optional<std::uint32_t> process = ProcessCapturing(*sessions, GetCurrentProcessId())) {
+      return win::ToWide(FileNameOf(win::ToU16(win::ProgramPathOfProcess(*process))));
+    }
+  } else {
+    const std::vector<DeviceUseEntry> microphone = StoreEntries(L"microphone");
+    entries.insert(entries.end(), microphone.begin(), microphone.end());
+  }
+  const std::uint64_t start = MachineStart();
+  const std::set<std::u16string> running =
+      NeedsRunningPrograms(entries, start) ? FoldedRunningPrograms() : std::set<std::u16string>{};
+  const std::optional<std::u16string> holder = ProgramHoldingDevice(entries, start, running);
+  if (!holder) return std::nullopt;
+  return win::ToWide(*holder);
 }
 
-CallWatch::CallWatch(std::function<void(bool)> changed) : changed_(std::move(changed)) {
-  in_call_ = CameraOrMicrophoneInUse();
+// The start reads the store alone; Core Audio is asked once the loop runs, after the
+// start's work is on the screen.
+CallWatch::CallWatch(std::function<void(bool)> changed)
+    : changed_(std::move(changed)), look_asked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+  program_ = ProgramUsingCameraOrMicrophone(CallSources::kStoreOnly);
   if (win::Application* application = win::Application::Current()) {
     application->WatchHandle(watch_.Event(), [this] { OnStoreChanged(); });
+    if (look_asked_) {
+      application->WatchHandle(look_asked_.Get(), [this] { Look(); });
+      SetEvent(look_asked_.Get());
+    }
   }
 }
 
 CallWatch::~CallWatch() {
-  if (win::Application* application = win::Application::Current()) application->UnwatchHandle(watch_.Event());
+  if (win::Application* application = win::Application::Current()) {
+    application->UnwatchHandle(watch_.Event());
+    if (look_asked_) application->UnwatchHandle(look_asked_.Get());
+  }
 }
 
 // Armed again before reading, so that a change made while reading is not missed.
 void CallWatch::OnStoreChanged() {
   watch_.Rearm();
-  const bool in_call = CameraOrMicrophoneInUse();
-  if (in_call == in_call_) return;
-  in_call_ = in_call;
-  if (changed_) changed_(in_call);
+  Look();
+}
+
+void CallWatch::LookAgainIfDue() const {
+  if (look_asked_ && GetTickCount64() - last_look_ >= kLookAgainAfterMs) SetEvent(look_asked_.Get());
+}
+
+void CallWatch::Look() { Take(ProgramUsingCameraOrMicrophone()); }
+
+void CallWatch::Take(std::optional<std::wstring> program) {
+  last_look_ = GetTickCount64();
+  if (program == program_) return;
+  program_ = std::move(program);
+  if (changed_) changed_(program_.has_value());
 }
 
 }  // namespace luvek

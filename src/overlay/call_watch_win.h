@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
+#include <string>
 
+#include "win/handles.h"
 #include "win/registry_watch.h"
 
 namespace luvek {
@@ -16,13 +19,26 @@ namespace luvek {
 inline constexpr wchar_t kConsentStoreKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore";
 
-// Whether some program uses the camera or the microphone now: one of their entries has a
-// LastUsedTimeStart and a LastUsedTimeStop that is 0 or absent.
-bool CameraOrMicrophoneInUse();
+// Which sources ProgramUsingCameraOrMicrophone asks.
+enum class CallSources {
+  kAll,         // Core Audio for the microphone where it has one, the store otherwise
+  kStoreOnly,   // the store alone: nothing to load, for the program's start
+};
 
-// Keeps CameraOrMicrophoneInUse's answer up to date from the registry's change news,
-// with no timer: `changed` is called with the new answer when it changes. The store may
-// not exist before a first call ever; it is noticed when it appears.
+// The program that uses the camera or the microphone now, as the user reads its name
+// ("meet.exe"); none when neither is in use, empty when one is and the program is not
+// known. The microphone is Core Audio's active capture session of another program where
+// Core Audio has a capture endpoint. Otherwise, and for the camera, an entry of the store
+// counts when it began after the machine's last start and has not ended, and, for a
+// desktop program, that program runs now: Windows leaves entries with no end behind
+// when a program crashed or was removed while it used the device.
+std::optional<std::wstring> ProgramUsingCameraOrMicrophone(CallSources sources = CallSources::kAll);
+
+// Keeps ProgramUsingCameraOrMicrophone's answer up to date from the store's change news
+// and from looks the program asks for at its own wakes (a capture that the store does
+// not tell of, a program ended without writing its end), with no timer of its own:
+// `changed` is called with the new answer when it changes, from the message loop. The
+// store may not exist before a first call ever; it is noticed when it appears.
 class CallWatch {
  public:
   explicit CallWatch(std::function<void(bool in_call)> changed);
@@ -30,14 +46,29 @@ class CallWatch {
   CallWatch(const CallWatch&) = delete;
   CallWatch& operator=(const CallWatch&) = delete;
 
-  bool InCall() const { return in_call_; }
+  bool InCall() const { return program_.has_value(); }
+  // The program that holds the device; empty when there is no call or it is not known.
+  std::wstring Program() const { return program_.value_or(L""); }
   // What the loop calls when the registry signals a change (tests call it too).
   void OnStoreChanged();
+  // Asks the loop for a new look when the last is older than kLookAgainAfterMs; cheap,
+  // for every reading of the user's state.
+  void LookAgainIfDue() const;
+  // Looks now, with every source.
+  void Look();
+
+  // Often enough that each of the held-back looks of the presence (every 10 s) sees a
+  // fresh answer, seldom enough that a fade's many wakes do not ask Core Audio each time.
+  static constexpr std::uint64_t kLookAgainAfterMs = 5000;
 
  private:
+  void Take(std::optional<std::wstring> program);
+
   std::function<void(bool)> changed_;
   win::RegistryWatch watch_{kConsentStoreKey};
-  bool in_call_ = false;
+  win::KernelHandle look_asked_;
+  std::optional<std::wstring> program_;
+  std::uint64_t last_look_ = 0;  // GetTickCount64
 };
 
 }  // namespace luvek

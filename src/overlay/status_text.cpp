@@ -22,7 +22,9 @@ std::u16string Status(const StatusFacts& facts, const StatusWords& words) {
     return facts.paused_until.empty() ? words.paused : FillIn(words.paused_until, {facts.paused_until});
   }
   if (facts.away) return words.away;
-  if (facts.in_call) return words.in_call;
+  if (facts.in_call) {
+    return facts.call_program.empty() ? words.in_call : FillIn(words.in_call_with, {facts.call_program});
+  }
   if (facts.quiet) return words.quiet;
   if (facts.outside_working_hours) return words.outside_working_hours;
   if (facts.shown) return words.showing;

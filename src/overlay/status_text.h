@@ -16,6 +16,8 @@ struct StatusFacts {
                                 // for a pause until resumed
   bool away = false;
   bool in_call = false;
+  std::u16string call_program;  // the program that holds the camera or the microphone
+                                // ("meet.exe"); empty when not known
   bool quiet = false;
   bool outside_working_hours = false;
   bool shown = false;                            // a reminder is on the screen
@@ -30,6 +32,7 @@ struct StatusWords {
   std::u16string paused_until;  // "paused until %1"
   std::u16string away;
   std::u16string in_call;
+  std::u16string in_call_with;  // "in a call (%1)", with the program's name
   std::u16string quiet;
   std::u16string outside_working_hours;
   std::u16string showing;
@@ -39,7 +42,8 @@ struct StatusWords {
 inline constexpr std::size_t kMaxTooltipLength = 127;
 
 // "<title> - <status>", from the first fact that holds in this order: paused ("paused
-// until 14:30", "paused"), away, in a call, quiet, outside working hours, a reminder
+// until 14:30", "paused"), away, in a call ("in a call (meet.exe)" when the program is
+// known), quiet, outside working hours, a reminder
 // shown, the next reminder ("next reminder in 12 min", minutes rounded up, at least 1);
 // the title alone when none holds. A pause comes first: the user chose it and must find
 // it to end it. The states that pass by themselves follow, the shortest first; outside

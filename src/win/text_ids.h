@@ -34,6 +34,7 @@
 #define IDS_STATUS_QUIET 165
 #define IDS_STATUS_OUTSIDE_WORKING_HOURS 166
 #define IDS_STATUS_SHOWING 167
+#define IDS_STATUS_IN_CALL_WITH 168
 
 // The settings window's tabs: each page's access keys differ from these.
 #define IDS_TAB_REMINDERS 200

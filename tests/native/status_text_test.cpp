@@ -6,8 +6,9 @@ namespace luvek {
 namespace {
 
 // The English words, as the string tables have them.
-const StatusWords kWords{u"next reminder in %1 min", u"paused", u"paused until %1", u"away", u"in a call",
-                         u"quiet", u"outside working hours", u"showing a reminder"};
+const StatusWords kWords{u"next reminder in %1 min", u"paused",          u"paused until %1",
+                         u"away",                    u"in a call",       u"in a call (%1)",
+                         u"quiet",                   u"outside working hours", u"showing a reminder"};
 
 StatusFacts Next(std::int64_t ms) {
   StatusFacts facts;
@@ -33,6 +34,10 @@ TEST(StatusTextTest, TellsTheReasonThatMattersMost) {
   const StatusFacts not_quiet = without(no_call, &StatusFacts::quiet);
   const StatusFacts working = without(not_quiet, &StatusFacts::outside_working_hours);
   const StatusFacts between = without(working, &StatusFacts::shown);
+  StatusFacts named_call = present;
+  named_call.call_program = u"meet.exe";
+  StatusFacts named_but_away = no_pause;
+  named_but_away.call_program = u"meet.exe";
   StatusFacts titled = Next(0);
   titled.title = u"Reminder";
   const struct {
@@ -44,6 +49,8 @@ TEST(StatusTextTest, TellsTheReasonThatMattersMost) {
       {"paused until resumed", resumed_only, u"Luvek - paused"},
       {"then away", no_pause, u"Luvek - away"},
       {"then a call", present, u"Luvek - in a call"},
+      {"the program of the call", named_call, u"Luvek - in a call (meet.exe)"},
+      {"away before a named call", named_but_away, u"Luvek - away"},
       {"then quiet", no_call, u"Luvek - quiet"},
       {"then working hours", not_quiet, u"Luvek - outside working hours"},
       {"then a reminder shown", working, u"Luvek - showing a reminder"},
