@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,41 @@ TEST(LogTest, TheProgramLogsWhyTheRemindersAreHeldBack) {
   }
   const std::string logged = Contents(path).substr(start);
   EXPECT_NE(logged.find(" starts\r\n"), std::string::npos) << logged;
+  ClearStoredSettings();
+}
+
+// A call of a program that runs names that program; here the program's own entry, begun
+// since the machine's start and not ended, as Windows would write it for a program that
+// used the microphone.
+TEST(LogTest, TheLogNamesTheProgramThatHoldsACall) {
+  ClearStoredSettings();
+  const std::wstring manager = L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
+  // Windows names the entry after the program's full path, as its process reports it.
+  wchar_t full[MAX_PATH] = {};
+  GetFullPathNameW(LuvekExePath().c_str(), MAX_PATH, full, nullptr);
+  std::wstring entry = full;
+  std::replace(entry.begin(), entry.end(), L'\\', L'#');
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (manager + L"\\ConsentStore\\microphone\\NonPackaged\\" + entry).c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t start = ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
+  const std::uint64_t running = 0;
+  RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
+  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
+  RegCloseKey(key);
+  const std::wstring path = win::LogFolder() + L"\\luvek.log";
+  const std::uint64_t before = SizeOf(path);
+  {
+    LuvekProcess luvek;
+    ASSERT_TRUE(WaitForWindow(luvek.Id(), L"TLuvekUIHost", nullptr, 20000));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return Contents(path).find("in a call (luvek.exe)", before) != std::string::npos; }, 10000))
+        << Contents(path).substr(before);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, manager.c_str());
   ClearStoredSettings();
 }
 

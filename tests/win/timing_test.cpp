@@ -9,6 +9,7 @@
 #include <powrprof.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -192,27 +193,63 @@ TEST_F(TimingTest, AProgramKeepingTheDisplayOnIsNoAway) {
   execution = ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
 }
 
-// A program starts using the microphone: the registry's news, with no timer, holds the
-// reminder back until the use ends.
+// A program that runs (this one) starts using the microphone: the registry's news, with
+// no timer, holds the reminder back until the use ends, and the tooltip names it.
 TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
   ASSERT_TRUE(app.OverlayShown());
-  const std::wstring entry = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\C:#Talk#talk.exe";
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring entry_name = program;
+  std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
+  const std::wstring entry = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, entry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   win::RegKey owned(key);
-  const std::uint64_t start = 133000000000000000;
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const std::uint64_t start = ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
   const std::uint64_t running = 0;
   RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
   RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 5000)) << "in a call";
   SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
-  EXPECT_NE(app.TrayTooltip().find(L" - in a call"), std::wstring::npos) << app.TrayTooltip();
+  EXPECT_NE(app.TrayTooltip().find(L" - in a call (luvek_win_tests.exe)"), std::wstring::npos) << app.TrayTooltip();
   const std::uint64_t stop = start + 10;
   RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000)) << "the call ended";
+}
+
+// What a program that crashed or was removed while it used the device leaves behind,
+// across restarts: a use begun before the machine's start with no end. It holds nothing
+// back, neither at the start nor at the store's next news.
+TEST_F(TimingTest, ALeftoverOfAProgramThatIsGoneHoldsNothingBack) {
+  const std::wstring store = kConsentStoreKey;
+  const auto leave = [&](const std::wstring& entry) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (store + L"\\" + entry).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    win::RegKey owned(key);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const std::uint64_t start = ticks - (GetTickCount64() + 3600 * 1000) * 10000;  // an hour before the start
+    const std::uint64_t running = 0;
+    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
+    RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
+  };
+  leave(L"microphone\\NonPackaged\\C:#Program Files#Gone#meet.exe");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  test::PumpMessages(300);
+  EXPECT_TRUE(app.OverlayShown());
+  leave(L"webcam\\NonPackaged\\C:#Program Files#Gone#meet.exe");
+  test::PumpMessages(500);
+  EXPECT_TRUE(app.OverlayShown());
+  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
+  EXPECT_EQ(app.TrayTooltip().find(L"in a call"), std::wstring::npos) << app.TrayTooltip();
 }
 
 // The texts of a menu's items, a submenu's after its own, indented.
