@@ -42,6 +42,7 @@ add_library(luvek_win STATIC
   src/overlay/overlay_win.cpp
   src/overlay/call_watch_win.cpp
   src/overlay/capture_sessions_win.cpp
+  src/overlay/camera_activity_win.cpp
   src/win/running_programs.cpp
   src/overlay/step_aside_win.cpp
   src/win/window_event_watch.cpp

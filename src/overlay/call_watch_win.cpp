@@ -60,17 +60,24 @@ std::set<std::u16string> FoldedRunningPrograms() {
 
 }  // namespace
 
-std::optional<std::wstring> ProgramUsingCameraOrMicrophone(CallSources sources) {
-  std::vector<DeviceUseEntry> entries = StoreEntries(L"webcam");
-  const std::optional<std::vector<CaptureSession>> sessions =
-      sources == CallSources::kAll ? MicrophoneSessions() : std::nullopt;
-  if (sessions) {
-    if (const std::optional<std::uint32_t> process = ProcessCapturing(*sessions, GetCurrentProcessId())) {
-      return win::ToWide(FileNameOf(win::ToU16(win::ProgramPathOfProcess(*process))));
-    }
+std::optional<std::wstring> ProgramUsingCameraOrMicrophone(const CallNews& news) {
+  std::vector<DeviceUseEntry> entries;
+  const auto add_store = [&](const wchar_t* device) {
+    const std::vector<DeviceUseEntry> more = StoreEntries(device);
+    entries.insert(entries.end(), more.begin(), more.end());
+  };
+  const auto process_named = [](std::uint32_t process) {
+    return win::ToWide(FileNameOf(win::ToU16(win::ProgramPathOfProcess(process))));
+  };
+  if (const auto sessions = news.core_audio ? MicrophoneSessions() : std::nullopt) {
+    if (const auto process = ProcessCapturing(*sessions, GetCurrentProcessId())) return process_named(*process);
   } else {
-    const std::vector<DeviceUseEntry> microphone = StoreEntries(L"microphone");
-    entries.insert(entries.end(), microphone.begin(), microphone.end());
+    add_store(L"microphone");
+  }
+  if (const auto streams = news.camera ? news.camera->Streams() : std::nullopt) {
+    if (const auto process = ProcessCapturing(*streams, GetCurrentProcessId())) return process_named(*process);
+  } else {
+    add_store(L"webcam");
   }
   const std::uint64_t start = MachineStart();
   const std::set<std::u16string> running =
@@ -80,11 +87,9 @@ std::optional<std::wstring> ProgramUsingCameraOrMicrophone(CallSources sources) 
   return win::ToWide(*holder);
 }
 
-// The start reads the store alone; Core Audio is asked once the loop runs, after the
-// start's work is on the screen.
 CallWatch::CallWatch(std::function<void(bool)> changed)
     : changed_(std::move(changed)), look_asked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-  program_ = ProgramUsingCameraOrMicrophone(CallSources::kStoreOnly);
+  program_ = ProgramUsingCameraOrMicrophone({.core_audio = false});
   if (win::Application* application = win::Application::Current()) {
     application->WatchHandle(watch_.Event(), [this] { OnStoreChanged(); });
     if (look_asked_) {
@@ -98,6 +103,7 @@ CallWatch::~CallWatch() {
   if (win::Application* application = win::Application::Current()) {
     application->UnwatchHandle(watch_.Event());
     if (look_asked_) application->UnwatchHandle(look_asked_.Get());
+    if (camera_ && camera_->Running()) application->UnwatchHandle(camera_->ReportEvent());
   }
 }
 
@@ -111,7 +117,14 @@ void CallWatch::LookAgainIfDue() const {
   if (look_asked_ && GetTickCount64() - last_look_ >= kLookAgainAfterMs) SetEvent(look_asked_.Get());
 }
 
-void CallWatch::Look() { Take(ProgramUsingCameraOrMicrophone()); }
+void CallWatch::Look() {
+  if (!camera_) {
+    camera_ = std::make_unique<CameraActivity>();
+    win::Application* application = win::Application::Current();
+    if (camera_->Running() && application) application->WatchHandle(camera_->ReportEvent(), [this] { Look(); });
+  }
+  Take(ProgramUsingCameraOrMicrophone({.camera = camera_.get()}));
+}
 
 void CallWatch::Take(std::optional<std::wstring> program) {
   last_look_ = GetTickCount64();

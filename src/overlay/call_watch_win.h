@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "overlay/camera_activity_win.h"
 #include "win/handles.h"
 #include "win/registry_watch.h"
 
@@ -19,25 +21,28 @@ namespace luvek {
 inline constexpr wchar_t kConsentStoreKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore";
 
-// Which sources ProgramUsingCameraOrMicrophone asks.
-enum class CallSources {
-  kAll,         // Core Audio for the microphone where it has one, the store otherwise
-  kStoreOnly,   // the store alone: nothing to load, for the program's start
+// What ProgramUsingCameraOrMicrophone asks besides the store.
+struct CallNews {
+  bool core_audio = true;                  // false: nothing to load, for the program's start
+  const CameraActivity* camera = nullptr;  // the camera's streams, where its monitor runs
 };
 
 // The program that uses the camera or the microphone now, as the user reads its name
 // ("meet.exe"); none when neither is in use, empty when one is and the program is not
 // known. The microphone is Core Audio's active capture session of another program where
-// Core Audio has a capture endpoint. Otherwise, and for the camera, an entry of the store
-// counts when it began after the machine's last start and has not ended, and, for a
-// desktop program, that program runs now: Windows leaves entries with no end behind
-// when a program crashed or was removed while it used the device.
-std::optional<std::wstring> ProgramUsingCameraOrMicrophone(CallSources sources = CallSources::kAll);
+// Core Audio has a capture endpoint, the camera a stream to another program where the
+// sensor activity monitor has reported. Otherwise an entry of the store counts when it
+// began after the machine's last start and has not ended, and, for a desktop program,
+// that program runs now: Windows leaves entries with no end behind when a program
+// crashed or was removed while it used the device.
+std::optional<std::wstring> ProgramUsingCameraOrMicrophone(const CallNews& news = {});
 
-// Keeps ProgramUsingCameraOrMicrophone's answer up to date from the store's change news
-// and from looks the program asks for at its own wakes (a capture that the store does
-// not tell of, a program ended without writing its end), with no timer of its own:
-// `changed` is called with the new answer when it changes, from the message loop. The
+// Keeps ProgramUsingCameraOrMicrophone's answer up to date from the store's change news,
+// the camera monitor's reports and looks the program asks for at its own wakes (a
+// capture that the store does not tell of, a program ended without writing its end),
+// with no timer of its own: `changed` is called with the new answer when it changes,
+// from the message loop. The start reads the store alone; Core Audio and the camera
+// monitor are first asked by the loop, once the start's work is on the screen. The
 // store may not exist before a first call ever; it is noticed when it appears.
 class CallWatch {
  public:
@@ -54,7 +59,7 @@ class CallWatch {
   // Asks the loop for a new look when the last is older than kLookAgainAfterMs; cheap,
   // for every reading of the user's state.
   void LookAgainIfDue() const;
-  // Looks now, with every source.
+  // Looks now, with every source; the first look starts the camera monitor.
   void Look();
 
   // Often enough that each of the held-back looks of the presence (every 10 s) sees a
@@ -67,6 +72,7 @@ class CallWatch {
   std::function<void(bool)> changed_;
   win::RegistryWatch watch_{kConsentStoreKey};
   win::KernelHandle look_asked_;
+  std::unique_ptr<CameraActivity> camera_;
   std::optional<std::wstring> program_;
   std::uint64_t last_look_ = 0;  // GetTickCount64
 };

@@ -13,15 +13,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "overlay/call_watch_win.h"
 #include "overlay/capture_sessions_win.h"
 #include "support/fast_clock.h"
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "win/application.h"
+#include "win/com.h"
 #include "win/handles.h"
 #include "win/registry_watch.h"
+#include "win/sensor_activity.h"
+
+extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&LoadLibraryExW) __imp_LoadLibraryExW;
 
 namespace luvek {
 namespace {
@@ -134,7 +143,7 @@ TEST_F(CallWatchTest, AUseInProgressBeganSinceTheStartHasNotEndedAndItsProgramRu
     RegDeleteTreeW(HKEY_CURRENT_USER, kManager.c_str());
     for (const Entry& entry : c.entries) Store(entry);
     EXPECT_EQ(ProgramUsingCameraOrMicrophone(), c.program);
-    EXPECT_EQ(ProgramUsingCameraOrMicrophone(CallSources::kStoreOnly), c.program);
+    EXPECT_EQ(ProgramUsingCameraOrMicrophone({.core_audio = false}), c.program);
   }
 }
 
@@ -203,6 +212,197 @@ TEST_F(CallWatchTest, AProgramThatEndsWithoutWritingItsEndEndsTheCallAtTheNextLo
   watch.LookAgainIfDue();
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return !watch.InCall(); }, 3000)) << "the loop looked";
   EXPECT_EQ(heard, (std::vector<bool>{false}));
+}
+
+// Windows 10 2004 and later: Media Foundation's sensor activity monitor, which Wine
+// lacks, stands in here with the reports Windows would send, from a thread of its own.
+namespace camera {
+
+struct Stream {
+  ULONG process_id;
+  bool streaming;
+};
+
+class Process final : public win::ComObject<Process, win::IMFSensorProcessActivity> {
+ public:
+  explicit Process(Stream stream) : stream_(stream) {}
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorProcessActivity); }
+  HRESULT STDMETHODCALLTYPE GetProcessId(ULONG* id) override { return *id = stream_.process_id, S_OK; }
+  HRESULT STDMETHODCALLTYPE GetStreamingState(BOOL* streaming) override {
+    return *streaming = stream_.streaming, S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetStreamingMode(win::SensorDeviceMode* mode) override {
+    return *mode = win::SensorDeviceMode::kShared, S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetReportTime(FILETIME* time) override { return *time = {}, S_OK; }
+
+ private:
+  friend class win::ComObject<Process, win::IMFSensorProcessActivity>;
+  ~Process() = default;
+  Stream stream_;
+};
+
+class Camera final : public win::ComObject<Camera, win::IMFSensorActivityReport> {
+ public:
+  Camera(std::wstring link, std::vector<Stream> streams) : link_(std::move(link)), streams_(std::move(streams)) {}
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityReport); }
+  HRESULT STDMETHODCALLTYPE GetFriendlyName(LPWSTR, ULONG, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetSymbolicLink(LPWSTR link, ULONG capacity, ULONG* written) override {
+    if (capacity <= link_.size()) return E_NOT_SUFFICIENT_BUFFER;
+    link_.copy(link, link_.size());
+    link[link_.size()] = L'\0';
+    *written = static_cast<ULONG>(link_.size() + 1);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetProcessCount(ULONG* count) override {
+    return *count = static_cast<ULONG>(streams_.size()), S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetProcessActivity(ULONG index, win::IMFSensorProcessActivity** activity) override {
+    if (index >= streams_.size()) return E_INVALIDARG;
+    *activity = new Process(streams_[index]);
+    return S_OK;
+  }
+
+ private:
+  friend class win::ComObject<Camera, win::IMFSensorActivityReport>;
+  ~Camera() = default;
+  std::wstring link_;
+  std::vector<Stream> streams_;
+};
+
+class Report final : public win::ComObject<Report, win::IMFSensorActivitiesReport> {
+ public:
+  explicit Report(std::vector<std::pair<std::wstring, std::vector<Stream>>> cameras) : cameras_(std::move(cameras)) {}
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivitiesReport); }
+  HRESULT STDMETHODCALLTYPE GetCount(ULONG* count) override {
+    return *count = static_cast<ULONG>(cameras_.size()), S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetActivityReport(ULONG index, win::IMFSensorActivityReport** report) override {
+    if (index >= cameras_.size()) return E_INVALIDARG;
+    *report = new Camera(cameras_[index].first, cameras_[index].second);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetActivityReportByDeviceName(LPCWSTR, win::IMFSensorActivityReport**) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  friend class win::ComObject<Report, win::IMFSensorActivitiesReport>;
+  ~Report() = default;
+  std::vector<std::pair<std::wstring, std::vector<Stream>>> cameras_;
+};
+
+win::IMFSensorActivitiesReportCallback* g_callback = nullptr;  // held by the monitor
+int g_started = 0;   // MFStartup less MFShutdown
+bool g_stopped = false;
+
+// Sends a report as Windows does, from another thread.
+void Send(std::vector<std::pair<std::wstring, std::vector<Stream>>> cameras) {
+  std::thread([&] {
+    Report* report = new Report(std::move(cameras));
+    g_callback->OnActivitiesReport(report);
+    report->Release();
+  }).join();
+}
+
+class Monitor final : public win::ComObject<Monitor, win::IMFSensorActivityMonitor> {
+ public:
+  explicit Monitor(win::IMFSensorActivitiesReportCallback* callback) {
+    callback->AddRef();
+    g_callback = callback;
+  }
+  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityMonitor); }
+  // The first report comes at the start: here a camera that nobody uses.
+  HRESULT STDMETHODCALLTYPE Start() override {
+    Send({{L"\\\\?\\usb#front", {}}});
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Stop() override { return g_stopped = true, S_OK; }
+
+ private:
+  friend class win::ComObject<Monitor, win::IMFSensorActivityMonitor>;
+  ~Monitor() { std::exchange(g_callback, nullptr)->Release(); }
+};
+
+HRESULT WINAPI CreateMonitor(win::IMFSensorActivitiesReportCallback* callback, win::IMFSensorActivityMonitor** out) {
+  *out = new Monitor(callback);
+  return S_OK;
+}
+HRESULT WINAPI Startup(ULONG, DWORD) { return ++g_started, S_OK; }
+HRESULT WINAPI Shutdown() { return --g_started, S_OK; }
+
+decltype(&GetProcAddress) g_real_get_proc_address = nullptr;
+decltype(&LoadLibraryExW) g_real_load_library = nullptr;
+
+FARPROC WINAPI ProcAddress(HMODULE module, const char* name) {
+  const auto as_proc = [](auto function) { return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)); };
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF) {
+    const std::string_view wanted = name;
+    if (wanted == "MFCreateSensorActivityMonitor") return as_proc(&CreateMonitor);
+    if (wanted == "MFStartup") return as_proc(&Startup);
+    if (wanted == "MFShutdown") return as_proc(&Shutdown);
+  }
+  return g_real_get_proc_address(module, name);
+}
+
+// Media Foundation's DLLs are some other DLL, loaded and freed as they would be.
+HMODULE WINAPI MediaFoundationStandIn(LPCWSTR name, HANDLE file, DWORD flags) {
+  const std::wstring_view wanted = name;
+  if (wanted == L"mfplat.dll" || wanted == L"mfsensorgroup.dll") return g_real_load_library(L"version.dll", file, flags);
+  return g_real_load_library(name, file, flags);
+}
+
+}  // namespace camera
+
+// Where the monitor runs, its reports tell whether a camera is in use, and the store's
+// camera entries are no longer read: its answer is the one Windows documents.
+TEST_F(CallWatchTest, TheCameraMonitorsReportsTellOfTheCameraBeforeTheStore) {
+  test::ImportOverride<decltype(&GetProcAddress)> functions(__imp_GetProcAddress, &camera::ProcAddress);
+  camera::g_real_get_proc_address = functions.Real();
+  test::ImportOverride<decltype(&LoadLibraryExW)> libraries(__imp_LoadLibraryExW, &camera::MediaFoundationStandIn);
+  camera::g_real_load_library = libraries.Real();
+  camera::g_stopped = false;
+  Store({L"webcam\\NonPackaged\\" + kThisProgram, kSinceStart, 0});
+  STARTUPINFOW startup{sizeof(startup)};
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION started{};
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring notepad = std::wstring(system) + L"\\notepad.exe";
+  ASSERT_TRUE(CreateProcessW(notepad.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+  win::KernelHandle process(started.hProcess);
+  win::KernelHandle thread(started.hThread);
+  WaitForInputIdle(process.Get(), 5000);
+  {
+    std::vector<bool> heard;
+    CallWatch watch([&](bool in_call) { heard.push_back(in_call); });
+    EXPECT_EQ(watch.Program(), kThisProgramName) << "the start reads the store alone";
+    EXPECT_EQ(camera::g_callback, nullptr) << "nor starts the monitor";
+    test::PumpMessages(200);
+    ASSERT_NE(camera::g_callback, nullptr) << "the loop's first look did";
+    EXPECT_FALSE(watch.InCall()) << "the monitor saw no stream";
+
+    const std::wstring front = L"\\\\?\\usb#front";
+    const std::wstring back = L"\\\\?\\usb#back";
+    camera::Send({{front, {{GetCurrentProcessId(), true}}}});
+    test::PumpMessages(100);
+    EXPECT_FALSE(watch.InCall()) << "our own process is no call";
+    camera::Send({{back, {{started.dwProcessId, true}}}, {front, {}}});
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return watch.InCall(); }, 3000));
+    EXPECT_EQ(watch.Program(), L"notepad.exe");
+    camera::Send({{front, {{started.dwProcessId, true}}}});
+    camera::Send({{back, {{started.dwProcessId, false}}}});
+    test::PumpMessages(100);
+    EXPECT_TRUE(watch.InCall()) << "a camera not in the report keeps its last state";
+    camera::Send({{front, {}}});
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !watch.InCall(); }, 3000));
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
+  }
+  EXPECT_TRUE(camera::g_stopped);
+  EXPECT_EQ(camera::g_callback, nullptr) << "the monitor went";
+  EXPECT_EQ(camera::g_started, 0) << "Media Foundation shut down as often as started";
+  TerminateProcess(process.Get(), 1);
 }
 
 // The program's loop waits for the watched objects and for messages together: a signal
