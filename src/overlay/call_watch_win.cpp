@@ -23,7 +23,8 @@ std::uint64_t TimeValue(const win::RegistryKey& entry, const wchar_t* name) {
   return entry.ReadQword(name).value_or(0);
 }
 
-void AddEntriesBelow(const std::wstring& path, bool desktop_programs, std::vector<DeviceUseEntry>& entries) {
+void AddEntriesBelow(const std::wstring& path, bool desktop_programs,
+                     std::vector<DeviceUseEntry>& entries) {
   win::RegistryKey store(HKEY_CURRENT_USER);
   if (!store.OpenKeyToRead(path)) return;
   for (const std::wstring& name : store.SubkeyNames()) {
@@ -48,13 +49,15 @@ std::vector<DeviceUseEntry> StoreEntries(const wchar_t* device) {
 std::uint64_t MachineStart() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
   return ticks - GetTickCount64() * kFileTimeUnitsPerMs;
 }
 
 std::set<std::u16string> FoldedRunningPrograms() {
   std::set<std::u16string> programs;
-  for (const std::wstring& path : win::RunningProgramPaths()) programs.insert(FoldedPath(win::ToU16(path)));
+  for (const std::wstring& path : win::RunningProgramPaths())
+    programs.insert(FoldedPath(win::ToU16(path)));
   return programs;
 }
 
@@ -70,12 +73,14 @@ std::optional<std::wstring> ProgramUsingCameraOrMicrophone(const CallNews& news)
     return win::ToWide(FileNameOf(win::ToU16(win::ProgramPathOfProcess(process))));
   };
   if (const auto sessions = news.core_audio ? MicrophoneSessions() : std::nullopt) {
-    if (const auto process = ProcessCapturing(*sessions, GetCurrentProcessId())) return process_named(*process);
+    if (const auto process = ProcessCapturing(*sessions, GetCurrentProcessId()))
+      return process_named(*process);
   } else {
     add_store(L"microphone");
   }
   if (const auto streams = news.camera ? news.camera->Streams() : std::nullopt) {
-    if (const auto process = ProcessCapturing(*streams, GetCurrentProcessId())) return process_named(*process);
+    if (const auto process = ProcessCapturing(*streams, GetCurrentProcessId()))
+      return process_named(*process);
   } else {
     add_store(L"webcam");
   }
@@ -114,14 +119,16 @@ void CallWatch::OnStoreChanged() {
 }
 
 void CallWatch::LookAgainIfDue() const {
-  if (look_asked_ && GetTickCount64() - last_look_ >= kLookAgainAfterMs) SetEvent(look_asked_.Get());
+  if (look_asked_ && GetTickCount64() - last_look_ >= kLookAgainAfterMs)
+    SetEvent(look_asked_.Get());
 }
 
 void CallWatch::Look() {
   if (!camera_) {
     camera_ = std::make_unique<CameraActivity>();
     win::Application* application = win::Application::Current();
-    if (camera_->Running() && application) application->WatchHandle(camera_->ReportEvent(), [this] { Look(); });
+    if (camera_->Running() && application)
+      application->WatchHandle(camera_->ReportEvent(), [this] { Look(); });
   }
   Take(ProgramUsingCameraOrMicrophone({.camera = camera_.get()}));
 }

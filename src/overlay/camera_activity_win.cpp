@@ -46,7 +46,8 @@ class CameraActivity::Reports final
     const std::lock_guard<std::mutex> held(lock_);
     if (!reported_) return std::nullopt;
     std::vector<CaptureSession> all;
-    for (const auto& [link, streams] : by_camera_) all.insert(all.end(), streams.begin(), streams.end());
+    for (const auto& [link, streams] : by_camera_)
+      all.insert(all.end(), streams.begin(), streams.end());
     return all;
   }
 
@@ -70,7 +71,8 @@ class CameraActivity::Reports final
       ULONG process_id = 0;
       BOOL streaming = FALSE;
       if (FAILED(camera.GetProcessActivity(i, process.Put())) || !process ||
-          FAILED(process->GetProcessId(&process_id)) || FAILED(process->GetStreamingState(&streaming))) {
+          FAILED(process->GetProcessId(&process_id)) ||
+          FAILED(process->GetStreamingState(&streaming))) {
         continue;
       }
       streams.push_back({static_cast<std::uint32_t>(process_id), streaming != FALSE, false});
@@ -87,17 +89,21 @@ class CameraActivity::Reports final
 // Media Foundation's own DLL is loaded only where the monitor exists.
 CameraActivity::CameraActivity()
     : sensor_group_(LoadLibraryExW(L"mfsensorgroup.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-  const auto create = win::FunctionIn<win::MFCreateSensorActivityMonitorFunction>(sensor_group_.Get(),
-                                                                                 "MFCreateSensorActivityMonitor");
-  if (create) media_foundation_.Reset(LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  const auto startup = win::FunctionIn<win::MFStartupFunction>(media_foundation_.Get(), "MFStartup");
-  started_ = create && startup && SUCCEEDED(startup(win::kMediaFoundationVersion, win::kMediaFoundationLite));
+  const auto create = win::FunctionIn<win::MFCreateSensorActivityMonitorFunction>(
+      sensor_group_.Get(), "MFCreateSensorActivityMonitor");
+  if (create)
+    media_foundation_.Reset(LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  const auto startup =
+      win::FunctionIn<win::MFStartupFunction>(media_foundation_.Get(), "MFStartup");
+  started_ = create && startup &&
+             SUCCEEDED(startup(win::kMediaFoundationVersion, win::kMediaFoundationLite));
   if (!started_) {
     Close();
     return;
   }
   reports_ = new Reports();
-  if (!reports_->Event() || FAILED(create(reports_, monitor_.Put())) || !monitor_ || FAILED(monitor_->Start())) {
+  if (!reports_->Event() || FAILED(create(reports_, monitor_.Put())) || !monitor_ ||
+      FAILED(monitor_->Start())) {
     monitor_.Reset();
     Close();  // nothing of Media Foundation stays loaded for a monitor that does not run
   }
@@ -114,7 +120,8 @@ void CameraActivity::Close() {
   monitor_.Reset();
   if (reports_) std::exchange(reports_, nullptr)->Release();
   if (std::exchange(started_, false)) {
-    if (const auto shutdown = win::FunctionIn<win::MFShutdownFunction>(media_foundation_.Get(), "MFShutdown")) {
+    if (const auto shutdown =
+            win::FunctionIn<win::MFShutdownFunction>(media_foundation_.Get(), "MFShutdown")) {
       shutdown();
     }
   }

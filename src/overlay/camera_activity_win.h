@@ -36,7 +36,7 @@ class CameraActivity {
 
   win::LoadedLibrary media_foundation_;
   win::LoadedLibrary sensor_group_;
-  bool started_ = false;  // MFStartup succeeded
+  bool started_ = false;        // MFStartup succeeded
   Reports* reports_ = nullptr;  // one reference, released last
   win::ComPtr<win::IMFSensorActivityMonitor> monitor_;
 };

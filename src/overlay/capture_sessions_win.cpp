@@ -1,8 +1,8 @@
 #include "overlay/capture_sessions_win.h"
 
-#include <windows.h>
 #include <audiopolicy.h>
 #include <mmdeviceapi.h>
+#include <windows.h>
 
 #include "win/com.h"
 
@@ -14,7 +14,8 @@ CaptureSession SessionOf(IAudioSessionControl& control) {
   AudioSessionState state = AudioSessionStateInactive;
   session.active = SUCCEEDED(control.GetState(&state)) && state == AudioSessionStateActive;
   win::ComPtr<IAudioSessionControl2> detailed;
-  if (FAILED(control.QueryInterface(__uuidof(IAudioSessionControl2), reinterpret_cast<void**>(detailed.Put())))) {
+  if (FAILED(control.QueryInterface(__uuidof(IAudioSessionControl2),
+                                    reinterpret_cast<void**>(detailed.Put())))) {
     return session;  // with no process to name it is the system's, as far as we can tell
   }
   session.system_sounds = detailed->IsSystemSoundsSession() == S_OK;
@@ -34,10 +35,12 @@ bool AddSessionsOf(IMMDevice& endpoint, std::vector<CaptureSession>& sessions) {
   }
   win::ComPtr<IAudioSessionEnumerator> listed;
   int count = 0;
-  if (FAILED(manager->GetSessionEnumerator(listed.Put())) || FAILED(listed->GetCount(&count))) return false;
+  if (FAILED(manager->GetSessionEnumerator(listed.Put())) || FAILED(listed->GetCount(&count)))
+    return false;
   for (int i = 0; i < count; ++i) {
     win::ComPtr<IAudioSessionControl> control;
-    if (SUCCEEDED(listed->GetSession(i, control.Put())) && control) sessions.push_back(SessionOf(*control.Get()));
+    if (SUCCEEDED(listed->GetSession(i, control.Put())) && control)
+      sessions.push_back(SessionOf(*control.Get()));
   }
   return true;
 }
@@ -47,7 +50,8 @@ bool AddSessionsOf(IMMDevice& endpoint, std::vector<CaptureSession>& sessions) {
 std::optional<std::vector<CaptureSession>> MicrophoneSessions() {
   win::ComPtr<IMMDeviceEnumerator> devices;
   if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                              __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(devices.Put())))) {
+                              __uuidof(IMMDeviceEnumerator),
+                              reinterpret_cast<void**>(devices.Put())))) {
     return std::nullopt;
   }
   win::ComPtr<IMMDeviceCollection> endpoints;
@@ -60,7 +64,8 @@ std::optional<std::vector<CaptureSession>> MicrophoneSessions() {
   bool listed = false;
   for (UINT i = 0; i < count; ++i) {
     win::ComPtr<IMMDevice> endpoint;
-    if (SUCCEEDED(endpoints->Item(i, endpoint.Put())) && endpoint) listed |= AddSessionsOf(*endpoint.Get(), sessions);
+    if (SUCCEEDED(endpoints->Item(i, endpoint.Put())) && endpoint)
+      listed |= AddSessionsOf(*endpoint.Get(), sessions);
   }
   if (!listed) return std::nullopt;
   return sessions;

@@ -16,8 +16,8 @@ char16_t LowerCase(char16_t unit) {
   if (unit >= 0x014A && unit <= 0x0177 && unit % 2 == 0) return unit + 1;
   if (unit >= 0x0179 && unit <= 0x017E && unit % 2 == 1) return unit + 1;
   if (unit == 0x0178) return 0x00FF;
-  if (unit >= 0x0391 && unit <= 0x03AB && unit != 0x03A2) return unit + 0x20;   // Greek
-  if (unit >= 0x0410 && unit <= 0x042F) return unit + 0x20;                       // Cyrillic
+  if (unit >= 0x0391 && unit <= 0x03AB && unit != 0x03A2) return unit + 0x20;  // Greek
+  if (unit >= 0x0410 && unit <= 0x042F) return unit + 0x20;                    // Cyrillic
   if (unit >= 0x0400 && unit <= 0x040F) return unit + 0x50;
   return unit;
 }
@@ -56,9 +56,9 @@ bool NeedsRunningPrograms(const std::vector<DeviceUseEntry>& entries, std::uint6
   });
 }
 
-std::optional<std::u16string> ProgramHoldingDevice(const std::vector<DeviceUseEntry>& entries,
-                                                   std::uint64_t machine_start,
-                                                   const std::set<std::u16string>& running_programs) {
+std::optional<std::u16string> ProgramHoldingDevice(
+    const std::vector<DeviceUseEntry>& entries, std::uint64_t machine_start,
+    const std::set<std::u16string>& running_programs) {
   for (const DeviceUseEntry& entry : entries) {
     if (!BegunSinceStartAndNotEnded(entry, machine_start)) continue;
     if (!entry.desktop_program) return PackageName(entry.name);

@@ -44,9 +44,9 @@ bool NeedsRunningPrograms(const std::vector<DeviceUseEntry>& entries, std::uint6
 // `running_programs`, each folded as FoldedPath does). A desktop program is named by
 // its file name ("meet.exe"), a packaged app by its package's name without the
 // publisher's id ("Contoso.Meet"); a packaged app's use is taken as the entry tells it.
-std::optional<std::u16string> ProgramHoldingDevice(const std::vector<DeviceUseEntry>& entries,
-                                                   std::uint64_t machine_start,
-                                                   const std::set<std::u16string>& running_programs);
+std::optional<std::u16string> ProgramHoldingDevice(
+    const std::vector<DeviceUseEntry>& entries, std::uint64_t machine_start,
+    const std::set<std::u16string>& running_programs);
 
 // One audio session on a capture endpoint, as Core Audio tells it.
 struct CaptureSession {

@@ -13,7 +13,8 @@ std::vector<std::wstring> RunningProgramPaths() {
   if (!snapshot) return paths;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
-  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
     std::wstring path = ProgramPathOfProcess(entry.th32ProcessID);
     if (!path.empty()) paths.push_back(std::move(path));
   }

@@ -6,8 +6,8 @@
 // that waits for such news alongside messages. Wine has no capture endpoint here, so the
 // store answers for the microphone too; Core Audio's sessions are a table of their own
 // (tests/native/device_use_test.cpp).
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +37,8 @@ namespace {
 
 const std::wstring kStore = kConsentStoreKey;
 // The parent of the store: a fresh Wine prefix has none of it, so the tests own it.
-const std::wstring kManager = L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
+const std::wstring kManager =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
 
 constexpr std::uint64_t kFileTimeUnitsPerMs = 10000;
 
@@ -49,7 +50,8 @@ std::uint64_t FileTimeNow() {
 
 // A moment of this machine's run, and one of the day before its start.
 const std::uint64_t kSinceStart = FileTimeNow() - 1000 * kFileTimeUnitsPerMs;
-const std::uint64_t kBeforeStart = FileTimeNow() - (GetTickCount64() + 24 * 3600 * 1000) * kFileTimeUnitsPerMs;
+const std::uint64_t kBeforeStart =
+    FileTimeNow() - (GetTickCount64() + 24 * 3600 * 1000) * kFileTimeUnitsPerMs;
 
 // A desktop program's entry is named after its path, with '#' for each '\'.
 std::wstring EntryName(std::wstring path) {
@@ -69,7 +71,8 @@ std::wstring ThisProgramPath() {
 }
 
 const std::wstring kThisProgram = EntryName(ThisProgramPath());
-const std::wstring kThisProgramName = ThisProgramPath().substr(ThisProgramPath().find_last_of(L'\\') + 1);
+const std::wstring kThisProgramName =
+    ThisProgramPath().substr(ThisProgramPath().find_last_of(L'\\') + 1);
 
 struct Entry {
   std::wstring path;  // below the store
@@ -85,11 +88,13 @@ void Store(const Entry& entry) {
             ERROR_SUCCESS);
   win::RegKey owned(key);
   if (entry.start) {
-    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&*entry.start), 8);
+    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD,
+                   reinterpret_cast<const BYTE*>(&*entry.start), 8);
   }
   if (entry.stop) {
     const auto size = static_cast<DWORD>(entry.stop_type == REG_QWORD ? 8 : 4);
-    RegSetValueExW(key, L"LastUsedTimeStop", 0, entry.stop_type, reinterpret_cast<const BYTE*>(&*entry.stop), size);
+    RegSetValueExW(key, L"LastUsedTimeStop", 0, entry.stop_type,
+                   reinterpret_cast<const BYTE*>(&*entry.stop), size);
   }
 }
 
@@ -97,9 +102,11 @@ class CallWatchTest : public testing::Test {
  protected:
   void SetUp() override {
     HKEY existing = nullptr;
-    ASSERT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kManager.c_str(), 0, KEY_READ, &existing), ERROR_SUCCESS)
+    ASSERT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kManager.c_str(), 0, KEY_READ, &existing),
+              ERROR_SUCCESS)
         << "the store is the test's own only where no Windows made it";
-    ASSERT_FALSE(MicrophoneSessions()) << "with a capture endpoint, the store would not answer for the microphone";
+    ASSERT_FALSE(MicrophoneSessions())
+        << "with a capture endpoint, the store would not answer for the microphone";
   }
   void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kManager.c_str()); }
 };
@@ -113,29 +120,47 @@ TEST_F(CallWatchTest, AUseInProgressBeganSinceTheStartHasNotEndedAndItsProgramRu
   };
   const Case cases[] = {
       {"no store", {}, std::nullopt},
-      {"a packaged app on the camera", {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, 0}}, L"Contoso.Meet"},
-      {"its use ended", {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, kSinceStart + 10}}, std::nullopt},
-      {"no end written yet", {{L"microphone\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, std::nullopt}},
+      {"a packaged app on the camera",
+       {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, 0}},
        L"Contoso.Meet"},
-      {"never used", {{L"microphone\\Contoso.Meet_8wekyb3d8bbwe", std::nullopt, std::nullopt}}, std::nullopt},
-      {"this program on the microphone", {{desktop + kThisProgram, kSinceStart, 0}}, kThisProgramName},
-      {"in other letter case", {{L"webcam\\NonPackaged\\" + Shouted(kThisProgram), kSinceStart, 0}},
+      {"its use ended",
+       {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, kSinceStart + 10}},
+       std::nullopt},
+      {"no end written yet",
+       {{L"microphone\\Contoso.Meet_8wekyb3d8bbwe", kSinceStart, std::nullopt}},
+       L"Contoso.Meet"},
+      {"never used",
+       {{L"microphone\\Contoso.Meet_8wekyb3d8bbwe", std::nullopt, std::nullopt}},
+       std::nullopt},
+      {"this program on the microphone",
+       {{desktop + kThisProgram, kSinceStart, 0}},
+       kThisProgramName},
+      {"in other letter case",
+       {{L"webcam\\NonPackaged\\" + Shouted(kThisProgram), kSinceStart, 0}},
        Shouted(kThisProgramName)},
       {"a desktop program done, another app never used",
-       {{desktop + kThisProgram, kSinceStart, kSinceStart + 5}, {L"webcam\\Other", std::nullopt, std::nullopt}},
+       {{desktop + kThisProgram, kSinceStart, kSinceStart + 5},
+        {L"webcam\\Other", std::nullopt, std::nullopt}},
        std::nullopt},
-      {"an end of another type reads as no end", {{L"webcam\\Odd", kSinceStart, 5, REG_DWORD}}, L"Odd"},
+      {"an end of another type reads as no end",
+       {{L"webcam\\Odd", kSinceStart, 5, REG_DWORD}},
+       L"Odd"},
       {"a start of 0", {{L"webcam\\Zero", 0, 0}}, std::nullopt},
       {"another capability is no call", {{L"location\\Maps", kSinceStart, 0}}, std::nullopt},
       // What a crash or an uninstall leaves behind, across restarts.
-      {"a removed program's leftover", {{desktop + L"C:#Program Files#Gone#meet.exe", kBeforeStart, 0}},
+      {"a removed program's leftover",
+       {{desktop + L"C:#Program Files#Gone#meet.exe", kBeforeStart, 0}},
        std::nullopt},
-      {"a removed program since the start", {{desktop + L"C:#Program Files#Gone#meet.exe", kSinceStart, 0}},
+      {"a removed program since the start",
+       {{desktop + L"C:#Program Files#Gone#meet.exe", kSinceStart, 0}},
        std::nullopt},
       {"this program's leftover", {{desktop + kThisProgram, kBeforeStart, 0}}, std::nullopt},
-      {"a packaged app's leftover", {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kBeforeStart, 0}}, std::nullopt},
+      {"a packaged app's leftover",
+       {{L"webcam\\Contoso.Meet_8wekyb3d8bbwe", kBeforeStart, 0}},
+       std::nullopt},
       {"a leftover beside a use",
-       {{desktop + L"C:#Program Files#Gone#meet.exe", kBeforeStart, 0}, {desktop + kThisProgram, kSinceStart, 0}},
+       {{desktop + L"C:#Program Files#Gone#meet.exe", kBeforeStart, 0},
+        {desktop + kThisProgram, kSinceStart, 0}},
        kThisProgramName},
   };
   for (const Case& c : cases) {
@@ -191,7 +216,8 @@ TEST_F(CallWatchTest, AProgramThatEndsWithoutWritingItsEndEndsTheCallAtTheNextLo
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION started{};
-  ASSERT_TRUE(CreateProcessW(notepad.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+  ASSERT_TRUE(CreateProcessW(notepad.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &started));
   win::KernelHandle process(started.hProcess);
   win::KernelHandle thread(started.hThread);
   WaitForInputIdle(process.Get(), 5000);
@@ -226,8 +252,12 @@ struct Stream {
 class Process final : public win::ComObject<Process, win::IMFSensorProcessActivity> {
  public:
   explicit Process(Stream stream) : stream_(stream) {}
-  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorProcessActivity); }
-  HRESULT STDMETHODCALLTYPE GetProcessId(ULONG* id) override { return *id = stream_.process_id, S_OK; }
+  static bool Answers(REFIID iid) {
+    return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorProcessActivity);
+  }
+  HRESULT STDMETHODCALLTYPE GetProcessId(ULONG* id) override {
+    return *id = stream_.process_id, S_OK;
+  }
   HRESULT STDMETHODCALLTYPE GetStreamingState(BOOL* streaming) override {
     return *streaming = stream_.streaming, S_OK;
   }
@@ -244,8 +274,11 @@ class Process final : public win::ComObject<Process, win::IMFSensorProcessActivi
 
 class Camera final : public win::ComObject<Camera, win::IMFSensorActivityReport> {
  public:
-  Camera(std::wstring link, std::vector<Stream> streams) : link_(std::move(link)), streams_(std::move(streams)) {}
-  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityReport); }
+  Camera(std::wstring link, std::vector<Stream> streams)
+      : link_(std::move(link)), streams_(std::move(streams)) {}
+  static bool Answers(REFIID iid) {
+    return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityReport);
+  }
   HRESULT STDMETHODCALLTYPE GetFriendlyName(LPWSTR, ULONG, ULONG*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetSymbolicLink(LPWSTR link, ULONG capacity, ULONG* written) override {
     if (capacity <= link_.size()) return E_NOT_SUFFICIENT_BUFFER;
@@ -257,7 +290,8 @@ class Camera final : public win::ComObject<Camera, win::IMFSensorActivityReport>
   HRESULT STDMETHODCALLTYPE GetProcessCount(ULONG* count) override {
     return *count = static_cast<ULONG>(streams_.size()), S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetProcessActivity(ULONG index, win::IMFSensorProcessActivity** activity) override {
+  HRESULT STDMETHODCALLTYPE GetProcessActivity(ULONG index,
+                                               win::IMFSensorProcessActivity** activity) override {
     if (index >= streams_.size()) return E_INVALIDARG;
     *activity = new Process(streams_[index]);
     return S_OK;
@@ -272,17 +306,22 @@ class Camera final : public win::ComObject<Camera, win::IMFSensorActivityReport>
 
 class Report final : public win::ComObject<Report, win::IMFSensorActivitiesReport> {
  public:
-  explicit Report(std::vector<std::pair<std::wstring, std::vector<Stream>>> cameras) : cameras_(std::move(cameras)) {}
-  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivitiesReport); }
+  explicit Report(std::vector<std::pair<std::wstring, std::vector<Stream>>> cameras)
+      : cameras_(std::move(cameras)) {}
+  static bool Answers(REFIID iid) {
+    return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivitiesReport);
+  }
   HRESULT STDMETHODCALLTYPE GetCount(ULONG* count) override {
     return *count = static_cast<ULONG>(cameras_.size()), S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetActivityReport(ULONG index, win::IMFSensorActivityReport** report) override {
+  HRESULT STDMETHODCALLTYPE GetActivityReport(ULONG index,
+                                              win::IMFSensorActivityReport** report) override {
     if (index >= cameras_.size()) return E_INVALIDARG;
     *report = new Camera(cameras_[index].first, cameras_[index].second);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetActivityReportByDeviceName(LPCWSTR, win::IMFSensorActivityReport**) override {
+  HRESULT STDMETHODCALLTYPE GetActivityReportByDeviceName(LPCWSTR,
+                                                          win::IMFSensorActivityReport**) override {
     return E_NOTIMPL;
   }
 
@@ -293,7 +332,7 @@ class Report final : public win::ComObject<Report, win::IMFSensorActivitiesRepor
 };
 
 win::IMFSensorActivitiesReportCallback* g_callback = nullptr;  // held by the monitor
-int g_started = 0;   // MFStartup less MFShutdown
+int g_started = 0;                                             // MFStartup less MFShutdown
 bool g_stopped = false;
 
 // Sends a report as Windows does, from another thread.
@@ -311,7 +350,9 @@ class Monitor final : public win::ComObject<Monitor, win::IMFSensorActivityMonit
     callback->AddRef();
     g_callback = callback;
   }
-  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityMonitor); }
+  static bool Answers(REFIID iid) {
+    return iid == IID_IUnknown || iid == __uuidof(win::IMFSensorActivityMonitor);
+  }
   // The first report comes at the start: here a camera that nobody uses.
   HRESULT STDMETHODCALLTYPE Start() override {
     Send({{L"\\\\?\\usb#front", {}}});
@@ -324,7 +365,8 @@ class Monitor final : public win::ComObject<Monitor, win::IMFSensorActivityMonit
   ~Monitor() { std::exchange(g_callback, nullptr)->Release(); }
 };
 
-HRESULT WINAPI CreateMonitor(win::IMFSensorActivitiesReportCallback* callback, win::IMFSensorActivityMonitor** out) {
+HRESULT WINAPI CreateMonitor(win::IMFSensorActivitiesReportCallback* callback,
+                             win::IMFSensorActivityMonitor** out) {
   *out = new Monitor(callback);
   return S_OK;
 }
@@ -335,7 +377,9 @@ decltype(&GetProcAddress) g_real_get_proc_address = nullptr;
 decltype(&LoadLibraryExW) g_real_load_library = nullptr;
 
 FARPROC WINAPI ProcAddress(HMODULE module, const char* name) {
-  const auto as_proc = [](auto function) { return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)); };
+  const auto as_proc = [](auto function) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function));
+  };
   if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF) {
     const std::string_view wanted = name;
     if (wanted == "MFCreateSensorActivityMonitor") return as_proc(&CreateMonitor);
@@ -348,7 +392,8 @@ FARPROC WINAPI ProcAddress(HMODULE module, const char* name) {
 // Media Foundation's DLLs are some other DLL, loaded and freed as they would be.
 HMODULE WINAPI MediaFoundationStandIn(LPCWSTR name, HANDLE file, DWORD flags) {
   const std::wstring_view wanted = name;
-  if (wanted == L"mfplat.dll" || wanted == L"mfsensorgroup.dll") return g_real_load_library(L"version.dll", file, flags);
+  if (wanted == L"mfplat.dll" || wanted == L"mfsensorgroup.dll")
+    return g_real_load_library(L"version.dll", file, flags);
   return g_real_load_library(name, file, flags);
 }
 
@@ -357,9 +402,11 @@ HMODULE WINAPI MediaFoundationStandIn(LPCWSTR name, HANDLE file, DWORD flags) {
 // Where the monitor runs, its reports tell whether a camera is in use, and the store's
 // camera entries are no longer read: its answer is the one Windows documents.
 TEST_F(CallWatchTest, TheCameraMonitorsReportsTellOfTheCameraBeforeTheStore) {
-  test::ImportOverride<decltype(&GetProcAddress)> functions(__imp_GetProcAddress, &camera::ProcAddress);
+  test::ImportOverride<decltype(&GetProcAddress)> functions(__imp_GetProcAddress,
+                                                            &camera::ProcAddress);
   camera::g_real_get_proc_address = functions.Real();
-  test::ImportOverride<decltype(&LoadLibraryExW)> libraries(__imp_LoadLibraryExW, &camera::MediaFoundationStandIn);
+  test::ImportOverride<decltype(&LoadLibraryExW)> libraries(__imp_LoadLibraryExW,
+                                                            &camera::MediaFoundationStandIn);
   camera::g_real_load_library = libraries.Real();
   camera::g_stopped = false;
   Store({L"webcam\\NonPackaged\\" + kThisProgram, kSinceStart, 0});
@@ -370,7 +417,8 @@ TEST_F(CallWatchTest, TheCameraMonitorsReportsTellOfTheCameraBeforeTheStore) {
   wchar_t system[MAX_PATH] = {};
   GetSystemDirectoryW(system, MAX_PATH);
   const std::wstring notepad = std::wstring(system) + L"\\notepad.exe";
-  ASSERT_TRUE(CreateProcessW(notepad.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+  ASSERT_TRUE(CreateProcessW(notepad.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &started));
   win::KernelHandle process(started.hProcess);
   win::KernelHandle thread(started.hThread);
   WaitForInputIdle(process.Get(), 5000);
