@@ -240,6 +240,32 @@ TEST_F(CallWatchTest, AProgramThatEndsWithoutWritingItsEndEndsTheCallAtTheNextLo
   EXPECT_EQ(heard, (std::vector<bool>{false}));
 }
 
+// Wine's GetProcessHandleCount answers 0. A new handle takes the lowest free slot, so
+// among more new events than there are free slots the highest tells how many are in use.
+std::uintptr_t KernelHandlesInUse() {
+  constexpr int kProbes = 1024;
+  std::vector<win::KernelHandle> probes;
+  std::uintptr_t highest = 0;
+  for (int i = 0; i < kProbes; ++i) {
+    probes.emplace_back(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    highest = std::max(highest, reinterpret_cast<std::uintptr_t>(probes.back().Get()));
+  }
+  return highest / 4 - kProbes;
+}
+
+// Each look asks Core Audio, the registry and, for a desktop program's entry, every
+// process: hundreds of looks leave the process's handles where they were.
+TEST_F(CallWatchTest, RepeatedLooksLeaveHandlesFlat) {
+  Store({L"microphone\\NonPackaged\\" + kThisProgram, kSinceStart, 0});
+  Store({L"webcam\\NonPackaged\\C:#Program Files#Gone#meet.exe", kSinceStart, 0});
+  CallWatch watch(nullptr);
+  for (int i = 0; i < 20; ++i) watch.Look();
+  const std::uintptr_t before = KernelHandlesInUse();
+  for (int i = 0; i < 300; ++i) watch.Look();
+  EXPECT_LE(KernelHandlesInUse(), before + 4);
+  EXPECT_EQ(watch.Program(), kThisProgramName);
+}
+
 // Windows 10 2004 and later: Media Foundation's sensor activity monitor, which Wine
 // lacks, stands in here with the reports Windows would send, from a thread of its own.
 namespace camera {
