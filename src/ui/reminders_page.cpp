@@ -53,9 +53,8 @@ std::wstring MonitorEntry(const MonitorIdentity& monitor) {
 // Two monitors of one model share a friendly name: each is told by its device name too.
 std::wstring ListedEntry(const std::vector<MonitorIdentity>& listed, std::size_t index) {
   const MonitorIdentity& monitor = listed[index];
-  const bool shared = !monitor.name.empty() && std::count_if(listed.begin(), listed.end(), [&](const MonitorIdentity& m) {
-                                                 return m.name == monitor.name;
-                                               }) > 1;
+  const auto same_name = [&](const MonitorIdentity& other) { return other.name == monitor.name; };
+  const bool shared = !monitor.name.empty() && std::count_if(listed.begin(), listed.end(), same_name) > 1;
   return shared ? MonitorEntry(monitor) + L", " + DeviceEntry(monitor.device) : MonitorEntry(monitor);
 }
 
@@ -156,7 +155,7 @@ void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
                                                         std::to_wstring(work.right - work.left),
                                                         std::to_wstring(work.bottom - work.top)}));
   }
-  std::size_t selected = static_cast<std::size_t>(chosen.kind == MonitorKind::kUnderCursor);
+  std::size_t selected = chosen.kind == MonitorKind::kUnderCursor ? 1 : 0;
   if (chosen.kind == MonitorKind::kNamed) {
     if (const std::optional<std::size_t> at = FindMonitor(chosen.monitor, MonitorInfosOf(listed))) {
       selected = 2 + *at;

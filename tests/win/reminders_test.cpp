@@ -373,7 +373,9 @@ TEST_F(RemindersTest, ADraggedReminderKeepsItsMonitorsPath) {
     drag_to(kFarWork.left + 30, kFarWork.top + 40);
     const std::optional<RememberedPlace> place = app.CurrentSettings().reminders[0].place;
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->monitor, (MonitorIdentity{u"\\\\.\\DISPLAY3", win::ToU16(kDellPath), u"DELL U2720Q"}));
+    EXPECT_EQ(win::ToWide(place->monitor.device), L"\\\\.\\DISPLAY3");
+    EXPECT_EQ(win::ToWide(place->monitor.path), kDellPath);
+    EXPECT_EQ(win::ToWide(place->monitor.name), L"DELL U2720Q");
   }
   {
     test::FakeMonitors renumbered(TwoDells(kDellPath, kOtherDellPath));
