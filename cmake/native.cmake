@@ -82,7 +82,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp
     src/overlay/remembered_place.cpp src/overlay/reminder_schedule.cpp
     src/overlay/placement.cpp src/settings/settings_rules.cpp
-    src/overlay/monitor_choice.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
+    src/overlay/monitor_choice.cpp src/overlay/monitor_identity.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
     src/overlay/plain_decimal.cpp src/overlay/working_hours.cpp src/overlay/pause.cpp
     src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)

@@ -45,6 +45,7 @@ add_library(luvek_win STATIC
   src/overlay/camera_activity_win.cpp
   src/win/running_programs.cpp
   src/overlay/step_aside_win.cpp
+  src/overlay/monitors_win.cpp
   src/win/window_event_watch.cpp
   src/win/power.cpp
   src/win/mouse_input_watch.cpp
@@ -147,6 +148,7 @@ add_executable(luvek_win_tests
   tests/win/overlay_behaviour_test.cpp
   tests/win/reminders_test.cpp
   tests/win/support/fast_clock.cpp
+  tests/win/support/fake_monitors.cpp
   tests/win/overlay_placement_test.cpp
   tests/win/tray_test.cpp
   tests/win/keyboard_test.cpp

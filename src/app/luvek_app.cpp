@@ -8,6 +8,7 @@
 
 #include "base/path_names.h"
 #include "overlay/monitor_choice.h"
+#include "overlay/monitors_win.h"
 #include "overlay/stacking.h"
 #include "overlay/step_aside_win.h"
 #include "settings/language_win.h"
@@ -159,11 +160,8 @@ void LuvekApp::SaveReportingErrors() {
 // The corner of an overlay at its alignment on its monitor: the primary one as it has
 // always been placed, another one within its own work area.
 Point LuvekApp::AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const {
-  std::vector<MonitorInfo> monitors;
   const std::vector<win::MonitorSummary> listed = win::Monitors();
-  for (const win::MonitorSummary& m : listed) {
-    monitors.push_back({win::ToU16(m.area.device), win::RectOf(m.area.work), m.primary});
-  }
+  const std::vector<MonitorInfo> monitors = MonitorInfosOf(listed);
   POINT cursor{};
   GetCursorPos(&cursor);
   const std::optional<std::size_t> chosen = ChooseMonitor(reminder.monitor, monitors, {cursor.x, cursor.y});
@@ -194,9 +192,9 @@ void LuvekApp::PlaceOverlays() {
     Overlay& overlay = overlays_[i]->GetOverlay();
     const Reminder& reminder = settings_.reminders[i];
     if (reminder.alignment == Alignment::kWhereIPutIt && reminder.place) {
-      const win::MonitorWorkArea area = win::WorkAreaOfMonitor(win::ToWide(reminder.place->monitor));
+      const RECT work = WorkAreaOfRememberedMonitor(reminder.place->monitor);
       const Point corner =
-          PointForPlace(win::RectOf(area.work), *reminder.place, overlay.ShownWidth(), overlay.ShownHeight());
+          PointForPlace(win::RectOf(work), *reminder.place, overlay.ShownWidth(), overlay.ShownHeight());
       overlay.Place(corner.x, corner.y);
       continue;
     }
@@ -223,9 +221,10 @@ void LuvekApp::OnOverlayMoved(ReminderOverlay* moved) {
   HWND window = moved->Window().Handle();
   RECT bounds{};
   GetWindowRect(window, &bounds);
-  const win::MonitorWorkArea area = win::WorkAreaOfWindow(window);
+  const MonitorOfWindow monitor = MonitorOfWindowWithIdentity(window);
+  const win::MonitorWorkArea& area = monitor.area;
   Reminder& reminder = settings_.reminders[*index];
-  reminder.place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), win::ToU16(area.device));
+  reminder.place = PlaceInWorkArea(win::RectOf(area.work), win::RectOf(bounds), monitor.identity);
   reminder.alignment = Alignment::kWhereIPutIt;
   if (*index == selected_) ShowSettings();
   // A drag that left part of it off the work area brings it back in; the others stay

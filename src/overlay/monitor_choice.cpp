@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
-
-#include "base/path_names.h"
+#include <utility>
 
 namespace luvek {
 namespace {
@@ -15,6 +14,7 @@ constexpr std::u16string_view kDevicePrefix = u"device;";
 
 bool IsControlCharacter(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// The limits of a device name stored alone, which earlier versions wrote and read.
 bool IsStorableDevice(std::u16string_view device) {
   return !device.empty() && device.size() <= kMaxMonitorDeviceLength &&
          std::none_of(device.begin(), device.end(), IsControlCharacter);
@@ -60,9 +60,7 @@ std::optional<std::size_t> ChooseMonitor(const MonitorChoice& choice,
     case MonitorKind::kUnderCursor:
       return IndexUnderCursor(monitors, cursor);
     case MonitorKind::kNamed:
-      for (std::size_t index = 0; index < monitors.size() && !choice.device.empty(); ++index) {
-        if (SameFolderIgnoringAsciiCase(monitors[index].device, choice.device)) return index;
-      }
+      if (const std::optional<std::size_t> index = FindMonitor(choice.monitor, monitors)) return index;
       break;
     case MonitorKind::kPrimary:
       break;
@@ -74,9 +72,11 @@ std::u16string MonitorChoiceToText(const MonitorChoice& choice) {
   switch (choice.kind) {
     case MonitorKind::kUnderCursor:
       return std::u16string(kCursorText);
-    case MonitorKind::kNamed:
-      if (IsStorableDevice(choice.device)) return std::u16string(kDevicePrefix) + choice.device;
+    case MonitorKind::kNamed: {
+      std::u16string text = std::u16string(kDevicePrefix) + MonitorIdentityToText(choice.monitor);
+      if (MonitorChoiceFromText(text)) return text;
       break;
+    }
     case MonitorKind::kPrimary:
       break;
   }
@@ -85,12 +85,12 @@ std::u16string MonitorChoiceToText(const MonitorChoice& choice) {
 
 std::optional<MonitorChoice> MonitorChoiceFromText(const std::u16string& text) {
   const std::u16string_view view(text);
-  if (view == kPrimaryText) return MonitorChoice{MonitorKind::kPrimary, u""};
-  if (view == kCursorText) return MonitorChoice{MonitorKind::kUnderCursor, u""};
+  if (view == kPrimaryText) return MonitorChoice{MonitorKind::kPrimary, {}};
+  if (view == kCursorText) return MonitorChoice{MonitorKind::kUnderCursor, {}};
   if (!view.starts_with(kDevicePrefix)) return std::nullopt;
-  const std::u16string_view device = view.substr(kDevicePrefix.size());
-  if (!IsStorableDevice(device)) return std::nullopt;
-  return MonitorChoice{MonitorKind::kNamed, std::u16string(device)};
+  MonitorIdentity monitor = MonitorIdentityFromText(view.substr(kDevicePrefix.size()));
+  if (monitor.path.empty() && !IsStorableDevice(monitor.device)) return std::nullopt;
+  return MonitorChoice{MonitorKind::kNamed, std::move(monitor)};
 }
 
 }  // namespace luvek

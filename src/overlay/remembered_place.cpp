@@ -27,7 +27,7 @@ std::optional<int> Distance(std::u16string_view text) {
 
 }  // namespace
 
-RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const std::u16string& monitor) {
+RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const MonitorIdentity& monitor) {
   // Twice the centres, so that halves compare exactly.
   const bool right = 2 * window.x + window.width >= 2 * work.x + work.width;
   const bool bottom = 2 * window.y + window.height >= 2 * work.y + work.height;
@@ -63,7 +63,7 @@ std::u16string PlaceToText(const RememberedPlace& place) {
     return digits;
   };
   return std::u16string(kCornerNames[static_cast<std::size_t>(place.corner)]) + u";" +
-         number(place.dx) + u";" + number(place.dy) + u";" + place.monitor;
+         number(place.dx) + u";" + number(place.dy) + u";" + MonitorIdentityToText(place.monitor);
 }
 
 std::optional<RememberedPlace> PlaceFromText(const std::u16string& text) {
@@ -83,7 +83,7 @@ std::optional<RememberedPlace> PlaceFromText(const std::u16string& text) {
   place.corner = static_cast<Corner>(corner - kCornerNames.begin());
   place.dx = *dx;
   place.dy = *dy;
-  place.monitor = std::u16string(rest);
+  place.monitor = MonitorIdentityFromText(rest);
   return place;
 }
 

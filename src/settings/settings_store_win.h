@@ -51,7 +51,8 @@ inline constexpr wchar_t kHotkeyPauseValue[] = L"hotkeypause";
 inline constexpr wchar_t kHotkeyClickThroughValue[] = L"hotkeyclickthrough";
 // A reminder's own values beyond those the first reminder always had: its name, whether
 // it is enabled, the texts it rotates through (REG_MULTI_SZ), their order ("inorder",
-// "shuffled") and its monitor ("primary", "cursor", "device;<name>").
+// "shuffled") and its monitor ("primary", "cursor", "device;<device>;<path>;<name>" or
+// an earlier version's "device;<device>", see MonitorChoiceToText).
 inline constexpr wchar_t kNameValue[] = L"name";
 inline constexpr wchar_t kEnabledValue[] = L"enabled";
 inline constexpr wchar_t kTextsValue[] = L"texts";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "overlay/monitors_win.h"
 #include "settings/reminder_rules.h"
 #include "win/application.h"
 #include "win/controls.h"
@@ -38,14 +39,23 @@ std::wstring EntryFor(const std::wstring& name, bool enabled) {
 std::wstring NameRule() { return win::Text(IDS_REMINDER_NAME_RULE, {std::to_wstring(kMaxReminderNameLength)}); }
 
 // A device name as the user knows it: "\\.\DISPLAY2" is shown as "DISPLAY2".
-std::wstring MonitorEntry(const std::u16string& device) {
+std::wstring DeviceEntry(const std::u16string& device) {
   std::wstring name = win::ToWide(device);
   if (name.starts_with(L"\\\\.\\")) name.erase(0, 4);
   return name;
 }
 
-bool SameDevice(const std::u16string& a, const std::wstring& b) {
-  return CompareStringOrdinal(win::ToWide(a).c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+// A monitor by its friendly name ("DELL U2720Q"), by its device name where it has none.
+std::wstring MonitorEntry(const MonitorIdentity& monitor) {
+  return monitor.name.empty() ? DeviceEntry(monitor.device) : win::ToWide(monitor.name);
+}
+
+// Two monitors of one model share a friendly name: each is told by its device name too.
+std::wstring ListedEntry(const std::vector<MonitorIdentity>& listed, std::size_t index) {
+  const MonitorIdentity& monitor = listed[index];
+  const auto same_name = [&](const MonitorIdentity& other) { return other.name == monitor.name; };
+  const bool shared = !monitor.name.empty() && std::count_if(listed.begin(), listed.end(), same_name) > 1;
+  return shared ? MonitorEntry(monitor) + L", " + DeviceEntry(monitor.device) : MonitorEntry(monitor);
 }
 
 }  // namespace
@@ -129,32 +139,36 @@ MonitorChoice RemindersPage::ChosenMonitor() const {
   return index < monitor_choices_.size() ? monitor_choices_[index] : MonitorChoice{};
 }
 
-// Read afresh at each showing, so a monitor plugged in meanwhile is offered.
+// Read afresh at each showing, so a monitor plugged in meanwhile is offered. The chosen
+// one is found as the reminder finds it, though Windows may have renumbered it since.
 void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
-  monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, u""}, MonitorChoice{MonitorKind::kUnderCursor, u""}};
+  monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, {}}, MonitorChoice{MonitorKind::kUnderCursor, {}}};
   std::vector<std::wstring> entries = {win::Text(IDS_MONITOR_PRIMARY), win::Text(IDS_MONITOR_WITH_CURSOR)};
-  bool chosen_listed = chosen.kind != MonitorKind::kNamed;
-  for (const win::MonitorSummary& monitor : win::Monitors()) {
-    const std::u16string device = win::ToU16(monitor.area.device);
-    if (device.empty()) continue;
-    const RECT& work = monitor.area.work;
-    monitor_choices_.push_back({MonitorKind::kNamed, device});
-    entries.push_back(win::Text(IDS_MONITOR_WITH_SIZE, {MonitorEntry(device), std::to_wstring(work.right - work.left),
+  std::vector<win::MonitorSummary> listed = win::Monitors();
+  std::erase_if(listed, [](const win::MonitorSummary& monitor) { return monitor.area.device.empty(); });
+  std::vector<MonitorIdentity> identities;
+  for (const win::MonitorSummary& monitor : listed) identities.push_back(IdentityOf(monitor));
+  for (std::size_t index = 0; index < listed.size(); ++index) {
+    const RECT& work = listed[index].area.work;
+    monitor_choices_.push_back({MonitorKind::kNamed, identities[index]});
+    entries.push_back(win::Text(IDS_MONITOR_WITH_SIZE, {ListedEntry(identities, index),
+                                                        std::to_wstring(work.right - work.left),
                                                         std::to_wstring(work.bottom - work.top)}));
-    if (chosen.kind == MonitorKind::kNamed && SameDevice(chosen.device, monitor.area.device)) {
-      monitor_choices_.back().device = chosen.device;
-      chosen_listed = true;
-    }
   }
-  if (!chosen_listed) {
-    monitor_choices_.push_back(chosen);
-    entries.push_back(win::Text(IDS_MONITOR_NOT_CONNECTED, {MonitorEntry(chosen.device)}));
+  std::size_t selected = chosen.kind == MonitorKind::kUnderCursor ? 1 : 0;
+  if (chosen.kind == MonitorKind::kNamed) {
+    if (const std::optional<std::size_t> at = FindMonitor(chosen.monitor, MonitorInfosOf(listed))) {
+      selected = 2 + *at;
+    } else {
+      selected = monitor_choices_.size();
+      monitor_choices_.push_back(chosen);
+      entries.push_back(win::Text(IDS_MONITOR_NOT_CONNECTED, {MonitorEntry(chosen.monitor)}));
+    }
   }
   HWND list = Control(kReminderMonitor);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
   for (const std::wstring& entry : entries) win::AddComboItem(list, entry);
-  const auto at = std::find(monitor_choices_.begin(), monitor_choices_.end(), chosen);
-  SendMessageW(list, CB_SETCURSEL, at == monitor_choices_.end() ? 0 : at - monitor_choices_.begin(), 0);
+  SendMessageW(list, CB_SETCURSEL, selected, 0);
 }
 
 // The selected entry follows its box at once, before whoever listens shows the

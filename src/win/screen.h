@@ -27,18 +27,29 @@ struct MonitorWorkArea {
   std::wstring device;
   RECT work{};
 };
-// The monitor with this device name, or the primary monitor when none has it (it was
-// unplugged) or the name is empty.
-MonitorWorkArea WorkAreaOfMonitor(const std::wstring& device);
 // The monitor that holds most of the window.
 MonitorWorkArea WorkAreaOfWindow(HWND window);
 // The monitor that holds the mouse cursor, or the nearest one.
 MonitorWorkArea WorkAreaUnderCursor();
 
-// Every monitor, as the system lists them, with whether it is the primary one.
+// What a monitor tells of itself beside the device name, which Windows renumbers after
+// a restart, a dock or a driver update: its device interface path, which stays with the
+// monitor, and its friendly name ("DELL U2720Q"); each empty where the system does not
+// tell.
+struct MonitorDescription {
+  std::wstring path;
+  std::wstring name;
+};
+// The monitor shown through each device name, from one look at the display
+// configuration, in the order given.
+std::vector<MonitorDescription> DescribeMonitors(const std::vector<std::wstring>& devices);
+
+// Every monitor, as the system lists them, with whether it is the primary one and what
+// it tells of itself.
 struct MonitorSummary {
   MonitorWorkArea area;
   bool primary = false;
+  MonitorDescription description;
 };
 std::vector<MonitorSummary> Monitors();
 

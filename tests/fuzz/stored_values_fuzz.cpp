@@ -1,6 +1,6 @@
 // Any stored text read as the overlay's remembered place, its schedule, its opacity, its
-// alignment, a reminder's monitor, text order and texts, the working hours, a pause, a
-// hotkey and the language:
+// alignment, a reminder's monitor and a monitor's identity, text order and texts, the
+// working hours, a pause, a hotkey and the language:
 // reading never fails, values are within their limits, and whatever reads as a value
 // writes back to a text that reads the same.
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "overlay/monitor_choice.h"
+#include "overlay/monitor_identity.h"
 #include "overlay/pause.h"
 #include "overlay/remembered_place.h"
 #include "overlay/reminder_schedule.h"
@@ -56,6 +57,20 @@ void CheckPause(const std::u16string& text) {
   }
 }
 
+// Every text reads as a monitor, which writes back as it was read; found among monitors
+// of that path and name, it is one of them.
+void CheckMonitorIdentity(const std::u16string& text) {
+  const luvek::MonitorIdentity monitor = luvek::MonitorIdentityFromText(text);
+  Check(luvek::MonitorIdentityToText(monitor) == text);
+  Check(luvek::MonitorIdentityFromText(luvek::MonitorIdentityToText(monitor)) == monitor);
+  Check(monitor.path.empty() || monitor.path.size() <= luvek::kMaxMonitorPathLength);
+  const std::vector<luvek::MonitorInfo> monitors = {{monitor.path, {}, true, monitor.device},
+                                                    {monitor.device, {}, false, monitor.path}};
+  const auto index = luvek::FindMonitor(monitor, monitors);
+  Check(!index || *index < monitors.size());
+  Check(monitor.device.empty() || index.has_value());
+}
+
 void CheckHotkey(const std::u16string& text) {
   const auto hotkey = luvek::HotkeyFromText(text);
   if (!hotkey) return;
@@ -94,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(luvek::MonitorChoiceToText(*choice) == text);  // one spelling for each choice
     Check(luvek::MonitorChoiceFromText(luvek::MonitorChoiceToText(*choice)) == choice);
   }
+  CheckMonitorIdentity(text);
   if (const auto order = luvek::TextOrderFromText(text)) {
     Check(luvek::TextOrderToText(*order) == text);
   }

@@ -22,7 +22,7 @@ TEST(RememberedPlaceTest, KeptAgainstTheNearestCornerAndFoundAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const RememberedPlace place = PlaceInWorkArea(kWork, c.window, u"M");
+    const RememberedPlace place = PlaceInWorkArea(kWork, c.window, {u"M"});
     EXPECT_EQ(place, c.place);
     const Point back = PointForPlace(kWork, place, c.window.width, c.window.height);
     const Point inside = InsideWorkArea(kWork, {c.window.x, c.window.y}, 150, 150);
@@ -48,6 +48,12 @@ TEST(RememberedPlaceTest, StoredFormReadsBackAndAnythingElseIsNoPlace) {
   EXPECT_EQ(PlaceFromText(PlaceToText(place)), place);
   EXPECT_EQ(PlaceFromText(u"bl;0;0;"), (RememberedPlace{Corner::kBottomLeft, 0, 0, u""}));
   EXPECT_EQ(PlaceFromText(u"br;1;2;a;b"), (RememberedPlace{Corner::kBottomRight, 1, 2, u"a;b"}));
+  // A monitor with its interface path and name; an earlier version takes the three as
+  // one device name it does not find, and writes them back as they were.
+  const std::u16string dell = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+  const RememberedPlace known{Corner::kBottomLeft, 7, 8, {u"\\\\.\\DISPLAY2", dell, u"DELL U2720Q"}};
+  EXPECT_EQ(PlaceToText(known), u"bl;7;8;\\\\.\\DISPLAY2;" + dell + u";DELL U2720Q");
+  EXPECT_EQ(PlaceFromText(PlaceToText(known)), known);
   for (const char16_t* bad : {u"", u"br", u"br;1;2", u"xx;1;2;", u"BR;1;2;", u"br;-1;2;",
                               u"br;1;;", u"br; 1;2;", u"br;100001;2;", u"br;1;9999999;",
                               u"br;1x;2;"}) {

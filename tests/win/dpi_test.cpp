@@ -137,7 +137,7 @@ TEST_F(DpiTest, OverlayDraggedOntoAMonitorOfAnotherDpiStaysWhereItIsLetGo) {
   const std::optional<RememberedPlace> place = PlaceFromText(win::ToU16(Stored(kPositionValue)));
   ASSERT_TRUE(place) << Stored(kPositionValue);
   const win::MonitorWorkArea area = win::WorkAreaOfWindow(overlay);
-  EXPECT_EQ(place->monitor, win::ToU16(area.device));
+  EXPECT_EQ(place->monitor.device, win::ToU16(area.device));
   const Point corner = PointForPlace(win::RectOf(area.work), *place, after.right - after.left,
                                      after.bottom - after.top);
   EXPECT_EQ(corner.x, 320) << "the place stored is where the user let go";

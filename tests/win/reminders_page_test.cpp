@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/fake_monitors.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "settings/reminder_rules.h"
@@ -399,7 +400,8 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
   ASSERT_EQ(present.size(), 3u);
   EXPECT_EQ(present[0], L"Primary");
   EXPECT_EQ(present[1], L"The one with the cursor");
-  EXPECT_TRUE(present[2].starts_with(L"DISPLAY1 (")) << testing::PrintToString(present[2]);
+  // Wine's monitor tells no maker's name: "Display1" is the one Wine gives it.
+  EXPECT_TRUE(present[2].starts_with(L"Display1 (")) << testing::PrintToString(present[2]);
   EXPECT_EQ(selected(), 0);
   window_.Show(settings, 1);
   EXPECT_EQ(selected(), 1);
@@ -417,8 +419,47 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
     SendMessageW(list, CB_SETCURSEL, entry, 0);
     SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   }
-  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"monitor 2 cursor", L"monitor 2 primary",
-                                                      L"monitor 2 device;\\\\.\\display1"}));
+  ASSERT_EQ(events_.heard.size(), 3u);
+  EXPECT_EQ(events_.heard[0], L"monitor 2 cursor");
+  EXPECT_EQ(events_.heard[1], L"monitor 2 primary");
+  EXPECT_TRUE(events_.heard[2].starts_with(L"monitor 2 device;\\\\.\\DISPLAY1;\\\\?\\DISPLAY#"))
+      << "the monitor picked, with its path: " << testing::PrintToString(events_.heard[2]);
+}
+
+// Two monitors of one model right of Wine's own, whose device names Windows swapped
+// since the choice was stored: each is listed by its friendly name and, as they share
+// it, its device name; the chosen one is found by its path. One not connected is listed
+// by the name it had.
+TEST_F(RemindersPageTest, MonitorListNamesMonitorsAndFindsARenumberedOne) {
+  const std::wstring dell = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+  const std::wstring other_dell = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+  FakeMonitors monitors({{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, other_dell, L"DELL U2720Q"},
+                         {L"\\\\.\\DISPLAY3", {3840, 0, 6400, 1440}, {3840, 0, 6400, 1400}, dell, L"DELL U2720Q"},
+                         {L"\\\\.\\DISPLAY4", {6400, 0, 7680, 1024}, {6400, 0, 7680, 984}, L"", L""}});
+  HWND list = Control(kReminderMonitor);
+  const auto entry = [list](int index) {
+    wchar_t text[128]{};
+    SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text);
+  };
+  Settings settings = ThreeReminders();
+  settings.reminders[1].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY2", win::ToU16(dell), u"DELL U2720Q"}};
+  settings.reminders[2].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY5", u"\\\\?\\DISPLAY#BNQ7F33#1", u"BenQ GW2780"}};
+  window_.Show(settings, 1);
+  ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(entry(3), L"DELL U2720Q, DISPLAY2 (1920 x 1040)");
+  EXPECT_EQ(entry(4), L"DELL U2720Q, DISPLAY3 (2560 x 1400)");
+  EXPECT_EQ(entry(5), L"DISPLAY4 (1280 x 984)") << "no friendly name: its device name";
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 4) << "found by its path";
+  window_.Show(settings, 2);
+  ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 7);
+  EXPECT_EQ(entry(6), L"BenQ GW2780 (not connected)");
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 6);
+
+  SendMessageW(list, CB_SETCURSEL, 3, 0);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"monitor 2 device;\\\\.\\DISPLAY2;" + other_dell +
+                                                      L";DELL U2720Q"}));
 }
 
 // The When page shows the choices for all reminders, greys what a switched-off choice

@@ -16,6 +16,7 @@
 #include "ui/reminders_page.h"
 #include "ui/settings_window.h"
 #include "settings/settings_store_win.h"
+#include "support/fake_monitors.h"
 #include "support/gui_helpers.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
@@ -311,6 +312,86 @@ TEST_F(RemindersTest, NamedMonitorThatGoesAwayGivesThePrimaryUntilItReturns) {
   SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
   expect_on_second();
   EXPECT_EQ(app.CurrentSettings().reminders[1].monitor, (MonitorChoice{MonitorKind::kNamed, u"\\\\.\\DISPLAY2"}));
+}
+
+// Interface paths of two monitors of one model on two ports, and of another model.
+const std::wstring kDellPath = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+const std::wstring kOtherDellPath = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+const std::wstring kBenQPath = L"\\\\?\\DISPLAY#BNQ7F33#5&1a2b3c4d&0&UID4360#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr RECT kNearWork{1920, 0, 3840, 1040};
+constexpr RECT kFarWork{3840, 0, 5760, 1040};
+
+// Two monitors of one model right of Wine's own, the near one DISPLAY2, the far one
+// DISPLAY3, with `near_path` and `far_path`.
+std::vector<test::FakeMonitor> TwoDells(const std::wstring& near_path, const std::wstring& far_path) {
+  return {{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, kNearWork, near_path, L"DELL U2720Q"},
+          {L"\\\\.\\DISPLAY3", {3840, 0, 5760, 1080}, kFarWork, far_path, L"DELL U2720Q"}};
+}
+
+// Since the reminders were stored, Windows swapped the device names of two monitors of
+// one model: a reminder on a chosen monitor and one where the user put it stay with
+// their monitor, found by its path; a value of an earlier version, which knows the
+// device name only, goes by it as before; one whose monitor is not connected (though
+// its device name is in use) shows on the primary monitor.
+TEST_F(RemindersTest, RemindersStayWithTheirMonitorsThatWindowsRenumbered) {
+  const std::wstring dell = L"\\\\.\\DISPLAY2;" + kDellPath + L";DELL U2720Q";
+  StoreReminder(2, {{kMonitorValue, (L"device;" + dell).c_str()}, {kAlignmentValue, L"br"}});
+  StoreReminder(3, {{kAlignmentValue, L"user"}, {kPositionValue, (L"tl;10;20;" + dell).c_str()}});
+  StoreReminder(4, {{kMonitorValue, L"device;\\\\.\\DISPLAY2"}, {kAlignmentValue, L"br"}});
+  const std::wstring benq = L"device;\\\\.\\DISPLAY3;" + kBenQPath + L";BenQ GW2780";
+  StoreReminder(5, {{kMonitorValue, benq.c_str()}, {kAlignmentValue, L"br"}});
+  test::FakeMonitors monitors(TwoDells(kOtherDellPath, kDellPath));
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_EQ(app.ReminderCount(), 5u);
+  const auto bounds = [&](std::size_t index) { return BoundsOf(app.GetOverlay(index)->Window().Handle()); };
+  EXPECT_EQ(bounds(1).right, kFarWork.right - kOverlayRightMargin) << "chosen: on the monitor of its path";
+  EXPECT_EQ(bounds(1).bottom, kFarWork.bottom);
+  EXPECT_EQ(bounds(2).left, kFarWork.left + 10) << "put there: on the monitor of its path";
+  EXPECT_EQ(bounds(2).top, kFarWork.top + 20);
+  EXPECT_EQ(bounds(3).right, kNearWork.right - kOverlayRightMargin) << "an earlier version's: by device name";
+  const RECT work = win::WorkArea();
+  EXPECT_EQ(bounds(4).right, work.right - kOverlayRightMargin) << "not connected: on the primary monitor";
+  EXPECT_LE(bounds(4).bottom, work.bottom);
+  EXPECT_EQ(test::Stored(ReminderKeyPath(5).c_str(), kMonitorValue), benq) << "and still chosen";
+}
+
+// A reminder dragged onto a monitor keeps that monitor's path and name with its place,
+// and after Windows renumbered the monitor it is found there again. On Wine's own
+// monitor too the place keeps a path, and the stored form reads back.
+TEST_F(RemindersTest, ADraggedReminderKeepsItsMonitorsPath) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay(0));
+  HWND overlay = app.GetOverlay(0)->Window().Handle();
+  const auto drag_to = [overlay](int x, int y) {
+    SendMessageW(overlay, WM_ENTERSIZEMOVE, 0, 0);
+    SetWindowPos(overlay, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(overlay, WM_EXITSIZEMOVE, 0, 0);
+  };
+  {
+    test::FakeMonitors monitors(TwoDells(kOtherDellPath, kDellPath));
+    monitors.PutWindowOn(overlay, 1);
+    drag_to(kFarWork.left + 30, kFarWork.top + 40);
+    const std::optional<RememberedPlace> place = app.CurrentSettings().reminders[0].place;
+    ASSERT_TRUE(place);
+    EXPECT_EQ(win::ToWide(place->monitor.device), L"\\\\.\\DISPLAY3");
+    EXPECT_EQ(win::ToWide(place->monitor.path), kDellPath);
+    EXPECT_EQ(win::ToWide(place->monitor.name), L"DELL U2720Q");
+  }
+  {
+    test::FakeMonitors renumbered(TwoDells(kDellPath, kOtherDellPath));
+    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(5760, 1080));
+    const RECT at = BoundsOf(overlay);
+    EXPECT_EQ(at.left, kNearWork.left + 30) << "where its monitor is now";
+    EXPECT_EQ(at.top, kNearWork.top + 40);
+  }
+
+  drag_to(300, 200);
+  const std::optional<RememberedPlace> place = app.CurrentSettings().reminders[0].place;
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->monitor.device, win::ToU16(win::WorkAreaOfWindow(overlay).device));
+  EXPECT_TRUE(place->monitor.path.starts_with(u"\\\\?\\DISPLAY#")) << testing::PrintToString(win::ToWide(place->monitor.path));
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // back to the tray, saving
+  EXPECT_EQ(PlaceFromText(win::ToU16(test::Stored(kPositionValue))), place);
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ Settings With(Settings s, auto change) {
   return s;
 }
 
+// A monitor's device interface path, as Windows writes it.
+constexpr wchar_t kDellPath[] = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kDellPath16[] = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+
 // Distinct from every default, so a value left alone by a load shows.
 const Settings kUntouched = With(Settings{}, [](Settings& s) {
   s.status = L"untouched";
@@ -297,6 +301,18 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
             [](Settings& s) {
               s.reminders[0].alignment = Alignment::kWhereIPutIt;
               s.reminders[0].place = RememberedPlace{Corner::kTopLeft, 10, 20, u"\\\\.\\DISPLAY2"};
+            })},
+      {"where the user put it and the monitor chosen, known by their interface path",
+       Values{{kAlignmentValue, Text(L"user")},
+              {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2;" + std::wstring(kDellPath) + L";DELL U2720Q")},
+              {kMonitorValue, Text(L"device;\\\\.\\DISPLAY3;" + std::wstring(kDellPath) + L";")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.reminders[0].alignment = Alignment::kWhereIPutIt;
+              s.reminders[0].place =
+                  RememberedPlace{Corner::kTopLeft, 10, 20, {u"\\\\.\\DISPLAY2", kDellPath16, u"DELL U2720Q"}};
+              s.reminders[0].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY3", kDellPath16, u""}};
             })},
       {"values out of their limits or damaged: held within them or their defaults",
        Values{{kOpacityValue, Text(L"10")},
