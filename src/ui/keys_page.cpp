@@ -54,9 +54,11 @@ void KeysPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   for (const auto& row : Rows()) win::CreateControl(sheet_.Handle(), row, font);
   for (int i = 0; i < kHotkeyCommands; ++i) {
     // A key alone, or with Shift alone, would take that key from every program: it
-    // gets Ctrl+Alt.
+    // gets Ctrl+Shift. Not Ctrl+Alt, which is AltGr, with which many keyboards type @, {
+    // or the euro sign. Windows adds these modifiers to the ones held, Wine puts them in
+    // their place; with Shift among them the two agree.
     SendMessageW(Control(kHotkeyFieldFirst + i), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S,
-                 MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+                 MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 0));
   }
   SetHotkeys(Hotkeys{});
 }
