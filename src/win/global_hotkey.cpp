@@ -48,7 +48,7 @@ std::wstring CharacterTypedOn(HKL layout, UINT key, bool shift) {
     wchar_t spilled[8] = {};
     ToUnicodeEx(key, scan, state, spilled, 8, kKeepKeyboardState, layout);
   }
-  // Ctrl with a letter gives a control character on layouts without AltGr: not typed text.
+  // Where Ctrl+Alt is no AltGr, a layout may give Ctrl's control character: no text.
   if (written == 0 || typed[0] < 0x20 || typed[0] == 0x7F) return L"";
   return std::wstring(typed, written < 0 ? 1 : std::min(written, 8));
 }

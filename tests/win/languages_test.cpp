@@ -214,8 +214,22 @@ int NeededWidth(HWND control, UINT dpi) {
     const bool box = kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON;
     return TextWidth(control, shown) + (box ? win::CheckBoxWidth(dpi) + win::Scaled(4, dpi) : win::Scaled(8, dpi));
   }
-  if (cls == WC_STATICW && !(StyleOf(control) & SS_ENDELLIPSIS)) return TextWidth(control, shown);
+  const bool wraps = (StyleOf(control) & SS_EDITCONTROL) != 0;
+  if (cls == WC_STATICW && !wraps && !(StyleOf(control) & SS_ENDELLIPSIS)) return TextWidth(control, shown);
   return 0;
+}
+
+// The height a label that wraps its text at its width needs for all its lines.
+int NeededHeight(HWND control) {
+  if (ClassOf(control) != WC_STATICW || !(StyleOf(control) & SS_EDITCONTROL)) return 0;
+  const std::wstring text = win::ControlText(control);
+  RECT room{};
+  GetClientRect(control, &room);
+  win::WindowDc screen(nullptr);
+  win::SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &room,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  return room.bottom - room.top;
 }
 
 RECT PlaceIn(HWND control, HWND parent) {
@@ -238,6 +252,7 @@ void ExpectTextsFit(HWND parent, UINT dpi) {
     const RECT place = PlaceIn(control, parent);
     const std::string what = Narrow(win::ControlText(control)) + " (" + std::to_string(GetDlgCtrlID(control)) + ")";
     EXPECT_GE(place.right - place.left, NeededWidth(control, dpi)) << what << " is too narrow for its text";
+    EXPECT_GE(place.bottom - place.top, NeededHeight(control)) << what << " has no room for its lines";
     EXPECT_LE(place.right, area.right) << what << " reaches past its window";
     for (HWND other : shown) {
       if (other == control || ClassOf(other) == UPDOWN_CLASSW || ClassOf(control) == UPDOWN_CLASSW) continue;
