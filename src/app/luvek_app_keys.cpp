@@ -1,5 +1,6 @@
 // Keys that work in every program, and the sound of a scheduled showing.
 #include <string>
+#include <utility>
 
 #include "app/luvek_app.h"
 #include "win/global_hotkey.h"
@@ -26,6 +27,14 @@ std::wstring NameOf(Hotkey hotkey) { return win::KeyCombinationName(SystemModifi
 
 std::wstring TakenNote(Hotkey hotkey) { return win::Text(IDS_KEY_TAKEN, {NameOf(hotkey)}); }
 
+// A key held with AltGr that types a character on one of the user's keyboard layouts:
+// registered, it would take that character from every program.
+std::wstring TypedCharacterNote(Hotkey hotkey) {
+  if (!PressedAsAltGr(hotkey)) return L"";
+  const std::wstring typed = win::CharacterTypedWithAltGr(hotkey.key, (hotkey.modifiers & kHotkeyShift) != 0);
+  return typed.empty() ? L"" : win::Text(IDS_KEY_TYPES_CHARACTER, {NameOf(hotkey), typed});
+}
+
 }  // namespace
 
 // The identifier of a command's registration is its number from 1.
@@ -34,16 +43,20 @@ void LuvekApp::RegisterHotkeys() {
     hotkeys_[i] = std::make_unique<win::GlobalHotkey>(application_.Handle(), kFirstHotkeyId + i);
     const Hotkey hotkey = settings_.hotkeys.keys[i];
     if (hotkey.Empty()) continue;
-    // Kept as the user set it: the program that holds it now may not at the next start.
-    if (!hotkeys_[i]->Register(SystemModifiers(hotkey), hotkey.key)) {
-      hotkey_notes_[i] = TakenNote(hotkey);
-      settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), hotkey_notes_[i]);
-    }
+    // Kept as the user set it: the program that holds it now may not at the next start,
+    // and a key that types a character may have been chosen on another keyboard. The
+    // note says why it may not do what the user meant.
+    const bool registered = hotkeys_[i]->Register(SystemModifiers(hotkey), hotkey.key);
+    const std::wstring note = registered ? TypedCharacterNote(hotkey) : TakenNote(hotkey);
+    if (note.empty()) continue;
+    hotkey_notes_[i] = note;
+    settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), note);
   }
 }
 
-// A key another program holds, or another command has, is not kept: the command keeps
-// the key it had, and the note beside the field says why.
+// A key another program holds, another command has, or that types a character on one of
+// the user's keyboards is not kept: the command keeps the key it had, and the note beside
+// the field says why.
 void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
   win::GlobalHotkey& registration = *hotkeys_[static_cast<int>(command)];
   Hotkey& kept = settings_.hotkeys[command];
@@ -53,6 +66,8 @@ void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
   } else if (hotkey.Empty()) {
     registration.Release();
     kept = hotkey;
+  } else if (std::wstring typed = TypedCharacterNote(hotkey); !typed.empty()) {
+    note = std::move(typed);
   } else if (registration.Register(SystemModifiers(hotkey), hotkey.key)) {
     kept = hotkey;
   } else {

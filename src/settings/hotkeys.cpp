@@ -27,6 +27,11 @@ bool IsHotkeyKey(int key) {
   return true;
 }
 
+bool PressedAsAltGr(Hotkey hotkey) {
+  constexpr std::uint8_t kAltGr = kHotkeyCtrl | kHotkeyAlt;
+  return !hotkey.Empty() && (hotkey.modifiers & kAltGr) == kAltGr && !(hotkey.modifiers & kHotkeyWin);
+}
+
 std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command, Hotkey hotkey) {
   if (hotkey.Empty()) return std::nullopt;
   for (int i = 0; i < kHotkeyCommands; ++i) {

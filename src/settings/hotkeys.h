@@ -38,6 +38,11 @@ struct Hotkeys {
 // key of its own (Shift, Ctrl, Alt, the Windows keys), which only ever accompanies one.
 bool IsHotkeyKey(int key);
 
+// Whether `hotkey` is pressed as AltGr is: Windows takes Ctrl+Alt for AltGr, so on a
+// keyboard that has one such a combination may be how the user types a character. With
+// the Windows key held too it is not: no layout types anything with it.
+bool PressedAsAltGr(Hotkey hotkey);
+
 // The command other than `command` that already has `hotkey`; none when `hotkey` is
 // empty or no other has it.
 std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command, Hotkey hotkey);

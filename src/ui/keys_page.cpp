@@ -11,7 +11,9 @@ namespace luvek {
 namespace {
 
 constexpr int kRowTop = 32;
-constexpr int kRowHeight = 58;
+// Room for a note of two lines below each field: a long key's name in German or French
+// with a command's name does not go in one.
+constexpr int kRowHeight = 72;
 
 constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KEY_PAUSE_LABEL,
                                                  IDS_KEY_CLICK_THROUGH_LABEL};
@@ -28,7 +30,7 @@ std::vector<win::ControlSpec> Rows() {
     rows.push_back({kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, y, 269, 14, SS_LEFT});
     rows.push_back({kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, y + 16, 190, 21, WS_BORDER | WS_TABSTOP});
     rows.push_back({kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, y + 15, 73, 23, BS_PUSHBUTTON | WS_TABSTOP});
-    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, 0, 9, y + 40, 269, 14, SS_LEFT | SS_NOPREFIX});
+    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, 0, 9, y + 40, 269, 28, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL});
   }
   return rows;
 }
@@ -54,9 +56,11 @@ void KeysPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   for (const auto& row : Rows()) win::CreateControl(sheet_.Handle(), row, font);
   for (int i = 0; i < kHotkeyCommands; ++i) {
     // A key alone, or with Shift alone, would take that key from every program: it
-    // gets Ctrl+Alt.
+    // gets Ctrl+Shift. Not Ctrl+Alt, which is AltGr, with which many keyboards type @, {
+    // or the euro sign. Windows adds these modifiers to the ones held, Wine puts them in
+    // their place; with Shift among them the two agree.
     SendMessageW(Control(kHotkeyFieldFirst + i), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S,
-                 MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+                 MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 0));
   }
   SetHotkeys(Hotkeys{});
 }

@@ -26,9 +26,9 @@ inline int HotkeyNoteId(HotkeyCommand command) { return kHotkeyNoteFirst + stati
 
 // The settings window's Keys page: a key for "Show reminders now", one for "Pause /
 // resume" and one for "Click-through on/off", each typed into a hotkey field (a key
-// pressed alone or with Shift alone takes Ctrl+Alt) or cleared, with a note below it
-// that says why a key does not work. It shows the keys it is given and tells which
-// one the user changed.
+// pressed alone or with Shift alone takes Ctrl+Shift) or cleared, with a note below it
+// that says why a key does not work or may be a bad choice. It shows the keys it is
+// given and tells which one the user changed.
 class KeysPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);

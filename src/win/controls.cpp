@@ -18,9 +18,10 @@ namespace luvek::win {
 namespace {
 
 // Width the control needs to show its text in one line: labels size themselves to
-// their text, a check box or a radio button needs room for its box besides, and a
-// button for its edges. Fonts differ a little
-// between systems and texts between languages, and a clipped word helps nobody.
+// their text (but one that wraps as an edit control does, SS_EDITCONTROL, keeps its
+// width and puts its lines below each other), a check box or a radio button needs room
+// for its box besides, and a button for its edges. Fonts differ a little between
+// systems and texts between languages, and a clipped word helps nobody.
 int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UINT dpi) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
   const bool push_button = std::wstring_view(row.window_class) == WC_BUTTONW &&
@@ -28,6 +29,7 @@ int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UI
   const bool check_box = ((row.style & 0xF) == BS_AUTOCHECKBOX || (row.style & 0xF) == BS_AUTORADIOBUTTON) &&
                          std::wstring_view(row.window_class) == WC_BUTTONW;
   if (!label && !check_box && !push_button) return width;
+  if (label && (row.style & SS_EDITCONTROL)) return width;
   std::wstring text = ControlText(control);
   if (!(label && (row.style & SS_NOPREFIX))) text = ToWide(WithoutAccessKeyMark(ToU16(text)));
   WindowDc screen(nullptr);

@@ -1,6 +1,8 @@
 #include "win/global_hotkey.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "win/texts.h"
 
@@ -29,7 +31,40 @@ std::wstring KeyName(UINT key) {
   return L"Key " + std::to_wstring(key);
 }
 
+// Asks ToUnicodeEx not to change the keyboard's state (Windows 10 1607 and later).
+constexpr UINT kKeepKeyboardState = 0x4;
+
+std::wstring CharacterTypedOn(HKL layout, UINT key, bool shift) {
+  BYTE state[256] = {};
+  // AltGr reaches a layout as the left Ctrl and the right Alt.
+  for (int held : {VK_CONTROL, VK_LCONTROL, VK_MENU, VK_RMENU}) state[held] = 0x80;
+  if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+  const UINT scan = MapVirtualKeyExW(key, MAPVK_VK_TO_VSC, layout);
+  wchar_t typed[8] = {};
+  const int written = ToUnicodeEx(key, scan, state, typed, 8, kKeepKeyboardState, layout);
+  if (written < 0) {
+    // An older Windows ignores the flag and keeps the dead key waiting for the next key
+    // the user types; a second press types it out, as a dead key pressed twice does.
+    wchar_t spilled[8] = {};
+    ToUnicodeEx(key, scan, state, spilled, 8, kKeepKeyboardState, layout);
+  }
+  // Where Ctrl+Alt is no AltGr, a layout may give Ctrl's control character: no text.
+  if (written == 0 || typed[0] < 0x20 || typed[0] == 0x7F) return L"";
+  return std::wstring(typed, written < 0 ? 1 : std::min(written, 8));
+}
+
 }  // namespace
+
+std::wstring CharacterTypedWithAltGr(UINT key, bool shift) {
+  const int count = GetKeyboardLayoutList(0, nullptr);
+  std::vector<HKL> layouts(count > 0 ? count : 0);
+  const int listed = layouts.empty() ? 0 : GetKeyboardLayoutList(count, layouts.data());
+  for (int i = 0; i < listed; ++i) {
+    std::wstring typed = CharacterTypedOn(layouts[i], key, shift);
+    if (!typed.empty()) return typed;
+  }
+  return L"";
+}
 
 bool GlobalHotkey::Register(UINT modifiers, UINT key) {
   Release();

@@ -33,4 +33,10 @@ class GlobalHotkey {
 // keyboard's own name for it.
 std::wstring KeyCombinationName(UINT modifiers, UINT key);
 
+// The character `key` types with AltGr (and Shift when `shift`) on the first of the
+// user's keyboard layouts that types one, "" when none does. Windows takes Ctrl+Alt for
+// AltGr, so a hotkey of Ctrl+Alt and that key would take the character from every
+// program. A dead key counts: its accent is what it types.
+std::wstring CharacterTypedWithAltGr(UINT key, bool shift);
+
 }  // namespace luvek::win

@@ -127,6 +127,7 @@
 #define IDS_KEY_ALT 343
 #define IDS_KEY_SHIFT 344
 #define IDS_KEY_WIN 345
+#define IDS_KEY_TYPES_CHARACTER 346
 
 // The About page.
 #define IDS_DONATE 360

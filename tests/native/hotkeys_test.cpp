@@ -67,5 +67,28 @@ TEST(HotkeysTest, AKeyHeldByAnotherCommandIsNamed) {
       << "none is nobody's";
 }
 
+TEST(HotkeysTest, CtrlAltIsPressedAsAltGrUnlessTheWindowsKeyIsHeld) {
+  constexpr std::uint8_t kCtrlAlt = kHotkeyCtrl | kHotkeyAlt;
+  const struct {
+    Hotkey hotkey;
+    bool altgr;
+  } cases[] = {
+      {Hotkey{kR, kCtrlAlt}, true},
+      {Hotkey{kR, kCtrlAlt | kHotkeyShift}, true},  // AltGr with Shift types on many layouts
+      {Hotkey{kF9, kCtrlAlt}, true},
+      {Hotkey{kR, kCtrlAlt | kHotkeyWin}, false},
+      {Hotkey{kR, kHotkeyCtrl | kHotkeyShift}, false},
+      {Hotkey{kR, kHotkeyAlt | kHotkeyShift}, false},
+      {Hotkey{kR, kHotkeyCtrl}, false},
+      {Hotkey{kR, kHotkeyAlt}, false},
+      {Hotkey{kR, 0}, false},
+      {Hotkey{0, kCtrlAlt}, false},  // no key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.hotkey.key} << "/" << int{c.hotkey.modifiers});
+    EXPECT_EQ(PressedAsAltGr(c.hotkey), c.altgr);
+  }
+}
+
 }  // namespace
 }  // namespace luvek

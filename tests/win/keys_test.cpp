@@ -1,16 +1,20 @@
 // Keys that work in every program, and the sound of a scheduled showing, in the running
 // program. A key press anywhere reaches the program as WM_HOTKEY, which Wine delivers
 // only while one of its own windows has the X keyboard: the tests send the message the
-// system sends. Another program holding a key is a real luvek.exe holding it. The sound
-// is heard through PlaySoundW's slot in the import table.
+// system sends. Another program holding a key is a real luvek.exe holding it. The
+// user's keyboard layouts answer through GetKeyboardLayoutList's and ToUnicodeEx's slots
+// in the import table, and the sound is heard through PlaySoundW's.
 #include <windows.h>
 #include <commctrl.h>
 #include <mmsystem.h>
 #include <commdlg.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +31,8 @@
 
 extern "C" decltype(&PlaySoundW) __imp_PlaySoundW;
 extern "C" decltype(&GetOpenFileNameW) __imp_GetOpenFileNameW;
+extern "C" decltype(&GetKeyboardLayoutList) __imp_GetKeyboardLayoutList;
+extern "C" decltype(&ToUnicodeEx) __imp_ToUnicodeEx;
 
 namespace luvek {
 namespace {
@@ -134,6 +140,125 @@ TEST_F(KeysTest, AKeyAnotherProgramHoldsIsReportedAndNotKept) {
   EXPECT_EQ(test::Stored(kHotkeyShowNowValue), L"ctrl+alt+83");
   EXPECT_EQ(test::Stored(kHotkeyClickThroughValue), L"") << "cleared by the user";
   other.process.Kill();
+}
+
+// The user presses keys in a field, modifiers first, and lets them go: the field's own
+// rules make the key.
+void PressInField(LuvekApp& app, HotkeyCommand command, std::initializer_list<UINT> keys) {
+  HWND field = app.Window().Control(HotkeyFieldId(command));
+  SendMessageW(field, HKM_SETHOTKEY, 0, 0);
+  for (UINT key : keys) SendMessageW(field, WM_KEYDOWN, key, 1);
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) SendMessageW(field, WM_KEYUP, *key, 0xC0000001);
+}
+
+// A key typed alone or with Shift alone gets Ctrl+Shift, not Ctrl+Alt, which is AltGr
+// on German, French and Spanish keyboards; one typed with Ctrl and Alt keeps them.
+TEST_F(KeysTest, AKeyAloneOrWithShiftGetsCtrlAndShift) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  const struct {
+    std::initializer_list<UINT> pressed;
+    UINT key;
+    BYTE field;
+    UINT system;
+  } cases[] = {
+      {{'K'}, 'K', HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT},
+      {{VK_SHIFT, 'J'}, 'J', HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT},
+      {{VK_F9}, VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT},
+      {{VK_CONTROL, VK_MENU, 'P'}, 'P', HOTKEYF_CONTROL | HOTKEYF_ALT, MOD_CONTROL | MOD_ALT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key);
+    PressInField(app, HotkeyCommand::kShowNow, c.pressed);
+    EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow), MAKEWORD(c.key, c.field));
+    EXPECT_TRUE(KeyHeld(c.system, c.key)) << "registered as the field shows it";
+    EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), L"");
+  }
+}
+
+// Keyboard layouts as Windows has them on a machine with a US, a German and a Spanish
+// layout: Wine's own answer comes from the X keyboard, which types nothing with AltGr.
+const HKL kUnitedStates = reinterpret_cast<HKL>(0x04090409);
+const HKL kGerman = reinterpret_cast<HKL>(0x04070407);
+const HKL kSpanish = reinterpret_cast<HKL>(0x040A040A);
+bool g_dead_key_waits = false;
+
+int WINAPI ListLayouts(int room, HKL* layouts) {
+  const HKL kLayouts[] = {kUnitedStates, kGerman, kSpanish};
+  if (room == 0) return 3;
+  std::copy_n(kLayouts, std::min(room, 3), layouts);
+  return std::min(room, 3);
+}
+
+// What each layout types with AltGr held (Ctrl and Alt down, Shift up); the Spanish
+// "~" is a dead key that waits for the next one, unless the flag asks Windows to leave
+// the keyboard's state alone, which older Windows ignores, as this one does.
+int WINAPI TypeOnLayout(UINT key, UINT, const BYTE* state, wchar_t* text, int room, UINT, HKL layout) {
+  const bool altgr = (state[VK_CONTROL] & 0x80) && (state[VK_MENU] & 0x80) && !(state[VK_SHIFT] & 0x80);
+  if (room < 2) return 0;
+  if (g_dead_key_waits) {
+    // The next key comes after the accent.
+    g_dead_key_waits = false;
+    text[0] = L'~';
+    text[1] = L'a';
+    return 2;
+  }
+  if (!altgr) return 0;
+  const struct {
+    HKL layout;
+    UINT key;
+    wchar_t typed;
+  } kAltGr[] = {{kGerman, 'Q', L'@'}, {kGerman, 'E', L'\u20AC'}, {kGerman, '7', L'{'}, {kSpanish, '4', L'~'}};
+  for (const auto& typed : kAltGr) {
+    if (typed.layout != layout || typed.key != key) continue;
+    text[0] = typed.typed;
+    if (layout != kSpanish) return 1;
+    g_dead_key_waits = true;
+    return -1;
+  }
+  return 0;
+}
+
+// With Ctrl and Alt, which Windows takes for AltGr, a key that types a character on
+// one of the user's layouts is refused and said so: the command keeps its key. Kept
+// from before, such a key is registered and its note says what it types; with Shift
+// too, or on a layout where it types nothing, a key is taken.
+TEST_F(KeysTest, ACtrlAltKeyThatTypesACharacterIsRefusedAndNoted) {
+  test::StoreText(kHotkeyPauseValue, L"ctrl+alt+69");
+  test::ImportOverride<decltype(&GetKeyboardLayoutList)> layouts(__imp_GetKeyboardLayoutList, &ListLayouts);
+  test::ImportOverride<decltype(&ToUnicodeEx)> typing(__imp_ToUnicodeEx, &TypeOnLayout);
+  g_dead_key_waits = false;
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  EXPECT_EQ(Note(app, HotkeyCommand::kPauseOrResume), L"Ctrl+Alt+E types \"\u20AC\" on one of your keyboard layouts");
+  EXPECT_TRUE(KeyHeld(MOD_CONTROL | MOD_ALT, 'E')) << "kept as the user chose it";
+
+  TypeKey(app, HotkeyCommand::kShowNow, 'S', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), L"");
+  const struct {
+    BYTE key;
+    const wchar_t* note;
+  } refused[] = {
+      {'Q', L"Ctrl+Alt+Q types \"@\" on one of your keyboard layouts"},
+      {'7', L"Ctrl+Alt+7 types \"{\" on one of your keyboard layouts"},
+      {'4', L"Ctrl+Alt+4 types \"~\" on one of your keyboard layouts"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(testing::Message() << "key " << r.key);
+    TypeKey(app, HotkeyCommand::kShowNow, r.key, HOTKEYF_CONTROL | HOTKEYF_ALT);
+    EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), r.note);
+    EXPECT_FALSE(KeyHeld(MOD_CONTROL | MOD_ALT, r.key)) << "left to every program";
+    EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow), MAKEWORD('S', HOTKEYF_CONTROL | HOTKEYF_ALT));
+    EXPECT_TRUE(KeyHeld(MOD_CONTROL | MOD_ALT, 'S')) << "the command's key still works";
+  }
+  EXPECT_FALSE(g_dead_key_waits) << "the dead key was typed out, not left for the user's next key";
+
+  TypeKey(app, HotkeyCommand::kShowNow, 'Q', HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT);
+  EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), L"") << "AltGr with Shift types nothing there";
+  TypeKey(app, HotkeyCommand::kClickThrough, 'R', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  EXPECT_EQ(Note(app, HotkeyCommand::kClickThrough), L"");
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(test::Stored(kHotkeyShowNowValue), L"ctrl+alt+shift+81");
+  EXPECT_EQ(test::Stored(kHotkeyClickThroughValue), L"ctrl+alt+82");
+  EXPECT_EQ(test::Stored(kHotkeyPauseValue), L"ctrl+alt+69");
 }
 
 // What PlaySoundW was asked to play, with its flags.

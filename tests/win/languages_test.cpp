@@ -23,6 +23,7 @@
 #include "win/com.h"
 #include "win/controls.h"
 #include "win/dpi.h"
+#include "win/global_hotkey.h"
 #include "win/handles.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -159,6 +160,7 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
     Speaking speaking(language);
     NoEvents events;
     SettingsWindow window(events);
+    window.BuildPages();  // else built a quarter of a second later, with no page to look at here
     window.Show(Settings{}, 0);
     std::u16string tabs;
     for (UINT tab = IDS_TAB_REMINDERS; tab <= IDS_TAB_ABOUT; ++tab) {
@@ -212,8 +214,22 @@ int NeededWidth(HWND control, UINT dpi) {
     const bool box = kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON;
     return TextWidth(control, shown) + (box ? win::CheckBoxWidth(dpi) + win::Scaled(4, dpi) : win::Scaled(8, dpi));
   }
-  if (cls == WC_STATICW && !(StyleOf(control) & SS_ENDELLIPSIS)) return TextWidth(control, shown);
+  const bool wraps = (StyleOf(control) & SS_EDITCONTROL) != 0;
+  if (cls == WC_STATICW && !wraps && !(StyleOf(control) & SS_ENDELLIPSIS)) return TextWidth(control, shown);
   return 0;
+}
+
+// The height a label that wraps its text at its width needs for all its lines.
+int NeededHeight(HWND control) {
+  if (ClassOf(control) != WC_STATICW || !(StyleOf(control) & SS_EDITCONTROL)) return 0;
+  const std::wstring text = win::ControlText(control);
+  RECT room{};
+  GetClientRect(control, &room);
+  win::WindowDc screen(nullptr);
+  win::SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &room,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  return room.bottom - room.top;
 }
 
 RECT PlaceIn(HWND control, HWND parent) {
@@ -236,6 +252,7 @@ void ExpectTextsFit(HWND parent, UINT dpi) {
     const RECT place = PlaceIn(control, parent);
     const std::string what = Narrow(win::ControlText(control)) + " (" + std::to_string(GetDlgCtrlID(control)) + ")";
     EXPECT_GE(place.right - place.left, NeededWidth(control, dpi)) << what << " is too narrow for its text";
+    EXPECT_GE(place.bottom - place.top, NeededHeight(control)) << what << " has no room for its lines";
     EXPECT_LE(place.right, area.right) << what << " reaches past its window";
     for (HWND other : shown) {
       if (other == control || ClassOf(other) == UPDOWN_CLASSW || ClassOf(control) == UPDOWN_CLASSW) continue;
@@ -256,6 +273,19 @@ void SetDpi(HWND window, UINT dpi) {
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
+// The notes below the Keys page's fields, with the longest key a field can show, or
+// none. A note comes after the page is laid out, which does not make room for it.
+void ShowHotkeyNotes(SettingsWindow& window, bool shown) {
+  const std::wstring key = win::KeyCombinationName(MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_F12);
+  const std::wstring notes[kHotkeyCommands] = {
+      win::Text(IDS_KEY_TAKEN, {key}),
+      win::Text(IDS_KEY_ALREADY_USED, {key, win::Text(IDS_COMMAND_CLICK_THROUGH)}),
+      win::Text(IDS_KEY_TYPES_CHARACTER, {key, L"@"})};
+  for (int i = 0; i < kHotkeyCommands; ++i) {
+    window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), shown ? notes[i] : L"");
+  }
+}
+
 TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
   Settings settings;
   settings.behaviour.sound_file = L"C:\\Sounds\\Chime.wav";
@@ -263,12 +293,15 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
     Speaking speaking(language);
     NoEvents events;
     SettingsWindow window(events);
+    window.BuildPages();
     window.Show(settings, 0);
     ThemeMakerWindow maker(events);
     for (UINT dpi : {96u, 144u}) {
       SCOPED_TRACE(testing::Message() << Narrow(win::ToWide(std::u16string(LanguageTag(language)))) << " at " << dpi << " DPI");
+      ShowHotkeyNotes(window, false);
       SetDpi(window.Handle(), dpi);
       SetDpi(maker.Handle(), dpi);
+      ShowHotkeyNotes(window, true);
       HWND tabs = GetDlgItem(window.Handle(), kPages);
       RECT last{};
       TabCtrl_GetItemRect(tabs, TabCtrl_GetItemCount(tabs) - 1, &last);
@@ -286,6 +319,7 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
 TEST(LanguagesTest, EveryFieldHasTheNameOfItsLabelOrOneOfItsOwn) {
   NoEvents events;
   SettingsWindow window(events);
+  window.BuildPages();
   ThemeMakerWindow maker(events);
   std::vector<HWND> parents = ChildrenOf(GetDlgItem(window.Handle(), kPages));
   parents.push_back(maker.Handle());
