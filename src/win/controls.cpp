@@ -84,7 +84,8 @@ void WidenToEntries(HWND list, UINT dpi) {
   }
   RECT place{};
   GetWindowRect(list, &place);
-  const int needed = widest + Scaled(GetSystemMetrics(SM_CXVSCROLL) + 12, dpi);  // the arrow, the edges
+  // The arrow is as wide as a scroll bar at the list's DPI; then the edges.
+  const int needed = widest + SystemMetricAtDpi(SM_CXVSCROLL, dpi) + Scaled(12, dpi);
   if (needed > place.right - place.left) {
     SetWindowPos(list, nullptr, 0, 0, needed, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -34,10 +34,10 @@ UINT PrimaryMonitorDpi() {
   return known ? dpi_x : SystemDpi();
 }
 
-int CheckBoxWidth(UINT dpi) {
+int SystemMetricAtDpi(int metric, UINT dpi) {
   static const auto for_dpi = UserFunction<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
-  if (for_dpi) return for_dpi(SM_CXMENUCHECK, dpi);
-  return MulDiv(GetSystemMetrics(SM_CXMENUCHECK), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+  if (for_dpi) return for_dpi(metric, dpi);
+  return MulDiv(GetSystemMetrics(metric), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
 UINT WindowDpi(HWND window) {

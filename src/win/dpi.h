@@ -17,8 +17,11 @@ UINT SystemDpi();
 // and stays so after the user changes the scaling until the next sign-in.
 UINT PrimaryMonitorDpi();
 UINT WindowDpi(HWND window);
+// A system metric (SM_...) at `dpi`, in pixels. GetSystemMetrics alone answers at the
+// system's DPI already, so it is scaled only from there.
+int SystemMetricAtDpi(int metric, UINT dpi);
 // The width of a check box's box at `dpi`, in pixels.
-int CheckBoxWidth(UINT dpi);
+inline int CheckBoxWidth(UINT dpi) { return SystemMetricAtDpi(SM_CXMENUCHECK, dpi); }
 // A length in 96-DPI units at `dpi`, rounded to nearest.
 int Scaled(int value, UINT dpi);
 inline double ScaleOf(UINT dpi) { return static_cast<double>(dpi) / kBaseDpi; }
