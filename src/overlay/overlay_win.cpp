@@ -103,6 +103,9 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     LRESULT answer = 0;
     if (alert_ && alert_->AnswerGetObject(wparam, lparam, answer)) return answer;
   }
+  // Destroyed with its owner, the window goes before this object does; the element goes
+  // with it, and a window made again makes its own.
+  if (message == WM_DESTROY) alert_.reset();
   if (message == WM_LBUTTONDOWN) {
     // Hand the press to the system's move loop as if the caption were dragged; the
     // window follows the mouse until the button is released.

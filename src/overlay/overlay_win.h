@@ -64,7 +64,7 @@ class OverlayWindow : public win::Window {
  private:
   std::function<void()> moved_;
   std::wstring spoken_text_;
-  std::unique_ptr<win::AlertElement> alert_;  // made with the window
+  std::unique_ptr<win::AlertElement> alert_;  // made with the window, gone with it
   DpiChangedHandler dpi_changed_;
   // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's move loop runs.
   bool dragging_ = false;

@@ -22,6 +22,7 @@ constexpr HRESULT kElementNotAvailable = static_cast<HRESULT>(0x80040201);
 using ReturnRawElementProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
 using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 using RaiseNotificationEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+using DisconnectProvider = HRESULT(WINAPI*)(IRawElementProviderSimple*);
 
 template <typename Function>
 Function UiaFunction(const char* name) {
@@ -102,8 +103,16 @@ class AlertElement::Provider final : public ComObject<Provider, IRawElementProvi
 AlertElement::AlertElement(HWND window) : window_(window), provider_(new Provider(window)) {}
 
 AlertElement::~AlertElement() {
+  if (given_to_ui_automation_) DisconnectFromUiAutomation();
   provider_->Forget();
   provider_->Release();
+}
+
+void AlertElement::DisconnectFromUiAutomation() {
+  if (const auto give = UiaFunction<ReturnRawElementProvider>("UiaReturnRawElementProvider")) {
+    give(window_, 0, 0, nullptr);
+  }
+  if (const auto disconnect = UiaFunction<DisconnectProvider>("UiaDisconnectProvider")) disconnect(provider_);
 }
 
 void AlertElement::SetName(const std::wstring& name) {
@@ -117,12 +126,14 @@ bool AlertElement::AnswerGetObject(WPARAM wparam, LPARAM lparam, LRESULT& result
   if (static_cast<LONG>(lparam) != kUiaRootObjectId) return false;
   const auto give = UiaFunction<ReturnRawElementProvider>("UiaReturnRawElementProvider");
   if (!give) return false;
+  given_to_ui_automation_ = true;
   result = give(window_, wparam, lparam, provider_);
   return true;
 }
 
 void AlertElement::Announce() {
   if (const auto raise = UiaFunction<RaiseNotificationEvent>("UiaRaiseNotificationEvent")) {
+    given_to_ui_automation_ = true;
     BSTR text = SysAllocString(provider_->name.c_str());
     BSTR activity = SysAllocString(L"Luvek.Reminder");
     raise(provider_, kNotificationKindOther, kNotificationImportantMostRecent, text, activity);

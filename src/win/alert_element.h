@@ -15,6 +15,10 @@ namespace luvek::win {
 // name, the "alert" role and assertive live setting), and that can ask them to read its
 // text now. UI Automation's functions are looked up by name, so the program still starts
 // where Windows has fewer of them.
+//
+// The element lives no longer than its window: its owner ends it at WM_DESTROY at the
+// latest. UI Automation then lets go of the provider, which a screen reader would
+// otherwise keep for every overlay that was made anew.
 class AlertElement {
  public:
   explicit AlertElement(HWND window);
@@ -35,8 +39,13 @@ class AlertElement {
 
  private:
   class Provider;
+  // Tells UI Automation that the window goes and that its clients are to let go of the
+  // provider (Windows 8 and later); needed only where UI Automation was given it.
+  void DisconnectFromUiAutomation();
+
   HWND window_;
   Provider* provider_;
+  bool given_to_ui_automation_ = false;
 };
 
 }  // namespace luvek::win

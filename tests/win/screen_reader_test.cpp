@@ -10,10 +10,12 @@
 #include <uiautomationcore.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/luvek_app.h"
+#include "overlay/overlay_win.h"
 #include "settings/settings_store_win.h"
 #include "support/fast_clock.h"
 #include "support/gui_helpers.h"
@@ -89,6 +91,7 @@ HRESULT WINAPI RecordNotification(IRawElementProviderSimple*, int, int, BSTR tex
 }
 
 LRESULT WINAPI KeepProvider(HWND, WPARAM, LPARAM, IRawElementProviderSimple* provider) {
+  if (!provider) return 0;  // the window says it goes
   if (g_returned_provider) g_returned_provider->Release();
   g_returned_provider = provider;
   provider->AddRef();
@@ -145,6 +148,79 @@ TEST_F(ScreenReaderTest, AShowingThatComesOnTheScreenIsReadOut) {
   SendMessageW(app.Window().Control(kScreenReaders), BM_CLICK, 0, 0);  // off
   PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 122000; }, 10000);
   EXPECT_EQ(g_notified.size(), 2u) << "the choice is off";
+}
+
+// UI Automation's clients as Windows keeps them: each provider handed over is held until
+// UiaDisconnectProvider lets go of it. What a window says as it goes is recorded.
+struct UiAutomationClients {
+  std::vector<IRawElementProviderSimple*> held;  // one reference each
+  std::vector<HWND> told_gone;                   // UiaReturnRawElementProvider(window, 0, 0, nullptr)
+  std::vector<IRawElementProviderSimple*> disconnected;
+};
+UiAutomationClients g_clients;
+
+LRESULT WINAPI HoldProvider(HWND window, WPARAM wparam, LPARAM lparam, IRawElementProviderSimple* provider) {
+  if (!provider) {
+    if (wparam == 0 && lparam == 0) g_clients.told_gone.push_back(window);
+    return 0;
+  }
+  provider->AddRef();
+  g_clients.held.push_back(provider);
+  return 1;
+}
+
+HRESULT WINAPI LetGoOfProvider(IRawElementProviderSimple* provider) {
+  g_clients.disconnected.push_back(provider);
+  std::erase_if(g_clients.held, [provider](IRawElementProviderSimple* held) {
+    if (held == provider) held->Release();
+    return held == provider;
+  });
+  return S_OK;
+}
+
+FARPROC WINAPI LookUpHoldingProviders(HMODULE module, LPCSTR name) {
+  if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0) {
+    if (std::string(name) == "UiaReturnRawElementProvider") return reinterpret_cast<FARPROC>(&HoldProvider);
+    if (std::string(name) == "UiaDisconnectProvider") return reinterpret_cast<FARPROC>(&LetGoOfProvider);
+  }
+  return g_real_lookup(module, name);
+}
+
+// An overlay made anew, again and again (its object replaced, or its window destroyed
+// with its owner and made again), leaves no provider with UI Automation: the window
+// says it goes, the provider is disconnected, and nothing holds it any more. Two clients
+// ask for each window. Wine's UI Automation is partial, so the test answers for it.
+TEST_F(ScreenReaderTest, AnOverlayMadeAnewLeavesNothingWithUiAutomation) {
+  ImportOverride<decltype(&GetProcAddress)> lookup(__imp_GetProcAddress, &LookUpHoldingProviders);
+  g_real_lookup = lookup.Real();
+  enum class Going { kItsObject, kItsWindow };
+  for (const Going going : {Going::kItsObject, Going::kItsWindow}) {
+    auto overlay = std::make_unique<OverlayWindow>();
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(testing::Message() << (going == Going::kItsObject ? "object" : "window") << " gone, round " << round);
+      g_clients = {};
+      if (!overlay) overlay = std::make_unique<OverlayWindow>();
+      overlay->SetSpokenText(L"Drink water");
+      HWND window = overlay->Handle();
+      for (int client = 0; client < 2; ++client) {
+        SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(kUiaRootObjectId));
+      }
+      ASSERT_EQ(g_clients.held.size(), 2u);
+      IRawElementProviderSimple* provider = g_clients.held.front();
+      provider->AddRef();  // the test's own, to see who else holds it
+
+      if (going == Going::kItsObject) {
+        overlay.reset();
+      } else {
+        DestroyWindow(window);
+      }
+      EXPECT_EQ(g_clients.told_gone, std::vector<HWND>{window});
+      EXPECT_EQ(g_clients.disconnected, std::vector<IRawElementProviderSimple*>{provider});
+      EXPECT_TRUE(g_clients.held.empty());
+      EXPECT_EQ(provider->Release(), 0u) << "the provider is still held";
+      for (IRawElementProviderSimple* held : g_clients.held) held->Release();
+    }
+  }
 }
 
 }  // namespace
