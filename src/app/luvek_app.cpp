@@ -541,6 +541,23 @@ bool LuvekApp::AddReminder() {
   return true;
 }
 
+// The first reminder lives at the top of the settings key: the next one takes its
+// place there, saved before its own subkey goes, so that nothing is lost between. A
+// save that fails is reported and removes nothing, neither the subkey nor the reminder
+// shown, so that the stored reminders and the program's stay the same ones.
+bool LuvekApp::SaveWithFirstReminderRemoved() {
+  Settings remaining = settings_;
+  remaining.reminders.erase(remaining.reminders.begin());
+  remaining.reminders.front().number = 1;
+  try {
+    SaveSettings(remaining);
+  } catch (const std::exception& e) {
+    ReportError(e);
+    return false;
+  }
+  return true;
+}
+
 void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
   if (index >= settings_.reminders.size() || settings_.reminders.size() == 1) return;
   const Reminder& reminder = settings_.reminders[index];
@@ -548,13 +565,11 @@ void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return;
   }
-  // The first reminder lives at the top of the settings key: the next one takes its
-  // place there, saved before its own subkey goes, so that nothing is lost between.
   const int gone = index == 0 ? settings_.reminders[1].number : reminder.number;
+  if (index == 0 && !SaveWithFirstReminderRemoved()) return;
   if (index == 0) settings_.reminders[1].number = 1;
   settings_.reminders.erase(settings_.reminders.begin() + static_cast<std::ptrdiff_t>(index));
   overlays_.erase(overlays_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (index == 0) SaveReportingErrors();
   RemoveStoredReminder(gone);
   selected_ = std::min(selected_, settings_.reminders.size() - 1);
   ShowSettings();

@@ -94,7 +94,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   int OverlayAlpha(std::size_t reminder = 0) const;
   // What the tray's and the settings window's reminder commands do, for tests and the
   // window: a new reminder (false, after telling the user, at the limit), and removing
-  // one (the user is asked first unless `ask` is false).
+  // one (the user is asked first unless `ask` is false; nothing is removed when the first
+  // one's removal cannot be saved).
   bool AddReminder();
   void RemoveReminder(std::size_t index, bool ask);
   // How long the watch timer waits between ticks; 0 while it is stopped.
@@ -127,6 +128,9 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   void BuildOverlay(std::size_t index);
   std::optional<std::size_t> IndexOf(const ReminderOverlay* overlay) const;
   void SaveReportingErrors();
+  // Saves the settings as they are without the first reminder; false, after telling the
+  // user, when they could not be saved.
+  bool SaveWithFirstReminderRemoved();
   // Every overlay at its place: where the user put it, or at its corner of its
   // monitor, those that share a corner stacked rather than overlapping.
   void PlaceOverlays();

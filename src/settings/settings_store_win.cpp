@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,13 +79,24 @@ void SaveReminderLook(win::RegistryKey& registry, const Reminder& reminder) {
   registry.WriteBool(kClickThroughValue, reminder.click_through);
 }
 
+// A reminder without a place deletes the one stored before: the place of another
+// reminder that held the key (the first one removed, the next taking its values) would
+// otherwise be read as its own.
+void SavePlace(win::RegistryKey& registry, const std::optional<RememberedPlace>& place) {
+  if (place) {
+    registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*place)));
+  } else {
+    registry.DeleteValue(kPositionValue);
+  }
+}
+
 void SaveFurtherReminder(const Reminder& reminder) {
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(ReminderKeyPath(reminder.number), true)) {
     throw win::Error(L"Failed to open the key of the reminder");
   }
   SaveReminderLook(registry, reminder);
-  if (reminder.place) registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*reminder.place)));
+  SavePlace(registry, reminder.place);
   registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(reminder.schedule)));
   SaveNewerReminderValues(registry, reminder);
 }
@@ -192,7 +204,7 @@ void SaveSettings(const Settings& settings) {
     SaveReminderLook(registry, first);
     registry.WriteBool(kStartWithWindowsValue, settings.start_with_windows);
     registry.WriteBool(kShowSplashValue, settings.show_splash);
-    if (first.place) registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*first.place)));
+    SavePlace(registry, first.place);
     const BehaviourChoices& behaviour = settings.behaviour;
     registry.WriteBool(kFadeUnderCursorValue, behaviour.fade_under_cursor);
     registry.WriteBool(kOutOfTheWayValue, behaviour.out_of_the_way);

@@ -19,7 +19,7 @@ inline constexpr wchar_t kStartWithWindowsValue[] = L"startwithwindows";
 inline constexpr wchar_t kThemeIdValue[] = L"themeid";
 inline constexpr wchar_t kAlignmentValue[] = L"alignment";
 inline constexpr wchar_t kShowSplashValue[] = L"showsplash";
-// Where the user put the overlay (see PlaceToText), written once there is such a place.
+// Where the user put the overlay (see PlaceToText); none while there is no such place.
 inline constexpr wchar_t kPositionValue[] = L"position";
 // How the overlay keeps out of the way (flags), and when it shows (see ScheduleToText).
 inline constexpr wchar_t kFadeUnderCursorValue[] = L"fadeundercursor";
@@ -78,7 +78,7 @@ void LoadSettings(Settings& settings);
 
 // Writes the settings in their stored forms (texts as REG_SZ, flags as REG_DWORD 0/1,
 // lists as REG_MULTI_SZ, replacing whatever type was there): status, themeid,
-// alignment, opacity and the three flags, the place once there is one, the way the
+// alignment, opacity and the three flags, the place (deleted where there is none), the way the
 // overlays behave, the schedule, then the first reminder's newer values; then it adds
 // or removes the Run entry for "start with Windows"; then each further reminder in its
 // subkey. A write that fails in the first part throws win::Error "Failed to set data for

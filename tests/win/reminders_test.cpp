@@ -20,6 +20,7 @@
 #include "support/gui_helpers.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
+#include "support/refused_write.h"
 #include "win/application.h"
 #include "win/registry_key.h"
 #include "win/files.h"
@@ -160,6 +161,45 @@ TEST_F(RemindersTest, NewReminderStartsFreeAndATwentyFirstIsRefused) {
   app.RemoveReminder(1, false);
   EXPECT_EQ(app.ReminderCount(), static_cast<std::size_t>(kMaxReminders) - 1);
   EXPECT_EQ(test::Stored(ReminderKeyPath(2).c_str(), kOpacityValue), L"missing") << "its subkey went";
+}
+
+// Removing the first reminder moves the next one's values to the top of the settings
+// key whole: its own place with them, and none where it has none. A save the registry
+// refuses removes nothing, neither the stored reminder nor the one shown, and is
+// reported. The refusal stands in for a key changed under the program (see RefusedWrite).
+TEST_F(RemindersTest, RemovingTheFirstReminderMovesTheNextUpWholeOrNotAtAll) {
+  const std::wstring first_place = L"tl;10;20;";
+  test::StoreText(kAlignmentValue, L"user");
+  test::StoreText(kPositionValue, first_place.c_str());
+  StoreReminder(2, {{kOpacityValue, L"128"}, {kNameValue, L"Water"}});
+  const std::wstring second_key = ReminderKeyPath(2);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_EQ(app.ReminderCount(), 2u);
+  {
+    test::ErrorBoxWatch boxes;
+    {
+      test::RefusedWrite refuse(kStatusValue);
+      app.RemoveReminder(0, false);
+    }
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return boxes.Count() == 1; }, 5000)) << "not reported";
+    EXPECT_NE(boxes.LastText().find(L"Failed to set data for 'status'"), std::wstring::npos) << boxes.LastText();
+  }
+  EXPECT_EQ(app.ReminderCount(), 2u);
+  EXPECT_EQ(app.CurrentSettings().reminders[1].name, L"Water");
+  EXPECT_EQ(test::Stored(second_key.c_str(), kOpacityValue), L"128") << "the second reminder's subkey went";
+  EXPECT_EQ(test::Stored(kPositionValue), first_place);
+
+  app.RemoveReminder(0, false);
+  ASSERT_EQ(app.ReminderCount(), 1u);
+  EXPECT_EQ(test::Stored(kOpacityValue), L"128");
+  EXPECT_EQ(test::Stored(kNameValue), L"Water");
+  EXPECT_EQ(test::Stored(kPositionValue), L"missing") << "the removed reminder's place stayed";
+  EXPECT_EQ(test::Stored(second_key.c_str(), kOpacityValue), L"missing");
+  Settings loaded;
+  LoadSettings(loaded);
+  ASSERT_EQ(loaded.reminders.size(), 1u);
+  EXPECT_EQ(loaded.reminders[0].name, L"Water");
+  EXPECT_FALSE(loaded.reminders[0].place);
 }
 
 // The Reminders page drives the program: "Add" puts a second overlay on the screen,

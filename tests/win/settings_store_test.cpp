@@ -450,10 +450,12 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
     EXPECT_EQ(RunValue().has_value(), c.run_value_before);
 
     ASSERT_NO_THROW(SaveSettings(settings));
-    // Values the save does not write (a foreign one, a place that could not be read)
-    // keep what was stored.
+    // Values the save does not write (a foreign one) keep what was stored; a place that
+    // could not be read goes, as a reminder without a place leaves none stored.
     Values expected = SavedForm(c.loaded);
-    for (const auto& [name, raw] : c.stored.value_or(Values{})) expected.try_emplace(name, raw);
+    for (const auto& [name, raw] : c.stored.value_or(Values{})) {
+      if (name != kPositionValue) expected.try_emplace(name, raw);
+    }
     EXPECT_EQ(ReadKey(kSettingsKey), expected);
     EXPECT_EQ(RunValue(), c.loaded.start_with_windows ? std::optional(run_entry) : std::nullopt);
   }
@@ -523,6 +525,31 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   expected.reminders = {saved.reminders[0], stretch, empty};
   ExpectSettings(loaded, expected);
   EXPECT_TRUE(ReadKey((reminders + L"\\x").c_str())) << "only the reminder's own subkey goes";
+}
+
+// A reminder without a place leaves none stored, at the top of the key and in a
+// reminder's subkey alike: a place left there by the reminder whose values the key held
+// before (the first one removed, the next saved in its stead) would be read as its own.
+TEST_F(SettingsStoreTest, AReminderWithoutAPlaceLeavesNoStoredPlaceBehind) {
+  const std::wstring stale = Wide(PlaceToText(RememberedPlace{Corner::kTopLeft, 10, 20, u""}));
+  Reminder further;
+  further.number = 2;
+  further.name = L"Reminder 2";
+  const Settings saved = With(kDefaults, [&further](Settings& s) { s.reminders.push_back(further); });
+  const struct {
+    const char* what;
+    std::wstring key;
+  } keys[] = {{"the settings key", kSettingsKey}, {"the second reminder's subkey", ReminderKeyPath(2)}};
+  for (const auto& [what, key] : keys) {
+    SCOPED_TRACE(what);
+    StartFromScratch();
+    PutValues(key.c_str(), {{kPositionValue, Text(stale)}});
+    ASSERT_NO_THROW(SaveSettings(saved));
+    EXPECT_FALSE(ReadKey(key.c_str())->contains(kPositionValue));
+    Settings loaded;
+    LoadSettings(loaded);
+    ExpectSettings(loaded, saved);
+  }
 }
 
 // More reminders stored than a user may keep: the first twenty are read.
