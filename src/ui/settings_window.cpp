@@ -13,7 +13,6 @@
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_names.h"
-#include "ui/centring.h"
 #include "ui/dialog_colours.h"
 #include "ui/dialog_dpi.h"
 #include "win/accessible.h"
@@ -486,7 +485,7 @@ void SettingsWindow::Open(const RECT& work_area) {
   SetWindowLongW(window, GWL_EXSTYLE, kFormExStyle);
   ShowWindow(ApplicationWindow(), SW_HIDE);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  CentreInWorkArea(window, work_area);
+  CentreForWorkArea(window, work_area, dpi_, Relayout());
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   SetFocus(window);  // no control holds the keyboard at first

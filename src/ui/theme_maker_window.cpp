@@ -10,7 +10,6 @@
 
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
-#include "ui/centring.h"
 #include "ui/dialog_colours.h"
 #include "ui/dialog_dpi.h"
 #include "win/accessible.h"
@@ -211,7 +210,7 @@ void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name,
   UpdatePreview();
 
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-  CentreInWorkArea(Handle(), work_area);
+  CentreForWorkArea(Handle(), work_area, dpi_, Relayout());
   ShowWindow(Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(Handle());
   HWND text = Control(kMakerText);

@@ -21,16 +21,17 @@ UINT SystemDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
 }
 
-UINT PrimaryMonitorDpi() {
-  // Resolved at each call, as the splash asks once: shcore.dll exists from Windows 8.1.
+UINT PrimaryMonitorDpi() { return MonitorDpi(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
+
+UINT MonitorDpi(HMONITOR monitor) {
+  // Resolved at each call, as windows ask seldom: shcore.dll exists from Windows 8.1.
   const LoadedLibrary shcore(LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
   const auto for_monitor =
       FunctionIn<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)>(shcore.Get(), "GetDpiForMonitor");
   UINT dpi_x = 0;
   UINT dpi_y = 0;
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-  const bool known = for_monitor && SUCCEEDED(for_monitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
-                                                          kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
+  const bool known = for_monitor && SUCCEEDED(for_monitor(monitor, kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
   return known ? dpi_x : SystemDpi();
 }
 

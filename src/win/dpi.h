@@ -16,6 +16,8 @@ UINT SystemDpi();
 // The primary monitor's DPI now; the system's DPI is the primary monitor's at sign-in,
 // and stays so after the user changes the scaling until the next sign-in.
 UINT PrimaryMonitorDpi();
+// A monitor's DPI now (Windows 8.1 and later); the system's where Windows cannot say.
+UINT MonitorDpi(HMONITOR monitor);
 UINT WindowDpi(HWND window);
 // A system metric (SM_...) at `dpi`, in pixels. GetSystemMetrics alone answers at the
 // system's DPI already, so it is scaled only from there.

@@ -5,9 +5,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,12 +22,15 @@
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "win/application.h"
+#include "win/dpi.h"
 #include "win/handles.h"
 
 extern "C" decltype(&MonitorFromPoint) __imp_MonitorFromPoint;
 extern "C" decltype(&MonitorFromWindow) __imp_MonitorFromWindow;
 extern "C" decltype(&GetMonitorInfoW) __imp_GetMonitorInfoW;
 extern "C" decltype(&GetCursorPos) __imp_GetCursorPos;
+extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 
 namespace luvek::test {
 namespace {
@@ -362,6 +367,96 @@ TEST_F(SettingsWindowTest, WindowsOpenInsideTheWorkAreaOfOneMonitor) {
     SCOPED_TRACE("maker from the settings window");
     centred_in_second(app.Maker()->Handle());
   }
+  SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
+  SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The second monitor at 150 % while the windows are laid out at 96 DPI: a window opened
+// there is centred at the size it has there, not centred at its old size and then grown
+// from its corner. Wine has one DPI and never sends WM_DPICHANGED on a move, so the DPI
+// lookup answers 144 for the second monitor, and a move onto it sends what Windows would:
+// WM_GETDPISCALEDSIZE, then WM_DPICHANGED suggesting that size where the window was put.
+constexpr UINT kSecondDpi = 144;
+decltype(&GetProcAddress) g_real_get_proc_address = nullptr;
+decltype(&SetWindowPos) g_real_set_window_pos = nullptr;
+std::vector<HWND> g_moved_to_second;
+
+HRESULT WINAPI SecondMonitorAt144(HMONITOR monitor, int kind, UINT* dpi_x, UINT* dpi_y) {
+  if (monitor != kSecondMonitor) return E_INVALIDARG;
+  *dpi_x = *dpi_y = kSecondDpi;
+  return kind == 0 ? S_OK : E_INVALIDARG;
+}
+
+FARPROC WINAPI ProcAddressWithSecondMonitorDpi(HMODULE module, const char* name) {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SecondMonitorAt144));
+  }
+  return g_real_get_proc_address(module, name);
+}
+
+BOOL WINAPI SetWindowPosOntoTheSecondMonitor(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
+  const bool top_level = !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+  if (!top_level || (flags & SWP_NOMOVE) || x < kSecondBounds.left ||
+      std::find(g_moved_to_second.begin(), g_moved_to_second.end(), window) != g_moved_to_second.end()) {
+    return moved;
+  }
+  g_moved_to_second.push_back(window);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+  if (!SendMessageW(window, win::kGetDpiScaledSizeMessage, kSecondDpi, reinterpret_cast<LPARAM>(&size))) {
+    size = {MulDiv(size.cx, kSecondDpi, 96), MulDiv(size.cy, kSecondDpi, 96)};
+  }
+  RECT suggested{outer.left, outer.top, outer.left + size.cx, outer.top + size.cy};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(kSecondDpi, kSecondDpi), reinterpret_cast<LPARAM>(&suggested));
+  return moved;
+}
+
+TEST_F(SettingsWindowTest, WindowsOpenCentredAtTheSizeTheyHaveOnTheirMonitor) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  ASSERT_EQ(win::WindowDpi(app.Window().Handle()), 96u) << "laid out at 96 DPI";
+  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint, &TwoMonitorsFromPoint);
+  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow, &TwoMonitorsFromWindow);
+  ImportOverride<decltype(&GetMonitorInfoW)> info(__imp_GetMonitorInfoW, &TwoMonitorsInfo);
+  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithSecondMonitorDpi);
+  ImportOverride<decltype(&SetWindowPos)> moves(__imp_SetWindowPos, &SetWindowPosOntoTheSecondMonitor);
+  g_real_monitor_from_point = from_point.Real();
+  g_real_monitor_from_window = from_window.Real();
+  g_real_get_monitor_info = info.Real();
+  g_real_get_proc_address = monitor_dpi.Real();
+  g_real_set_window_pos = moves.Real();
+  g_moved_to_second.clear();
+  g_window_on_second = app.GetOverlay()->Window().Handle();  // the tray's windows open there
+
+  HWND application = win::Application::Current()->Handle();
+  SendMessageW(application, WM_COMMAND, kMenuAppSettings, 0);
+  SendMessageW(application, WM_COMMAND, kMenuMakeTheme, 0);
+  ASSERT_TRUE(app.Maker());
+  const struct {
+    const char* what;
+    HWND window;
+    HWND control;
+  } windows[] = {{"settings", app.Window().Handle(), app.Window().Control(kClickThrough)},
+                 {"maker", app.Maker()->Handle(), app.Maker()->Control(kMakerSave)}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.what);
+    EXPECT_NE(std::find(g_moved_to_second.begin(), g_moved_to_second.end(), w.window), g_moved_to_second.end())
+        << "not moved onto the second monitor";
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(8, kSecondDpi, 72)) << "laid out for the second monitor's DPI";
+    RECT outer{};
+    GetWindowRect(w.window, &outer);
+    EXPECT_NEAR(outer.left + outer.right, kSecondWork.left + kSecondWork.right, 3) << "off centre sideways";
+    EXPECT_NEAR(outer.top + outer.bottom, kSecondWork.top + kSecondWork.bottom, 3) << "off centre upwards";
+  }
+  // Its frame stays Wine's own at 96 DPI; the outer size holds the client area at 144.
+  RECT outer{};
+  GetWindowRect(app.Window().Handle(), &outer);
+  EXPECT_GT(outer.bottom - outer.top, win::Scaled(kSettingsClientHeight, kSecondDpi));
+  g_window_on_second = nullptr;
   SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
   SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
