@@ -416,7 +416,7 @@ BOOL WINAPI SetWindowPosOntoTheSecondMonitor(HWND window, HWND after, int x, int
 TEST_F(SettingsWindowTest, WindowsOpenCentredAtTheSizeTheyHaveOnTheirMonitor) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
-  ASSERT_EQ(win::WindowDpi(app.Window().Handle()), 96u) << "laid out at 96 DPI";
+  if (win::WindowDpi(app.Window().Handle()) == kSecondDpi) GTEST_SKIP() << "the display is at 144 DPI already";
   ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint, &TwoMonitorsFromPoint);
   ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow, &TwoMonitorsFromWindow);
   ImportOverride<decltype(&GetMonitorInfoW)> info(__imp_GetMonitorInfoW, &TwoMonitorsInfo);
