@@ -207,7 +207,14 @@ int NeededWidth(HWND control, UINT dpi) {
     for (int i = 0; i < win::ComboItemCount(control); ++i) {
       widest = std::max(widest, TextWidth(control, win::ComboItemText(control, i)));
     }
-    return widest + win::Scaled(GetSystemMetrics(SM_CXVSCROLL), dpi) + win::Scaled(6, dpi);
+    // The arrow: a scroll bar's width at the control's DPI (GetSystemMetrics answers at the
+    // system's).
+    static const auto metric_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    const int arrow = metric_for_dpi ? metric_for_dpi(SM_CXVSCROLL, dpi)
+                                     : MulDiv(GetSystemMetrics(SM_CXVSCROLL), static_cast<int>(dpi),
+                                              static_cast<int>(win::SystemDpi()));
+    return widest + arrow + win::Scaled(6, dpi);
   }
   if (cls == WC_BUTTONW) {
     const LONG kind = StyleOf(control) & BS_TYPEMASK;
