@@ -14,8 +14,10 @@ void FinishDialogWindow(HWND window, UINT laid_out_dpi, const RelayoutForDpi& re
   }
 }
 
-void CentreForWorkArea(HWND window, const RECT& work_area, UINT laid_out_dpi, const RelayoutForDpi& relayout) {
-  const POINT middle{(work_area.left + work_area.right) / 2, (work_area.top + work_area.bottom) / 2};
+void CentreForWorkArea(HWND window, const RECT& work_area, UINT laid_out_dpi,
+                       const RelayoutForDpi& relayout) {
+  const POINT middle{(work_area.left + work_area.right) / 2,
+                     (work_area.top + work_area.bottom) / 2};
   const UINT dpi = win::MonitorDpi(MonitorFromPoint(middle, MONITOR_DEFAULTTONEAREST));
   if (dpi == laid_out_dpi) {
     CentreInWorkArea(window, work_area);

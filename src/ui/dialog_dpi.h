@@ -19,7 +19,8 @@ void FinishDialogWindow(HWND window, UINT laid_out_dpi, const RelayoutForDpi& re
 // onto a monitor of another DPI, the system would resize it with WM_DPICHANGED from the
 // corner it was put at, off the centre; laid out for that DPI first, it keeps the size
 // and the place it was given.
-void CentreForWorkArea(HWND window, const RECT& work_area, UINT laid_out_dpi, const RelayoutForDpi& relayout);
+void CentreForWorkArea(HWND window, const RECT& work_area, UINT laid_out_dpi,
+                       const RelayoutForDpi& relayout);
 
 // WM_DPICHANGED: laid out first, then moved and sized in one step, since a window left
 // at its old size at the new place could sit mostly on the old monitor and change again.

@@ -112,7 +112,9 @@ void AlertElement::DisconnectFromUiAutomation() {
   if (const auto give = UiaFunction<ReturnRawElementProvider>("UiaReturnRawElementProvider")) {
     give(window_, 0, 0, nullptr);
   }
-  if (const auto disconnect = UiaFunction<DisconnectProvider>("UiaDisconnectProvider")) disconnect(provider_);
+  if (const auto disconnect = UiaFunction<DisconnectProvider>("UiaDisconnectProvider")) {
+    disconnect(provider_);
+  }
 }
 
 void AlertElement::SetName(const std::wstring& name) {

@@ -31,7 +31,8 @@ UINT MonitorDpi(HMONITOR monitor) {
   UINT dpi_x = 0;
   UINT dpi_y = 0;
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-  const bool known = for_monitor && SUCCEEDED(for_monitor(monitor, kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
+  const bool known =
+      for_monitor && SUCCEEDED(for_monitor(monitor, kEffectiveDpi, &dpi_x, &dpi_y)) && dpi_x > 0;
   return known ? dpi_x : SystemDpi();
 }
 

@@ -393,29 +393,33 @@ TEST_F(DpiTest, MadeThemeThisMachineCannotDrawAsItsPictureIsResampled) {
 // system's DPI already: scaled by the DPI once more, the arrow's room is half as wide
 // again at 144 DPI.
 TEST_F(DpiTest, ListWidenedToItsEntriesLeavesRoomForOneArrowAtTheDpi) {
-  const auto metric_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  const auto metric_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
   ASSERT_TRUE(metric_for_dpi);
   const UINT dpi = win::SystemDpi();
-  win::WindowHandle parent(CreateWindowExW(0, L"STATIC", L"lists", WS_POPUP, 0, 0, 600, 200, nullptr, nullptr,
-                                           GetModuleHandleW(nullptr), nullptr));
+  win::WindowHandle parent(CreateWindowExW(0, L"STATIC", L"lists", WS_POPUP, 0, 0, 600, 200,
+                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
   ASSERT_TRUE(parent.Get());
-  HWND list = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 40, 200,
-                              parent.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND list = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0,
+                              40, 200, parent.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(list);
   const win::GdiObject font = win::CreateFormFont(dpi);
   SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   const std::wstring widest_entry = L"The system's notification sound";
-  for (const wchar_t* entry : {L"Short", widest_entry.c_str(), L"Middling entry"}) win::AddComboItem(list, entry);
+  for (const wchar_t* entry : {L"Short", widest_entry.c_str(), L"Middling entry"}) {
+    win::AddComboItem(list, entry);
+  }
 
   win::WidenToEntries(list, dpi);
   win::WindowDc screen(nullptr);
   win::SelectGuard select(screen.Get(), static_cast<HFONT>(font.Get()));
   SIZE extent{};
-  GetTextExtentPoint32W(screen.Get(), widest_entry.c_str(), static_cast<int>(widest_entry.size()), &extent);
+  GetTextExtentPoint32W(screen.Get(), widest_entry.c_str(), static_cast<int>(widest_entry.size()),
+                        &extent);
   RECT outer{};
   GetWindowRect(list, &outer);
-  EXPECT_EQ(outer.right - outer.left, extent.cx + metric_for_dpi(SM_CXVSCROLL, dpi) + win::Scaled(12, dpi))
+  EXPECT_EQ(outer.right - outer.left,
+            extent.cx + metric_for_dpi(SM_CXVSCROLL, dpi) + win::Scaled(12, dpi))
       << "at " << dpi << " DPI, the scroll bar " << metric_for_dpi(SM_CXVSCROLL, dpi) << " wide";
 }
 

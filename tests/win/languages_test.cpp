@@ -209,8 +209,9 @@ int NeededWidth(HWND control, UINT dpi) {
     }
     // The arrow: a scroll bar's width at the control's DPI (GetSystemMetrics answers at the
     // system's).
-    static const auto metric_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    static const auto metric_for_dpi =
+        reinterpret_cast<int(WINAPI*)(int, UINT)>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
     const int arrow = metric_for_dpi ? metric_for_dpi(SM_CXVSCROLL, dpi)
                                      : MulDiv(GetSystemMetrics(SM_CXVSCROLL), static_cast<int>(dpi),
                                               static_cast<int>(win::SystemDpi()));

@@ -181,12 +181,15 @@ TEST_F(RemindersTest, RemovingTheFirstReminderMovesTheNextUpWholeOrNotAtAll) {
       test::RefusedWrite refuse(kStatusValue);
       app.RemoveReminder(0, false);
     }
-    EXPECT_TRUE(test::PumpMessagesUntil([&] { return boxes.Count() == 1; }, 5000)) << "not reported";
-    EXPECT_NE(boxes.LastText().find(L"Failed to set data for 'status'"), std::wstring::npos) << boxes.LastText();
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return boxes.Count() == 1; }, 5000))
+        << "not reported";
+    EXPECT_NE(boxes.LastText().find(L"Failed to set data for 'status'"), std::wstring::npos)
+        << boxes.LastText();
   }
   EXPECT_EQ(app.ReminderCount(), 2u);
   EXPECT_EQ(app.CurrentSettings().reminders[1].name, L"Water");
-  EXPECT_EQ(test::Stored(second_key.c_str(), kOpacityValue), L"128") << "the second reminder's subkey went";
+  EXPECT_EQ(test::Stored(second_key.c_str(), kOpacityValue), L"128")
+      << "the second reminder's subkey went";
   EXPECT_EQ(test::Stored(kPositionValue), first_place);
 
   app.RemoveReminder(0, false);

@@ -154,12 +154,13 @@ TEST_F(ScreenReaderTest, AShowingThatComesOnTheScreenIsReadOut) {
 // UiaDisconnectProvider lets go of it. What a window says as it goes is recorded.
 struct UiAutomationClients {
   std::vector<IRawElementProviderSimple*> held;  // one reference each
-  std::vector<HWND> told_gone;                   // UiaReturnRawElementProvider(window, 0, 0, nullptr)
+  std::vector<HWND> told_gone;  // UiaReturnRawElementProvider(window, 0, 0, nullptr)
   std::vector<IRawElementProviderSimple*> disconnected;
 };
 UiAutomationClients g_clients;
 
-LRESULT WINAPI HoldProvider(HWND window, WPARAM wparam, LPARAM lparam, IRawElementProviderSimple* provider) {
+LRESULT WINAPI HoldProvider(HWND window, WPARAM wparam, LPARAM lparam,
+                            IRawElementProviderSimple* provider) {
   if (!provider) {
     if (wparam == 0 && lparam == 0) g_clients.told_gone.push_back(window);
     return 0;
@@ -180,8 +181,12 @@ HRESULT WINAPI LetGoOfProvider(IRawElementProviderSimple* provider) {
 
 FARPROC WINAPI LookUpHoldingProviders(HMODULE module, LPCSTR name) {
   if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0) {
-    if (std::string(name) == "UiaReturnRawElementProvider") return reinterpret_cast<FARPROC>(&HoldProvider);
-    if (std::string(name) == "UiaDisconnectProvider") return reinterpret_cast<FARPROC>(&LetGoOfProvider);
+    if (std::string(name) == "UiaReturnRawElementProvider") {
+      return reinterpret_cast<FARPROC>(&HoldProvider);
+    }
+    if (std::string(name) == "UiaDisconnectProvider") {
+      return reinterpret_cast<FARPROC>(&LetGoOfProvider);
+    }
   }
   return g_real_lookup(module, name);
 }
@@ -197,7 +202,8 @@ TEST_F(ScreenReaderTest, AnOverlayMadeAnewLeavesNothingWithUiAutomation) {
   for (const Going going : {Going::kItsObject, Going::kItsWindow}) {
     auto overlay = std::make_unique<OverlayWindow>();
     for (int round = 0; round < 3; ++round) {
-      SCOPED_TRACE(testing::Message() << (going == Going::kItsObject ? "object" : "window") << " gone, round " << round);
+      SCOPED_TRACE(testing::Message() << (going == Going::kItsObject ? "object" : "window")
+                                      << " gone, round " << round);
       g_clients = {};
       if (!overlay) overlay = std::make_unique<OverlayWindow>();
       overlay->SetSpokenText(L"Drink water");

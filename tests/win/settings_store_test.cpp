@@ -535,11 +535,13 @@ TEST_F(SettingsStoreTest, AReminderWithoutAPlaceLeavesNoStoredPlaceBehind) {
   Reminder further;
   further.number = 2;
   further.name = L"Reminder 2";
-  const Settings saved = With(kDefaults, [&further](Settings& s) { s.reminders.push_back(further); });
+  const Settings saved =
+      With(kDefaults, [&further](Settings& s) { s.reminders.push_back(further); });
   const struct {
     const char* what;
     std::wstring key;
-  } keys[] = {{"the settings key", kSettingsKey}, {"the second reminder's subkey", ReminderKeyPath(2)}};
+  } keys[] = {{"the settings key", kSettingsKey},
+              {"the second reminder's subkey", ReminderKeyPath(2)}};
   for (const auto& [what, key] : keys) {
     SCOPED_TRACE(what);
     StartFromScratch();

@@ -388,40 +388,51 @@ HRESULT WINAPI SecondMonitorAt144(HMONITOR monitor, int kind, UINT* dpi_x, UINT*
 }
 
 FARPROC WINAPI ProcAddressWithSecondMonitorDpi(HMODULE module, const char* name) {
-  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF &&
+      std::string_view(name) == "GetDpiForMonitor") {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SecondMonitorAt144));
   }
   return g_real_get_proc_address(module, name);
 }
 
-BOOL WINAPI SetWindowPosOntoTheSecondMonitor(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL WINAPI SetWindowPosOntoTheSecondMonitor(HWND window, HWND after, int x, int y, int cx, int cy,
+                                             UINT flags) {
   const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
   const bool top_level = !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
   if (!top_level || (flags & SWP_NOMOVE) || x < kSecondBounds.left ||
-      std::find(g_moved_to_second.begin(), g_moved_to_second.end(), window) != g_moved_to_second.end()) {
+      std::find(g_moved_to_second.begin(), g_moved_to_second.end(), window) !=
+          g_moved_to_second.end()) {
     return moved;
   }
   g_moved_to_second.push_back(window);
   RECT outer{};
   GetWindowRect(window, &outer);
   SIZE size{outer.right - outer.left, outer.bottom - outer.top};
-  if (!SendMessageW(window, win::kGetDpiScaledSizeMessage, kSecondDpi, reinterpret_cast<LPARAM>(&size))) {
+  if (!SendMessageW(window, win::kGetDpiScaledSizeMessage, kSecondDpi,
+                    reinterpret_cast<LPARAM>(&size))) {
     size = {MulDiv(size.cx, kSecondDpi, 96), MulDiv(size.cy, kSecondDpi, 96)};
   }
   RECT suggested{outer.left, outer.top, outer.left + size.cx, outer.top + size.cy};
-  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(kSecondDpi, kSecondDpi), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(kSecondDpi, kSecondDpi),
+               reinterpret_cast<LPARAM>(&suggested));
   return moved;
 }
 
 TEST_F(SettingsWindowTest, WindowsOpenCentredAtTheSizeTheyHaveOnTheirMonitor) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
-  if (win::WindowDpi(app.Window().Handle()) == kSecondDpi) GTEST_SKIP() << "the display is at 144 DPI already";
-  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint, &TwoMonitorsFromPoint);
-  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow, &TwoMonitorsFromWindow);
+  if (win::WindowDpi(app.Window().Handle()) == kSecondDpi) {
+    GTEST_SKIP() << "the display is at 144 DPI already";
+  }
+  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint,
+                                                         &TwoMonitorsFromPoint);
+  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow,
+                                                           &TwoMonitorsFromWindow);
   ImportOverride<decltype(&GetMonitorInfoW)> info(__imp_GetMonitorInfoW, &TwoMonitorsInfo);
-  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithSecondMonitorDpi);
-  ImportOverride<decltype(&SetWindowPos)> moves(__imp_SetWindowPos, &SetWindowPosOntoTheSecondMonitor);
+  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress,
+                                                        &ProcAddressWithSecondMonitorDpi);
+  ImportOverride<decltype(&SetWindowPos)> moves(__imp_SetWindowPos,
+                                                &SetWindowPosOntoTheSecondMonitor);
   g_real_monitor_from_point = from_point.Real();
   g_real_monitor_from_window = from_window.Real();
   g_real_get_monitor_info = info.Real();
@@ -442,15 +453,19 @@ TEST_F(SettingsWindowTest, WindowsOpenCentredAtTheSizeTheyHaveOnTheirMonitor) {
                  {"maker", app.Maker()->Handle(), app.Maker()->Control(kMakerSave)}};
   for (const auto& w : windows) {
     SCOPED_TRACE(w.what);
-    EXPECT_NE(std::find(g_moved_to_second.begin(), g_moved_to_second.end(), w.window), g_moved_to_second.end())
+    EXPECT_NE(std::find(g_moved_to_second.begin(), g_moved_to_second.end(), w.window),
+              g_moved_to_second.end())
         << "not moved onto the second monitor";
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(8, kSecondDpi, 72)) << "laid out for the second monitor's DPI";
     RECT outer{};
     GetWindowRect(w.window, &outer);
-    EXPECT_NEAR(outer.left + outer.right, kSecondWork.left + kSecondWork.right, 3) << "off centre sideways";
-    EXPECT_NEAR(outer.top + outer.bottom, kSecondWork.top + kSecondWork.bottom, 3) << "off centre upwards";
+    EXPECT_NEAR(outer.left + outer.right, kSecondWork.left + kSecondWork.right, 3)
+        << "off centre sideways";
+    EXPECT_NEAR(outer.top + outer.bottom, kSecondWork.top + kSecondWork.bottom, 3)
+        << "off centre upwards";
   }
   // Its frame stays Wine's own at 96 DPI; the outer size holds the client area at 144.
   RECT outer{};
