@@ -39,6 +39,16 @@ constexpr wchar_t kCrashForTestSwitch[] = L"-crashfortest";
   std::abort();
 }
 
+// An installer or update that has to replace the running program ends it through the
+// Restart Manager, which starts again only programs registered here. Not after a crash
+// or a hang (Windows Error Reporting would start a program that crashes at once again
+// and again, and the next start offers the crash report anyway), and not after a
+// reboot for an update: whether Luvek starts with Windows is the user's choice, kept
+// in the Run key, and a second start would only say that one is running.
+void AskToBeStartedAgainAfterAnUpdate() {
+  RegisterApplicationRestart(nullptr, RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
+}
+
 int RunProgram(const std::wstring& crash_dump_folder) {
   luvek::win::ComInit com;
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
@@ -61,6 +71,7 @@ int RunProgram(const std::wstring& crash_dump_folder) {
     return 0;
   }
   luvek::win::Log(L"Luvek " LUVEK_SHORT_VERSION L" starts");
+  AskToBeStartedAgainAfterAnUpdate();
   luvek::OfferNewCrashReport(crash_dump_folder);
   luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kShown);
   app.ShowHostAtStart();

@@ -723,8 +723,15 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       FollowDpiChange(Handle(), wparam, lparam, Relayout());
       return 0;
     case WM_ENDSESSION:
-      // Log-off or shut-down ends the process without a close.
-      if (wparam) events_.OnSessionEnding();
+      if (!wparam) return 0;
+      // The Restart Manager (an update replacing the program) waits for the program
+      // to end by itself, as "Exit" ends it; log-off or shut-down ends the process
+      // without a close.
+      if (lparam & ENDSESSION_CLOSEAPP) {
+        events_.OnCloseRequested();
+      } else {
+        events_.OnSessionEnding();
+      }
       return 0;
   }
   return Window::HandleMessage(message, wparam, lparam);
