@@ -1,8 +1,8 @@
 // The tray icon and its menu, driven as a user would: the way into the settings window
 // and back, the way out of a click-through overlay, and "Exit".
-#include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
