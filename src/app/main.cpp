@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/crash_reports.h"
@@ -29,14 +30,22 @@ bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
   return !mutex || GetLastError() != ERROR_SUCCESS;
 }
 
-// Ends the program with an access violation, as a fault in it would: for the tests of
-// the crash report, and for anyone who wants to see one made.
+// Ends the program as a fault in it would: with an access violation, through
+// std::terminate or through abort. For the tests of the crash report, and for anyone
+// who wants to see one made.
 constexpr wchar_t kCrashForTestSwitch[] = L"-crashfortest";
+constexpr wchar_t kTerminateForTestSwitch[] = L"-terminatefortest";
+constexpr wchar_t kAbortForTestSwitch[] = L"-abortfortest";
 
-[[noreturn]] void CrashForTest() {
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
-  std::abort();
+void EndAsAFaultWouldWhenAsked() {
+  if (luvek::CommandLineArgCount() != 1) return;
+  const std::wstring arg = luvek::CommandLineArg(1);
+  if (arg == kCrashForTestSwitch) {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  }
+  if (arg == kTerminateForTestSwitch) std::terminate();
+  if (arg == kAbortForTestSwitch) std::abort();
 }
 
 // An installer or update that has to replace the running program ends it through the
@@ -59,9 +68,7 @@ int RunProgram(const std::wstring& crash_dump_folder) {
   luvek::SpeakLanguage(luvek::LoadLanguageChoice());
   // The hidden window owns every box.
   luvek::win::Application application;
-  if (luvek::CommandLineArgCount() == 1 && luvek::CommandLineArg(1) == kCrashForTestSwitch) {
-    CrashForTest();
-  }
+  EndAsAFaultWouldWhenAsked();
   // An installation runs even while another instance holds the mutex.
   if (luvek::HandleCommandLine()) return 0;
   luvek::win::KernelHandle mutex;
