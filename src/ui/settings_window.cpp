@@ -460,7 +460,7 @@ void SettingsWindow::FollowColourScheme() {
   colours_ = win::SchemeColours(scheme);
   preview_.SetColourScheme(scheme);
   about_header_.SetColourScheme(scheme);
-  ShowInColourScheme(Handle(), scheme);
+  ShowInColourScheme(Handle(), colours_);
 }
 
 void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& name) {
@@ -703,6 +703,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORDLG:
       return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
+    case WM_DRAWITEM:
+      if (AnswerDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), colours_)) return TRUE;
+      break;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
