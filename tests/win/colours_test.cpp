@@ -167,6 +167,14 @@ TEST_F(ColoursTest, DarkButtonsAndTabsAreDrawnInTheSchemesColours) {
   const RECT inside{4, 4, drawn->width - 4, drawn->height - 4};
   EXPECT_GT(drawn->BrightIn(inside), 10) << "light text";
   EXPECT_EQ(FocusDotsOnRow(*drawn, 3, kButton, 4, drawn->width - 4), 0) << "no focus, no rectangle";
+  // Under the pointer a step lighter, pressed a step darker, as the button is told.
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(Draw(button)->At(2, middle), RGB(69, 69, 69));
+  SendMessageW(button, BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(Draw(button)->At(2, middle), RGB(40, 40, 40));
+  SendMessageW(button, BM_SETSTATE, FALSE, 0);
+  SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Draw(button)->At(2, middle), kButton);
   drawn = Draw(disabled);
   EXPECT_EQ(drawn->At(2, drawn->height / 2), kButton);
   EXPECT_EQ(drawn->BrightIn({4, 4, drawn->width - 4, drawn->height - 4}), 0) << "dimmed text";
