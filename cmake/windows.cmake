@@ -31,6 +31,7 @@ add_library(luvek_win STATIC
   src/win/screen.cpp
   src/win/session_notifications.cpp
   src/win/shell.cpp
+  src/win/scheme_drawing.cpp
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp
   src/win/texts.cpp

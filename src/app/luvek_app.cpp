@@ -52,7 +52,7 @@ LuvekApp::LuvekApp(StartScreens start)
   RegisterHotkeys();
   tray_ = std::make_unique<win::TrayIcon>(
       application_.Handle(), kTrayIconId, kTrayCallback, ProgramIcon(),
-      win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))));
+      win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))), kTrayRetryTimer);
   tray_->Show();
   call_watch_ = std::make_unique<CallWatch>([this](bool) {
     UpdateOverlay();
@@ -585,6 +585,10 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       OnMenuCommand(LOWORD(wparam));
       return true;
     case WM_TIMER:
+      if (wparam == kTrayRetryTimer) {
+        tray_->OnRetryTimer();
+        return true;
+      }
       if (wparam != kWatchTimer) return false;
       OnWatchTick();
       return true;

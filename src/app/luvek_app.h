@@ -26,9 +26,11 @@
 
 namespace luvek {
 
-// The application window's one timer: it keeps windows on top and watches what the
+// The application window's main timer: it keeps windows on top and watches what the
 // overlay has to follow (see luvek_app_behaviour.cpp).
 inline constexpr UINT_PTR kWatchTimer = 1;
+// Runs only while the shell has not taken the tray icon (see win::TrayIcon).
+inline constexpr UINT_PTR kTrayRetryTimer = 2;
 // How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
 

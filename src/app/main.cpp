@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/crash_reports.h"
@@ -29,14 +30,32 @@ bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
   return !mutex || GetLastError() != ERROR_SUCCESS;
 }
 
-// Ends the program with an access violation, as a fault in it would: for the tests of
-// the crash report, and for anyone who wants to see one made.
+// Ends the program as a fault in it would: with an access violation, through
+// std::terminate or through abort. For the tests of the crash report, and for anyone
+// who wants to see one made.
 constexpr wchar_t kCrashForTestSwitch[] = L"-crashfortest";
+constexpr wchar_t kTerminateForTestSwitch[] = L"-terminatefortest";
+constexpr wchar_t kAbortForTestSwitch[] = L"-abortfortest";
 
-[[noreturn]] void CrashForTest() {
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
-  std::abort();
+void EndAsAFaultWouldWhenAsked() {
+  if (luvek::CommandLineArgCount() != 1) return;
+  const std::wstring arg = luvek::CommandLineArg(1);
+  if (arg == kCrashForTestSwitch) {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  }
+  if (arg == kTerminateForTestSwitch) std::terminate();
+  if (arg == kAbortForTestSwitch) std::abort();
+}
+
+// An installer or update that has to replace the running program ends it through the
+// Restart Manager, which starts again only programs registered here. Not after a crash
+// or a hang (Windows Error Reporting would start a program that crashes at once again
+// and again, and the next start offers the crash report anyway), and not after a
+// reboot for an update: whether Luvek starts with Windows is the user's choice, kept
+// in the Run key, and a second start would only say that one is running.
+void AskToBeStartedAgainAfterAnUpdate() {
+  RegisterApplicationRestart(nullptr, RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
 }
 
 int RunProgram(const std::wstring& crash_dump_folder) {
@@ -49,9 +68,7 @@ int RunProgram(const std::wstring& crash_dump_folder) {
   luvek::SpeakLanguage(luvek::LoadLanguageChoice());
   // The hidden window owns every box.
   luvek::win::Application application;
-  if (luvek::CommandLineArgCount() == 1 && luvek::CommandLineArg(1) == kCrashForTestSwitch) {
-    CrashForTest();
-  }
+  EndAsAFaultWouldWhenAsked();
   // An installation runs even while another instance holds the mutex.
   if (luvek::HandleCommandLine()) return 0;
   luvek::win::KernelHandle mutex;
@@ -61,6 +78,7 @@ int RunProgram(const std::wstring& crash_dump_folder) {
     return 0;
   }
   luvek::win::Log(L"Luvek " LUVEK_SHORT_VERSION L" starts");
+  AskToBeStartedAgainAfterAnUpdate();
   luvek::OfferNewCrashReport(crash_dump_folder);
   luvek::LuvekApp app(luvek::LuvekApp::StartScreens::kShown);
   app.ShowHostAtStart();

@@ -459,7 +459,7 @@ void SettingsWindow::FollowColourScheme() {
   colours_ = win::SchemeColours(scheme);
   preview_.SetColourScheme(scheme);
   about_header_.SetColourScheme(scheme);
-  ShowInColourScheme(Handle(), scheme);
+  ShowInColourScheme(Handle(), colours_);
 }
 
 void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& name) {
@@ -702,6 +702,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORDLG:
       return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
+    case WM_DRAWITEM:
+      if (AnswerDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), colours_)) return TRUE;
+      break;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -722,8 +725,15 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       FollowDpiChange(Handle(), wparam, lparam, Relayout());
       return 0;
     case WM_ENDSESSION:
-      // Log-off or shut-down ends the process without a close.
-      if (wparam) events_.OnSessionEnding();
+      if (!wparam) return 0;
+      // The Restart Manager (an update replacing the program) waits for the program
+      // to end by itself, as "Exit" ends it; log-off or shut-down ends the process
+      // without a close.
+      if (lparam & ENDSESSION_CLOSEAPP) {
+        events_.OnCloseRequested();
+      } else {
+        events_.OnSessionEnding();
+      }
       return 0;
   }
   return Window::HandleMessage(message, wparam, lparam);

@@ -112,8 +112,10 @@ class SettingsEvents {
   virtual void OnEditThemeRequested(const std::wstring& id) = 0;
   // The close button: the window goes back to the tray.
   virtual void OnClosedToTray() = 0;
-  // A close request that is not the user's button (Alt+F4 goes through the button).
+  // A close request that is not the user's button (Alt+F4 goes through the button), or
+  // the Restart Manager ending the program for an update.
   virtual void OnCloseRequested() = 0;
+  // Log-off or shut-down: the process ends without a close.
   virtual void OnSessionEnding() = 0;
 
  protected:

@@ -163,7 +163,7 @@ void ThemeMakerWindow::FollowColourScheme() {
   const win::ColourScheme scheme = win::CurrentColourScheme();
   colours_ = win::SchemeColours(scheme);
   preview_.SetColourScheme(scheme);
-  ShowInColourScheme(Handle(), scheme);
+  ShowInColourScheme(Handle(), colours_);
 }
 
 void ThemeMakerWindow::CreateControls() {
@@ -374,6 +374,9 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORDLG:
       return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));
+    case WM_DRAWITEM:
+      if (AnswerDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), colours_)) return TRUE;
+      break;
     case WM_ERASEBKGND: {
       RECT area{};
       GetClientRect(Handle(), &area);

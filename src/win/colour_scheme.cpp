@@ -11,6 +11,9 @@ namespace {
 constexpr COLORREF kDarkFace = RGB(32, 32, 32);
 constexpr COLORREF kDarkField = RGB(45, 45, 45);
 constexpr COLORREF kDarkText = RGB(240, 240, 240);
+// Windows 11's dark buttons; the accent a light blue that reads on the dark face.
+constexpr ControlColours kDarkControls{RGB(51, 51, 51),    RGB(69, 69, 69),   RGB(40, 40, 40),
+                                       RGB(110, 110, 110), RGB(96, 180, 240), RGB(128, 128, 128)};
 // DWMWA_USE_IMMERSIVE_DARK_MODE, and the number Windows 10 before 20H1 took for it.
 constexpr DWORD kDarkModeAttribute = 20;
 constexpr DWORD kOlderDarkModeAttribute = 19;
@@ -50,11 +53,14 @@ SchemeColours::SchemeColours(ColourScheme scheme) : scheme_(scheme) {
     text_ = kDarkText;
     field_ = kDarkField;
     field_text_ = kDarkText;
+    controls_ = kDarkControls;
   } else {
     face_ = GetSysColor(COLOR_BTNFACE);
     text_ = GetSysColor(COLOR_BTNTEXT);
     field_ = GetSysColor(COLOR_WINDOW);
     field_text_ = GetSysColor(COLOR_WINDOWTEXT);
+    controls_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE),  GetSysColor(COLOR_BTNSHADOW),
+                 GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_GRAYTEXT)};
   }
   face_brush_.Reset(CreateSolidBrush(face_));
   field_brush_.Reset(CreateSolidBrush(field_));

@@ -23,6 +23,13 @@ ColourScheme CurrentColourScheme();
 // colours.
 bool MayChangeColourScheme(UINT message, WPARAM wparam, LPARAM lparam);
 
+// What the program draws itself in the dark scheme: push buttons (also the tabs that
+// are not chosen), as they are, under the pointer and pressed; the lines around them;
+// the default button's border; dimmed text.
+struct ControlColours {
+  COLORREF button, button_hot, button_pressed, border, accent, disabled_text;
+};
+
 // A window's colours in its scheme: its face (the background of its pages and labels)
 // and its fields (edit fields, lists), each with its text.
 class SchemeColours {
@@ -32,6 +39,7 @@ class SchemeColours {
   COLORREF Face() const { return face_; }
   COLORREF Text() const { return text_; }
   HBRUSH FaceBrush() const { return static_cast<HBRUSH>(face_brush_.Get()); }
+  const ControlColours& Controls() const { return controls_; }
   // The answer to WM_CTLCOLORSTATIC, ...BTN, ...EDIT, ...LISTBOX and ...DLG: the DC's
   // colours set, and the brush to fill with.
   LRESULT AnswerControlColour(UINT message, HDC dc) const;
@@ -39,6 +47,7 @@ class SchemeColours {
  private:
   ColourScheme scheme_;
   COLORREF face_, text_, field_, field_text_;
+  ControlColours controls_;
   GdiObject face_brush_;
   GdiObject field_brush_;
 };

@@ -22,6 +22,7 @@ LRESULT TabSheet::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_HSCROLL:
+    case WM_DRAWITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:

@@ -8,9 +8,9 @@ namespace luvek::win {
 
 // One page of a tab control: a plain child of the tab control over its display area
 // that holds the page's controls, so that they sit on one even background and show
-// and hide together. The notifications of its controls, and their questions of colour,
-// go on to the form that holds the tab control, which handles them as if the controls
-// were its own; its background is the form's answer to WM_CTLCOLORDLG.
+// and hide together. The notifications of its controls, their questions of colour and
+// their WM_DRAWITEM go on to the form that holds the tab control, which handles them
+// as if the controls were its own; its background is the form's answer to WM_CTLCOLORDLG.
 class TabSheet : public Window {
  public:
   TabSheet() = default;

@@ -7,9 +7,14 @@
 
 namespace luvek::win {
 
-TrayIcon::TrayIcon(HWND owner, UINT id, UINT callback_message, HICON icon, std::wstring tooltip)
-    : owner_(owner), id_(id), callback_message_(callback_message), icon_(icon),
-      tooltip_(std::move(tooltip)) {}
+TrayIcon::TrayIcon(HWND owner, UINT id, UINT callback_message, HICON icon, std::wstring tooltip,
+                   UINT_PTR retry_timer)
+    : owner_(owner),
+      id_(id),
+      callback_message_(callback_message),
+      icon_(icon),
+      tooltip_(std::move(tooltip)),
+      retry_timer_(retry_timer) {}
 
 TrayIcon::~TrayIcon() { Hide(); }
 
@@ -29,44 +34,84 @@ NOTIFYICONDATAW TrayIcon::Data() const {
 // Version 4 of the notification area's behaviour, which a new icon must ask for each
 // time it is added: the icon answers the keyboard (NIN_KEYSELECT, and WM_CONTEXTMENU
 // with the icon's place), a click is NIN_SELECT, and every notification carries its
-// event in lparam's low word and the place in wparam.
-void TrayIcon::Add() {
+// event in lparam's low word and the place in wparam. A shell too busy to answer in
+// time reports ERROR_TIMEOUT although the add may have gone through: the next try
+// then modifies first, as adding an icon that is there fails.
+bool TrayIcon::Add() {
   NOTIFYICONDATAW data = Data();
-  Shell_NotifyIconW(NIM_ADD, &data);
+  bool added = add_may_have_landed_ && Shell_NotifyIconW(NIM_MODIFY, &data);
+  if (!added) {
+    added = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    add_may_have_landed_ = !added && GetLastError() == ERROR_TIMEOUT;
+  }
+  if (!added) return false;
+  add_may_have_landed_ = false;
   data.uVersion = NOTIFYICON_VERSION_4;
   Shell_NotifyIconW(NIM_SETVERSION, &data);
+  return true;
+}
+
+void TrayIcon::AddOrRetry() {
+  added_ = Add();
+  if (added_) {
+    StopRetrying();
+  } else if (tries_left_ == 0) {
+    tries_left_ = kTrayAddRetries;
+    SetTimer(owner_, retry_timer_, kTrayAddRetryMs, nullptr);
+  }
+}
+
+void TrayIcon::StopRetrying() {
+  if (tries_left_ == 0) return;
+  tries_left_ = 0;
+  KillTimer(owner_, retry_timer_);
+}
+
+void TrayIcon::OnRetryTimer() {
+  if (tries_left_ == 0) return;
+  if (--tries_left_ == 0) KillTimer(owner_, retry_timer_);
+  if (!visible_) return;
+  added_ = Add();
+  if (added_) StopRetrying();
 }
 
 void TrayIcon::Show() {
   if (visible_) return;
-  Add();
   visible_ = true;
+  AddOrRetry();
 }
 
 void TrayIcon::ReturnFocus() {
-  if (!visible_) return;
+  if (!added_) return;
   NOTIFYICONDATAW data = Data();
   Shell_NotifyIconW(NIM_SETFOCUS, &data);
 }
 
 void TrayIcon::Hide() {
   if (!visible_) return;
+  StopRetrying();
   NOTIFYICONDATAW data = Data();
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  if (added_ || add_may_have_landed_) Shell_NotifyIconW(NIM_DELETE, &data);
   visible_ = false;
+  added_ = false;
+  add_may_have_landed_ = false;
 }
 
 void TrayIcon::Change(HICON icon, std::wstring tooltip) {
   if (icon == icon_ && tooltip == tooltip_) return;
   icon_ = icon;
   tooltip_ = std::move(tooltip);
-  if (!visible_) return;
+  if (!added_) return;  // a later add shows them
   NOTIFYICONDATAW data = Data();
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+// After a restart of the shell its notification area is empty, whatever was added.
 void TrayIcon::Restore() {
-  if (visible_) Add();
+  if (!visible_) return;
+  added_ = false;
+  add_may_have_landed_ = false;
+  AddOrRetry();
 }
 
 UINT TrayIcon::TaskbarCreatedMessage() {

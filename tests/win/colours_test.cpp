@@ -4,9 +4,11 @@
 // it), high contrast winning over dark, and each change followed at once as its
 // broadcast arrives. The dark title bar is seen through DwmSetWindowAttribute's slot.
 #include <windows.h>
+#include <commctrl.h>
 #include <dwmapi.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "support/import_override.h"
@@ -109,6 +111,111 @@ TEST_F(ColoursTest, DarkAppModeDarkensTheWindowsAndFollowsAChangeAtOnce) {
   SetAppsLight(0);
   Broadcast(window.Handle(), WM_SETTINGCHANGE, 0, L"Policy");
   EXPECT_EQ(ColourFor(window.Handle(), label).brush, GetSysColor(COLOR_BTNFACE)) << "another change is no news";
+}
+
+// A control as it draws itself, through WM_PRINTCLIENT as a screenshot would see it.
+struct Drawn {
+  win::DibSection pixels;
+  int width = 0, height = 0;
+  COLORREF At(int x, int y) const { return GetPixel(pixels.Dc(), x, y); }
+  int BrightIn(const RECT& area) const {
+    int bright = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) bright += GetGValue(At(x, y)) > 200;
+    }
+    return bright;
+  }
+};
+std::unique_ptr<Drawn> Draw(HWND control) {
+  auto drawn = std::make_unique<Drawn>();
+  RECT client{};
+  GetClientRect(control, &client);
+  drawn->width = client.right;
+  drawn->height = client.bottom;
+  drawn->pixels.Reset(client.right, client.bottom);
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn->pixels.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+  return drawn;
+}
+
+// The keyboard cues show as they do once the user has pressed Tab.
+void ShowKeyboardCues(HWND window) {
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+int FocusDotsOnRow(const Drawn& drawn, int y, COLORREF face, int from, int to) {
+  int dots = 0;
+  for (int x = from; x < to; ++x) dots += drawn.At(x, y) != face;
+  return dots;
+}
+
+// Push buttons and the tab strip ignore the colours the window gives (with visual
+// styles, as on Windows): in dark mode the window draws them in the scheme's colours,
+// the focus rectangle included, and in light mode leaves them to the system again.
+TEST_F(ColoursTest, DarkButtonsAndTabsAreDrawnInTheSchemesColours) {
+  SetAppsLight(0);
+  SettingsWindow window(events_);
+  HWND button = window.Control(kAlignCenterRight);
+  HWND disabled = window.Control(kEditTheme);
+  HWND tabs = GetDlgItem(window.Handle(), kPages);
+  ASSERT_TRUE(button && disabled && tabs);
+  constexpr COLORREF kButton = RGB(51, 51, 51), kBorder = RGB(110, 110, 110), kFace = RGB(32, 32, 32);
+
+  auto drawn = Draw(button);
+  const int middle = drawn->height / 2;
+  EXPECT_EQ(drawn->At(0, middle), kBorder);
+  EXPECT_EQ(drawn->At(2, middle), kButton);
+  const RECT inside{4, 4, drawn->width - 4, drawn->height - 4};
+  EXPECT_GT(drawn->BrightIn(inside), 10) << "light text";
+  EXPECT_EQ(FocusDotsOnRow(*drawn, 3, kButton, 4, drawn->width - 4), 0) << "no focus, no rectangle";
+  // Under the pointer a step lighter, pressed a step darker, as the button is told.
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(Draw(button)->At(2, middle), RGB(69, 69, 69));
+  SendMessageW(button, BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(Draw(button)->At(2, middle), RGB(40, 40, 40));
+  SendMessageW(button, BM_SETSTATE, FALSE, 0);
+  SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Draw(button)->At(2, middle), kButton);
+  drawn = Draw(disabled);
+  EXPECT_EQ(drawn->At(2, drawn->height / 2), kButton);
+  EXPECT_EQ(drawn->BrightIn({4, 4, drawn->width - 4, drawn->height - 4}), 0) << "dimmed text";
+
+  ShowKeyboardCues(window.Handle());
+  SetFocus(button);
+  drawn = Draw(button);
+  EXPECT_GT(FocusDotsOnRow(*drawn, 3, kButton, 4, drawn->width - 4), drawn->width / 4) << "the focus rectangle shows";
+
+  auto strip = Draw(tabs);
+  RECT other{}, chosen{};
+  SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&other));
+  SendMessageW(tabs, TCM_GETITEMRECT, SendMessageW(tabs, TCM_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(&chosen));
+  ASSERT_NE(other.left, chosen.left) << "the second tab is not the chosen one";
+  EXPECT_EQ(strip->At(strip->width - 2, 1), kFace) << "the strip beside the tabs";
+  EXPECT_EQ(strip->At(other.left + 2, other.top + 2), kButton) << "a tab not chosen";
+  EXPECT_EQ(strip->At(chosen.left + 2, chosen.top + 2), kFace) << "the chosen tab, joined to its page";
+  EXPECT_GT(strip->BrightIn(other), 10) << "light captions";
+  SetFocus(tabs);
+  strip = Draw(tabs);
+  EXPECT_GT(FocusDotsOnRow(*strip, chosen.top + 1, kFace, chosen.left + 2, chosen.right - 2), 4) << "the focus rectangle on the chosen tab";
+
+  // The maker's default button, Save, has the accent for its border.
+  ThemeMakerWindow maker(events_);
+  drawn = Draw(maker.Control(kMakerSave));
+  EXPECT_EQ(drawn->At(0, drawn->height / 2), RGB(96, 180, 240));
+  EXPECT_EQ(drawn->At(2, drawn->height / 2), kButton);
+
+  SetAppsLight(1);
+  Broadcast(window.Handle(), WM_SETTINGCHANGE, 0, L"ImmersiveColorSet");
+  EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "the system's button again";
+  RECT place{};
+  GetWindowRect(button, &place);
+  MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&place), 2);
+  win::WindowHandle plain(CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, place.left, place.top,
+                                          place.right - place.left, place.bottom - place.top, GetParent(button),
+                                          nullptr, nullptr, nullptr));
+  drawn = Draw(button);
+  EXPECT_EQ(drawn->At(4, 4), Draw(plain.Get())->At(4, 4)) << "as the system draws a push button";
+  strip = Draw(tabs);
+  EXPECT_NE(strip->At(other.left + 4, other.top + 4), kButton) << "the tabs drawn by the control";
 }
 
 // The maker's preview shows which parts of a theme are clear with a checkerboard; in

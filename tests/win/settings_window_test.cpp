@@ -156,6 +156,29 @@ TEST_F(SettingsWindowTest, SessionEndSavesTheOpenWindow) {
   EXPECT_EQ(Stored(kRunKey, kRunValueName), L"missing");
 }
 
+// An installer or update that must replace the running program asks it to end through
+// the Restart Manager, which Wine lacks: the messages it sends come from the test. The
+// program asked to be started again afterwards (but not after a crash, a hang or a
+// reboot), keeps what the window shows and ends by itself with 0.
+TEST_F(SettingsWindowTest, AnUpdateEndsTheProgramWhichAskedToBeStartedAgain) {
+  const std::size_t trace_start = StderrLogSize();
+  TraceCalls relay(L"kernel32.RegisterApplicationRestart;kernelbase.RegisterApplicationRestart");
+  RunningLuvek luvek;
+  Start(luvek);
+  relay.Stop();
+  ASSERT_TRUE(luvek.settings);
+  const std::string calls = StderrLogSince(trace_start);
+  EXPECT_NE(calls.find("RegisterApplicationRestart(00000000,0000000b)"), std::string::npos)
+      << "no command line; RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT\n"
+      << calls;
+  Click(luvek.settings, kAlignCenterRight);
+  EXPECT_TRUE(SendMessageW(luvek.settings, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP))
+      << "ready to end";
+  SendMessageW(luvek.settings, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u) << "ends without waiting for WM_CLOSE";
+  EXPECT_EQ(Stored(kAlignmentValue), L"cr");
+}
+
 // The three links reach the shell letter for letter.
 TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   const std::size_t trace_start = StderrLogSize();

@@ -1,15 +1,23 @@
 // The tray icon and its menu, driven as a user would: the way into the settings window
 // and back, the way out of a click-through overlay, and "Exit".
 #include <windows.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/luvek_app.h"
 #include "overlay/placement.h"
 #include "settings/settings_rules.h"
 #include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "win/application.h"
+
+extern "C" decltype(&Shell_NotifyIconW) __imp_Shell_NotifyIconW;
+extern "C" decltype(&SetTimer) __imp_SetTimer;
 
 namespace luvek::test {
 namespace {
@@ -176,6 +184,109 @@ TEST_F(TrayTest, TheKeyboardOpensTheWindowAndTheMenuAtTheIcon) {
                MAKELPARAM(WM_CONTEXTMENU, kTrayIconId));
   EXPECT_EQ(g_menu_place.left, menu_at.x) << "the menu opens where the notification area says";
   EXPECT_EQ(g_menu_place.top, menu_at.y);
+}
+
+// A shell that is not ready at sign-in: each NIM_ADD it refuses fails with `g_add_error`;
+// after the refusals, one add may go through and still answer ERROR_TIMEOUT, as a busy
+// shell does. Everything else reaches Wine's tray.
+std::vector<DWORD> g_tray_calls;
+int g_adds_refused = 0;
+DWORD g_add_error = ERROR_FILE_NOT_FOUND;
+bool g_next_add_lands_late = false;
+decltype(&Shell_NotifyIconW) g_real_notify_icon = nullptr;
+std::vector<UINT> g_retry_periods;
+decltype(&SetTimer) g_real_set_timer = nullptr;
+
+BOOL WINAPI NotReadyShell(DWORD message, PNOTIFYICONDATAW data) {
+  g_tray_calls.push_back(message);
+  if (message == NIM_ADD && g_adds_refused > 0) {
+    --g_adds_refused;
+    SetLastError(g_add_error);
+    return FALSE;
+  }
+  if (message == NIM_ADD && g_next_add_lands_late) {
+    g_next_add_lands_late = false;
+    g_real_notify_icon(message, data);
+    SetLastError(ERROR_TIMEOUT);
+    return FALSE;
+  }
+  return g_real_notify_icon(message, data);
+}
+
+UINT_PTR WINAPI RecordRetryTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure) {
+  if (id == kTrayRetryTimer) g_retry_periods.push_back(period);
+  return g_real_set_timer(window, id, period, procedure);
+}
+
+class TrayAtSignInTest : public TrayTest {
+ protected:
+  void SetUp() override {
+    TrayTest::SetUp();
+    StoreNumber(kShowSplashValue, 0);
+    g_tray_calls.clear();
+    g_retry_periods.clear();
+    g_next_add_lands_late = false;
+    g_add_error = ERROR_FILE_NOT_FOUND;
+    g_real_notify_icon = notify_.Real();
+    g_real_set_timer = timer_.Real();
+  }
+  static void Retry(HWND application, int times) {
+    for (int i = 0; i < times; ++i) SendMessageW(application, WM_TIMER, kTrayRetryTimer, 0);
+  }
+  static long Count(DWORD message) {
+    return std::count(g_tray_calls.begin(), g_tray_calls.end(), message);
+  }
+
+  ImportOverride<decltype(&Shell_NotifyIconW)> notify_{__imp_Shell_NotifyIconW, &NotReadyShell};
+  ImportOverride<decltype(&SetTimer)> timer_{__imp_SetTimer, &RecordRetryTimer};
+};
+
+// A refused add is tried again on a timer; an add that timed out may have gone through,
+// so the next try modifies before it adds; the version is asked for only of an icon
+// the shell took.
+TEST_F(TrayAtSignInTest, ARefusedIconIsAddedOnALaterTry) {
+  g_adds_refused = 1;
+  g_next_add_lands_late = true;
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND application = win::Application::Current()->Handle();
+  EXPECT_EQ(Count(NIM_ADD), 1);
+  EXPECT_EQ(Count(NIM_SETVERSION), 0) << "no version for an icon that is not there";
+  ASSERT_EQ(g_retry_periods.size(), 1u) << "the tries go on a timer";
+
+  Retry(application, 1);  // goes through, and times out
+  EXPECT_EQ(Count(NIM_ADD), 2);
+  EXPECT_EQ(Count(NIM_SETVERSION), 0);
+  g_tray_calls.clear();
+  Retry(application, 1);
+  EXPECT_EQ(g_tray_calls, (std::vector<DWORD>{NIM_MODIFY, NIM_SETVERSION}))
+      << "the icon was there: modified";
+  EXPECT_TRUE(
+      PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000));
+  EXPECT_FALSE(KillTimer(application, kTrayRetryTimer)) << "no more tries";
+  g_tray_calls.clear();
+  Retry(application, 3);
+  EXPECT_EQ(Count(NIM_ADD) + Count(NIM_MODIFY), 0);
+}
+
+// A shell that never takes the icon is given up on after about a minute, with a try
+// every few seconds; a timed-out add that did not go through is added again.
+TEST_F(TrayAtSignInTest, TriesForAboutAMinuteThenGivesUp) {
+  g_adds_refused = 1000;
+  g_add_error = ERROR_TIMEOUT;
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  HWND application = win::Application::Current()->Handle();
+  ASSERT_EQ(g_retry_periods.size(), 1u);
+  const UINT period = g_retry_periods.front();
+  EXPECT_GE(period, 1000u) << "not a busy wait";
+  EXPECT_LE(period, 10000u);
+  Retry(application, 100);
+  const long tries = Count(NIM_ADD);
+  EXPECT_GE((tries - 1) * period, 50000u);
+  EXPECT_LE((tries - 1) * period, 70000u);
+  EXPECT_EQ(Count(NIM_MODIFY), tries - 1) << "each try after a time-out looks for the icon first";
+  EXPECT_EQ(Count(NIM_SETVERSION), 0);
+  EXPECT_FALSE(KillTimer(application, kTrayRetryTimer)) << "the timer is gone";
+  EXPECT_FALSE(TrayWindow() && IsWindowVisible(TrayWindow()));
 }
 
 }  // namespace
