@@ -1,5 +1,6 @@
 #include "app/reminder_overlay.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -32,9 +33,8 @@ void ReminderOverlay::OnDpiChanged(UINT dpi) {
 // smaller, and failing that at its stored size; the user is told. It is made here,
 // once, so that no later drawing fails again on every tick.
 void ReminderOverlay::MakePicture() {
-  OverlayWindow& window = overlay_.Window();
-  UINT dpi = dpi_;
-  if (dpi == 0) dpi = window.HasHandle() ? win::WindowDpi(window.Handle()) : win::SystemDpi();
+  const UINT dpi = Dpi();
+  picture_dpi_ = dpi;
   const double scale = win::ScaleOf(dpi);
   std::vector<double> scales{scale};
   if (scale > 1.0) scales.push_back((1.0 + scale) / 2);
@@ -75,10 +75,36 @@ void ReminderOverlay::MakePictureAt(double scale, bool draw_again) {
   overlay_.Prepare();
 }
 
+// The system's DPI is the primary monitor's at sign-in, which a dock, an undock or a
+// change of scaling since leaves behind; each monitor has its own.
+UINT ReminderOverlay::Dpi() const {
+  if (dpi_ != 0) return dpi_;
+  const OverlayWindow& window = overlay_.Window();
+  const RECT bounds{window.Left(), window.Top(), window.Left() + std::max(window.Width(), 1),
+                    window.Top() + std::max(window.Height(), 1)};
+  return win::MonitorDpi(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST));
+}
+
+// The system tells a window of its DPI only when it changes: one made on a monitor of
+// another DPI than its picture's takes a picture made for that one.
+void ReminderOverlay::MakeWindow() {
+  overlay_.Window().SetSize(overlay_.ShownWidth(), overlay_.ShownHeight());
+  overlay_.MoveToBottomRight();
+  HWND window = overlay_.Window().Handle();
+  dpi_ = win::MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+  if (dpi_ == picture_dpi_ || !HasTheme()) return;
+  MakePicture();
+  overlay_.Window().SetSize(overlay_.ShownWidth(), overlay_.ShownHeight());
+  overlay_.MoveToBottomRight();
+}
+
+// A reminder held back from the start stays off the screen; Update shows it once
+// nothing holds it back, as any showing.
 void ReminderOverlay::Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
                             const PresenceInputs& inputs) {
   const PresenceFrame first = presence_.Start(rules, schedule, inputs);
-  overlay_.Show(first.alpha, first.click_through);
+  MakeWindow();
+  if (first.shown) overlay_.Show(first.alpha, first.click_through);
 }
 
 bool ReminderOverlay::Update(const PresenceInputs& inputs, bool redraw) {

@@ -38,7 +38,8 @@ class ReminderOverlay {
   // The overlay's window was told of a new DPI: the picture is made again for it.
   void OnDpiChanged(UINT dpi);
 
-  // The first frame, drawn and shown.
+  // Makes the window at the start's place and brings it to its first frame: drawn and
+  // shown, or left off the screen while something holds the reminder back.
   void Start(const BehaviourChoices& rules, const ReminderSchedule& schedule, const PresenceInputs& inputs);
   // Brings the window to the presence's frame for `inputs`; draws only when the frame
   // changed, or always when `redraw`. True when the window came on the screen, which
@@ -56,12 +57,19 @@ class ReminderOverlay {
  private:
   void MakePicture();
   void MakePictureAt(double scale, bool draw_again);
+  void MakeWindow();
+  // The DPI the picture is for: the window's, or where no window exists yet, that of the
+  // monitor at its bounds.
+  UINT Dpi() const;
 
   Overlay overlay_;
   OverlayPresence presence_;
   std::optional<ThemeRecipe> recipe_;
-  // The DPI the window was last told of; 0 until the first change.
+  // The window's DPI: its monitor's when it was made, then as the system tells of each
+  // change; 0 while there is no window.
   UINT dpi_ = 0;
+  // The DPI the picture was last made for.
+  UINT picture_dpi_ = 0;
   ProblemReport report_problem_;
   std::function<void()> on_new_showing_;
   std::uint64_t showings_seen_ = 1;

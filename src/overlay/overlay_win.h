@@ -123,6 +123,7 @@ class Overlay {
   void Hide();
 
   OverlayWindow& Window() { return *window_; }
+  const OverlayWindow& Window() const { return *window_; }
   // How many times a picture was converted for the screen, for tests and benchmarks.
   std::uint64_t Conversions() const { return conversions_; }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,73 @@ TEST_F(TimingTest, PauseFromTheTrayHoldsUntilResumedOrItsEnd) {
   test::PumpMessages(300);
   EXPECT_TRUE(app.OverlayShown()) << "a pause that ended while the program was not running";
   EXPECT_FALSE(app.TrayLooksPaused());
+}
+
+// The program starts while something holds the reminders back (a restart within a
+// pause, a sign-in during a call or in quiet time): the overlay stays off the screen,
+// not merely undrawn, and comes on it once the hold ends. Quiet is the shell's answer
+// replaced; the call is the entry Windows writes for a microphone in use.
+TEST_F(TimingTest, ReminderHeldBackAtTheStartComesOnlyWhenTheHoldEnds) {
+  static QUERY_USER_NOTIFICATION_STATE state = QUNS_ACCEPTS_NOTIFICATIONS;
+  test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(
+      __imp_SHQueryUserNotificationState, [](QUERY_USER_NOTIFICATION_STATE* answer) -> HRESULT {
+        *answer = state;
+        return S_OK;
+      });
+  const std::wstring microphone = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\C:#Talk#talk.exe";
+  const auto call_stopped_at = [&](std::uint64_t stop) {
+    HKEY opened = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, microphone.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr);
+    const win::RegKey key(opened);
+    const std::uint64_t start = 133000000000000000;
+    RegSetValueExW(opened, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
+    RegSetValueExW(opened, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> hold;
+    std::function<void()> end;
+  } cases[] = {
+      {"paused", [] { test::StoreText(kPauseValue, L"until;" + std::to_wstring(UtcSecondsNow() + 1800)); },
+       [] { Command(kMenuResume); }},
+      {"quiet", [] { state = QUNS_BUSY; }, [] { state = QUNS_ACCEPTS_NOTIFICATIONS; }},
+      {"in a call", [&] { call_stopped_at(0); }, [&] { call_stopped_at(133000000000000010); }},
+  };
+  test::StoreNumber(kOutOfTheWayValue, 0);  // busy has its own answer there
+  test::FastClock clock(8);                 // quiet is looked at every 10 s
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hold();
+    LuvekApp app(LuvekApp::StartScreens::kSkipped);
+    HWND overlay = app.GetOverlay()->Window().Handle();
+    test::PumpMessages(300);
+    EXPECT_FALSE(app.OverlayShown());
+    EXPECT_FALSE(IsWindowVisible(overlay)) << "held back from the start";
+    c.end();
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
+    EXPECT_TRUE(app.OverlayShown());
+  }
+}
+
+// The same seen from outside: luvek.exe started within a pause kept from the last run
+// says so in its log and keeps its overlay off the screen; "Resume reminders", which
+// the tray's menu hands to the program's window as a command, brings it.
+TEST_F(TimingTest, ProgramStartedWithinAPauseShowsNoOverlayUntilResumed) {
+  test::StoreText(kPauseValue, L"until;" + std::to_wstring(UtcSecondsNow() + 1800));
+  test::RunningLuvek luvek;
+  test::Start(luvek);
+  ASSERT_TRUE(luvek.settings);
+  HWND overlay = test::WaitForWindow(luvek.process.Id(), L"LuvekMark", nullptr, 1000);
+  ASSERT_TRUE(overlay);
+  test::PumpMessages(500);
+  EXPECT_FALSE(IsWindowVisible(overlay)) << "held back: paused";
+  HWND program = GetWindow(overlay, GW_OWNER);
+  ASSERT_TRUE(program);
+  PostMessageW(program, WM_COMMAND, kMenuResume, 0);
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
+  PostMessageW(luvek.settings, WM_CLOSE, 0, 0);
+  EXPECT_EQ(luvek.process.WaitForExit(10000), 0u);
+  EXPECT_EQ(test::Stored(kPauseValue), L"") << "the pause is over";
 }
 
 // The shell says not to disturb (each state that means so), then that it accepts

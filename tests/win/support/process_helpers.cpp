@@ -12,7 +12,22 @@ namespace luvek::test {
 
 LuvekProcess::LuvekProcess(const std::wstring& arguments) : LuvekProcess(arguments, L"") {}
 
+namespace {
+
+// Wine counts only input that comes through SendInput, and none came since the machine
+// started: a program started without it takes its user for away from the first moment,
+// and holds its reminders back. A move by nothing is the user at the machine.
+void UserAtTheMachine() {
+  INPUT still{};
+  still.type = INPUT_MOUSE;
+  still.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &still, sizeof(still));
+}
+
+}  // namespace
+
 LuvekProcess::LuvekProcess(const std::wstring& arguments, const std::wstring& error_file) {
+  UserAtTheMachine();
   std::wstring command = L"\"" + LuvekExePath() + L"\"";
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup{};
