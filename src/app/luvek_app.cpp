@@ -177,10 +177,32 @@ Point LuvekApp::AlignedCorner(const Reminder& reminder, const Overlay& overlay, 
   return {work.left + corner.x, work.top + corner.y};
 }
 
+// Moving an overlay onto a monitor of another DPI makes the system tell it so from
+// within the move, and its picture made for that DPI changes where the others at its
+// corner go: a placing asked for meanwhile is done after this one, with the sizes of
+// then. A few rounds at most, should overlays keep moving each other across monitors.
+void LuvekApp::PlaceOverlays() {
+  if (placing_) {
+    place_again_ = true;
+    return;
+  }
+  constexpr int kMostRounds = 3;
+  placing_ = true;
+  const struct Placing {
+    bool& flag;
+    ~Placing() { flag = false; }
+  } placing{placing_};
+  for (int round = 0; round < kMostRounds; ++round) {
+    place_again_ = false;
+    PlaceEachOverlay();
+    if (!place_again_) return;
+  }
+}
+
 // Sizes each overlay to its picture and places it: where the user put it, kept inside
 // its monitor's work area, or at the bottom or centre right of its monitor. Overlays at
 // the same corner of the same monitor are stacked; one the user put somewhere stays.
-void LuvekApp::PlaceOverlays() {
+void LuvekApp::PlaceEachOverlay() {
   struct Group {
     RECT work;
     std::vector<std::size_t> members;

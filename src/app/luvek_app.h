@@ -134,8 +134,10 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   // user, when they could not be saved.
   bool SaveWithFirstReminderRemoved();
   // Every overlay at its place: where the user put it, or at its corner of its
-  // monitor, those that share a corner stacked rather than overlapping.
+  // monitor, those that share a corner stacked rather than overlapping. Asked for while
+  // a placing is under way, it is done again once that ends.
   void PlaceOverlays();
+  void PlaceEachOverlay();
   Point AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const;
   void OnOverlayMoved(ReminderOverlay* moved);
   // A new showing of a reminder with several texts takes the next one.
@@ -295,6 +297,8 @@ class LuvekApp : private SettingsEvents, private ThemeMakerEvents, private win::
   std::unique_ptr<win::WindowEventWatch> window_event_watch_;
   ULONGLONG clock_origin_ = GetTickCount64();
   bool overlay_ready_ = false;  // built, placed and shown once
+  bool placing_ = false;        // within PlaceOverlays
+  bool place_again_ = false;    // asked for again meanwhile
   std::int64_t last_restack_ = 0;
   UINT watch_period_ = 0;  // 0: the timer is stopped
   std::optional<bool> power_throttled_;  // as last asked of Windows

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "win/files.h"
 #include "win/gdiplus.h"
 #include "win/png_loading.h"
+#include "win/registry_key.h"
 #include "win/screen.h"
 #include "win/text.h"
 
@@ -238,6 +240,57 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(8, 120, 72)) << "the controls in the last DPI's font";
   }
+}
+
+// Placed onto a monitor of another DPI, each overlay is told so from within its own
+// move and grows; the others at its corner must make room for the size it has now,
+// not the one it had when the placing began. Wine sends no WM_DPICHANGED, so each
+// overlay's first move of a placing sends it here, as the system would.
+std::vector<HWND> g_moved_onto_another_dpi;
+UINT g_dpi_there = 0;
+
+BOOL WINAPI SetWindowPosOntoAnotherDpi(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
+  const auto told = std::find(g_moved_onto_another_dpi.begin(), g_moved_onto_another_dpi.end(), window);
+  if (!(flags & SWP_NOMOVE) && told != g_moved_onto_another_dpi.end()) {
+    g_moved_onto_another_dpi.erase(told);
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(g_dpi_there, g_dpi_there), reinterpret_cast<LPARAM>(&suggested));
+  }
+  return moved;
+}
+
+TEST_F(DpiTest, OverlaysAtOneCornerDoNotOverlapWhenPlacingThemChangesTheirDpi) {
+  win::RegistryKey second(HKEY_CURRENT_USER);
+  ASSERT_TRUE(second.OpenKey(ReminderKeyPath(2), true));
+  second.WriteString(kAlignmentValue, L"br");
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay(0) && app.GetOverlay(1));
+  HWND overlays[] = {app.GetOverlay(0)->Window().Handle(), app.GetOverlay(1)->Window().Handle()};
+  g_dpi_there = win::WindowDpi(overlays[0]) == 144 ? 96 : 144;
+  const long new_height = std::lround(app.GetOverlay(0)->Source().Height() * win::ScaleOf(g_dpi_there));
+  {
+    ImportOverride<decltype(&SetWindowPos)> move(__imp_SetWindowPos, &SetWindowPosOntoAnotherDpi);
+    g_real_set_window_pos = move.Real();
+    g_moved_onto_another_dpi.assign(std::begin(overlays), std::end(overlays));
+    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    ASSERT_TRUE(g_moved_onto_another_dpi.empty()) << "each overlay was moved";
+  }
+  PumpMessages(200);
+  RECT first{};
+  RECT other{};
+  GetWindowRect(overlays[0], &first);
+  GetWindowRect(overlays[1], &other);
+  EXPECT_EQ(first.bottom - first.top, new_height) << "drawn for the DPI there";
+  EXPECT_EQ(other.bottom - other.top, new_height);
+  RECT overlap{};
+  EXPECT_FALSE(IntersectRect(&overlap, &first, &other))
+      << first.left << "," << first.top << "," << first.right << "," << first.bottom << " and " << other.left << ","
+      << other.top << "," << other.right << "," << other.bottom;
+  EXPECT_EQ(first.right, other.right) << "in the same column";
+  const RECT work = win::WorkArea();
+  EXPECT_EQ(std::max(first.bottom, other.bottom), work.bottom) << "at the corner";
 }
 
 // The scaling of the primary monitor changed since sign-in, and the system's DPI is
