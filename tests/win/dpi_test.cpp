@@ -38,6 +38,7 @@
 
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 extern "C" decltype(&GetProcAddress) __imp_GetProcAddress;
+extern "C" decltype(&CreateWindowExW) __imp_CreateWindowExW;
 extern "C" decltype(&Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif)
     __imp_GdipGetGenericFontFamilySansSerif;
 
@@ -317,6 +318,69 @@ TEST_F(DpiTest, SplashTakesThePrimaryMonitorsDpiNow) {
   GetWindowRect(splash.Handle(), &bounds);
   EXPECT_EQ(bounds.right - bounds.left, win::Scaled(kSplashWidth, 168));
   EXPECT_EQ(bounds.bottom - bounds.top, win::Scaled(kSplashHeight, 168));
+}
+
+// After a dock, an undock or a change of scaling without signing out, a monitor's DPI
+// is no longer the system's, which stays as it was at sign-in. Wine's are always the
+// same: the monitor's answer is replaced here, and the overlay's picture must be made
+// for it, both when the monitor has it from the start and when the window is made on
+// a monitor of another DPI than the one its picture was first made for (no
+// WM_DPICHANGED comes then).
+UINT g_monitor_dpi = 0;
+UINT g_monitor_dpi_once_made = 0;  // from the overlay window's making on
+decltype(&CreateWindowExW) g_real_create_window = nullptr;
+
+HRESULT WINAPI MonitorAtItsDpi(HMONITOR, int, UINT* dpi_x, UINT* dpi_y) {
+  *dpi_x = *dpi_y = g_monitor_dpi;
+  return S_OK;
+}
+
+FARPROC WINAPI ProcAddressWithOwnMonitorDpi(HMODULE module, const char* name) {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&MonitorAtItsDpi));
+  }
+  return g_real_get_proc_address(module, name);
+}
+
+HWND WINAPI CreateWindowOnAnotherMonitor(DWORD ex_style, LPCWSTR class_name, LPCWSTR caption, DWORD style, int x,
+                                         int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                                         LPVOID param) {
+  if (reinterpret_cast<std::uintptr_t>(class_name) > 0xFFFF && std::wstring_view(class_name) == L"LuvekMark") {
+    g_monitor_dpi = g_monitor_dpi_once_made;
+  }
+  return g_real_create_window(ex_style, class_name, caption, style, x, y, width, height, parent, menu, instance,
+                              param);
+}
+
+TEST_F(DpiTest, OverlayPictureIsMadeForItsMonitorsDpiNotTheSystems) {
+  ASSERT_TRUE(CopyFileW((WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\basn6a08.png").c_str(),
+                        (ThemesDir() + L"Plain.lvkt").c_str(), FALSE));
+  StoreText(kThemeIdValue, L"Plain");
+  const UINT system = win::SystemDpi();
+  const UINT monitor = system == 144 ? 96 : 144;
+  const struct {
+    const char* what;
+    UINT before_the_window;
+  } cases[] = {{"the monitor's DPI from the start", monitor}, {"the window made on another monitor", system}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithOwnMonitorDpi);
+    g_real_get_proc_address = monitor_dpi.Real();
+    ImportOverride<decltype(&CreateWindowExW)> made(__imp_CreateWindowExW, &CreateWindowOnAnotherMonitor);
+    g_real_create_window = made.Real();
+    g_monitor_dpi = c.before_the_window;
+    g_monitor_dpi_once_made = monitor;
+    LuvekApp app(LuvekApp::StartScreens::kSkipped);
+    const long side = std::lround(32 * win::ScaleOf(monitor));
+    EXPECT_EQ(app.GetOverlay()->ShownWidth(), side) << "the system is at " << system;
+    EXPECT_EQ(app.GetOverlay()->ShownHeight(), side);
+    RECT bounds{};
+    GetWindowRect(app.GetOverlay()->Window().Handle(), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, side);
+    EXPECT_EQ(bounds.bottom - bounds.top, side);
+    const RECT work = win::WorkArea();
+    EXPECT_EQ(bounds.bottom, work.bottom) << "placed with the size it has";
+  }
 }
 
 // A check box is as wide as its label and its box at the window's DPI, not at the
