@@ -108,7 +108,12 @@ TEST_F(TimingTest, ReminderHeldBackAtTheStartComesOnlyWhenTheHoldEnds) {
         *answer = state;
         return S_OK;
       });
-  const std::wstring microphone = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\C:#Talk#talk.exe";
+  // The microphone in use by a program that runs: this one.
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring entry_name = program;
+  std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
+  const std::wstring microphone = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
   const auto call_stopped_at = [&](std::uint64_t stop) {
     HKEY opened = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, microphone.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr);
@@ -124,11 +129,10 @@ TEST_F(TimingTest, ReminderHeldBackAtTheStartComesOnlyWhenTheHoldEnds) {
   } cases[] = {
       {"paused", [] { test::StoreText(kPauseValue, L"until;" + std::to_wstring(UtcSecondsNow() + 1800)); },
        [] { Command(kMenuResume); }},
-      {"quiet", [] { state = QUNS_BUSY; }, [] { state = QUNS_ACCEPTS_NOTIFICATIONS; }},
+      {"quiet", [] { state = QUNS_QUIET_TIME; }, [] { state = QUNS_ACCEPTS_NOTIFICATIONS; }},
       {"in a call", [&] { call_stopped_at(0); }, [&] { call_stopped_at(133000000000000010); }},
   };
-  test::StoreNumber(kOutOfTheWayValue, 0);  // busy has its own answer there
-  test::FastClock clock(8);                 // quiet is looked at every 10 s
+  test::FastClock clock(8);  // quiet is looked at every 10 s
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.hold();
