@@ -250,14 +250,17 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
 std::vector<HWND> g_moved_onto_another_dpi;
 UINT g_dpi_there = 0;
 
-BOOL WINAPI SetWindowPosOntoAnotherDpi(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL WINAPI SetWindowPosOntoAnotherDpi(HWND window, HWND after, int x, int y, int cx, int cy,
+                                       UINT flags) {
   const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
-  const auto told = std::find(g_moved_onto_another_dpi.begin(), g_moved_onto_another_dpi.end(), window);
+  const auto told =
+      std::find(g_moved_onto_another_dpi.begin(), g_moved_onto_another_dpi.end(), window);
   if (!(flags & SWP_NOMOVE) && told != g_moved_onto_another_dpi.end()) {
     g_moved_onto_another_dpi.erase(told);
     RECT suggested{};
     GetWindowRect(window, &suggested);
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(g_dpi_there, g_dpi_there), reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(g_dpi_there, g_dpi_there),
+                 reinterpret_cast<LPARAM>(&suggested));
   }
   return moved;
 }
@@ -270,12 +273,14 @@ TEST_F(DpiTest, OverlaysAtOneCornerDoNotOverlapWhenPlacingThemChangesTheirDpi) {
   ASSERT_TRUE(app.GetOverlay(0) && app.GetOverlay(1));
   HWND overlays[] = {app.GetOverlay(0)->Window().Handle(), app.GetOverlay(1)->Window().Handle()};
   g_dpi_there = win::WindowDpi(overlays[0]) == 144 ? 96 : 144;
-  const long new_height = std::lround(app.GetOverlay(0)->Source().Height() * win::ScaleOf(g_dpi_there));
+  const long new_height =
+      std::lround(app.GetOverlay(0)->Source().Height() * win::ScaleOf(g_dpi_there));
   {
     ImportOverride<decltype(&SetWindowPos)> move(__imp_SetWindowPos, &SetWindowPosOntoAnotherDpi);
     g_real_set_window_pos = move.Real();
     g_moved_onto_another_dpi.assign(std::begin(overlays), std::end(overlays));
-    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32,
+                 MAKELPARAM(1920, 1080));
     ASSERT_TRUE(g_moved_onto_another_dpi.empty()) << "each overlay was moved";
   }
   PumpMessages(200);
@@ -287,8 +292,8 @@ TEST_F(DpiTest, OverlaysAtOneCornerDoNotOverlapWhenPlacingThemChangesTheirDpi) {
   EXPECT_EQ(other.bottom - other.top, new_height);
   RECT overlap{};
   EXPECT_FALSE(IntersectRect(&overlap, &first, &other))
-      << first.left << "," << first.top << "," << first.right << "," << first.bottom << " and " << other.left << ","
-      << other.top << "," << other.right << "," << other.bottom;
+      << first.left << "," << first.top << "," << first.right << "," << first.bottom << " and "
+      << other.left << "," << other.top << "," << other.right << "," << other.bottom;
   EXPECT_EQ(first.right, other.right) << "in the same column";
   const RECT work = win::WorkArea();
   EXPECT_EQ(std::max(first.bottom, other.bottom), work.bottom) << "at the corner";
@@ -336,20 +341,23 @@ HRESULT WINAPI MonitorAtItsDpi(HMONITOR, int, UINT* dpi_x, UINT* dpi_y) {
 }
 
 FARPROC WINAPI ProcAddressWithOwnMonitorDpi(HMODULE module, const char* name) {
-  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF &&
+      std::string_view(name) == "GetDpiForMonitor") {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&MonitorAtItsDpi));
   }
   return g_real_get_proc_address(module, name);
 }
 
-HWND WINAPI CreateWindowOnAnotherMonitor(DWORD ex_style, LPCWSTR class_name, LPCWSTR caption, DWORD style, int x,
-                                         int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND WINAPI CreateWindowOnAnotherMonitor(DWORD ex_style, LPCWSTR class_name, LPCWSTR caption,
+                                         DWORD style, int x, int y, int width, int height,
+                                         HWND parent, HMENU menu, HINSTANCE instance,
                                          LPVOID param) {
-  if (reinterpret_cast<std::uintptr_t>(class_name) > 0xFFFF && std::wstring_view(class_name) == L"LuvekMark") {
+  if (reinterpret_cast<std::uintptr_t>(class_name) > 0xFFFF &&
+      std::wstring_view(class_name) == L"LuvekMark") {
     g_monitor_dpi = g_monitor_dpi_once_made;
   }
-  return g_real_create_window(ex_style, class_name, caption, style, x, y, width, height, parent, menu, instance,
-                              param);
+  return g_real_create_window(ex_style, class_name, caption, style, x, y, width, height, parent,
+                              menu, instance, param);
 }
 
 TEST_F(DpiTest, OverlayPictureIsMadeForItsMonitorsDpiNotTheSystems) {
@@ -361,12 +369,15 @@ TEST_F(DpiTest, OverlayPictureIsMadeForItsMonitorsDpiNotTheSystems) {
   const struct {
     const char* what;
     UINT before_the_window;
-  } cases[] = {{"the monitor's DPI from the start", monitor}, {"the window made on another monitor", system}};
+  } cases[] = {{"the monitor's DPI from the start", monitor},
+               {"the window made on another monitor", system}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithOwnMonitorDpi);
+    ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress,
+                                                          &ProcAddressWithOwnMonitorDpi);
     g_real_get_proc_address = monitor_dpi.Real();
-    ImportOverride<decltype(&CreateWindowExW)> made(__imp_CreateWindowExW, &CreateWindowOnAnotherMonitor);
+    ImportOverride<decltype(&CreateWindowExW)> made(__imp_CreateWindowExW,
+                                                    &CreateWindowOnAnotherMonitor);
     g_real_create_window = made.Real();
     g_monitor_dpi = c.before_the_window;
     g_monitor_dpi_once_made = monitor;

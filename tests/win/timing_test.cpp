@@ -113,24 +113,30 @@ TEST_F(TimingTest, ReminderHeldBackAtTheStartComesOnlyWhenTheHoldEnds) {
   GetModuleFileNameW(nullptr, program, MAX_PATH);
   std::wstring entry_name = program;
   std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
-  const std::wstring microphone = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
+  const std::wstring microphone =
+      std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
   // Begun a second ago: a use begun before the machine's start is a leftover.
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start = ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
+  const std::uint64_t start =
+      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
   const auto call_stopped_at = [&](std::uint64_t stop) {
     HKEY opened = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, microphone.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, microphone.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &opened, nullptr);
     const win::RegKey key(opened);
-    RegSetValueExW(opened, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-    RegSetValueExW(opened, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
+    RegSetValueExW(opened, L"LastUsedTimeStart", 0, REG_QWORD,
+                   reinterpret_cast<const BYTE*>(&start), 8);
+    RegSetValueExW(opened, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop),
+                   8);
   };
   const struct {
     const char* what;
     std::function<void()> hold;
     std::function<void()> end;
   } cases[] = {
-      {"paused", [] { test::StoreText(kPauseValue, L"until;" + std::to_wstring(UtcSecondsNow() + 1800)); },
+      {"paused",
+       [] { test::StoreText(kPauseValue, L"until;" + std::to_wstring(UtcSecondsNow() + 1800)); },
        [] { Command(kMenuResume); }},
       {"quiet", [] { state = QUNS_QUIET_TIME; }, [] { state = QUNS_ACCEPTS_NOTIFICATIONS; }},
       {"in a call", [&] { call_stopped_at(0); }, [&] { call_stopped_at(start + 10); }},
