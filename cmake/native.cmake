@@ -80,10 +80,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
     src/image/png_text_chunk.cpp src/image/png_check.cpp)
   add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp
-    src/overlay/remembered_place.cpp src/overlay/reminder_schedule.cpp
+    src/overlay/remembered_place.cpp src/reminding/reminder_schedule.cpp
     src/overlay/placement.cpp src/settings/settings_rules.cpp
-    src/overlay/monitor_choice.cpp src/overlay/monitor_identity.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
-    src/overlay/plain_decimal.cpp src/overlay/working_hours.cpp src/overlay/pause.cpp
+    src/reminding/monitor_choice.cpp src/overlay/monitor_identity.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
+    src/base/plain_decimal.cpp src/reminding/working_hours.cpp src/reminding/pause.cpp
     src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)

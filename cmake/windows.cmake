@@ -41,9 +41,9 @@ add_library(luvek_win STATIC
   src/win/window.cpp
   src/win/z_order.cpp
   src/overlay/overlay_win.cpp
-  src/overlay/call_watch_win.cpp
-  src/overlay/capture_sessions_win.cpp
-  src/overlay/camera_activity_win.cpp
+  src/reminding/call_watch_win.cpp
+  src/reminding/capture_sessions_win.cpp
+  src/reminding/camera_activity_win.cpp
   src/win/running_programs.cpp
   src/overlay/step_aside_win.cpp
   src/overlay/monitors_win.cpp

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/path_names.h"
-#include "overlay/monitor_choice.h"
+#include "reminding/monitor_choice.h"
 #include "overlay/monitors_win.h"
 #include "overlay/stacking.h"
 #include "overlay/step_aside_win.h"

@@ -10,8 +10,8 @@
 
 #include "app/host_window.h"
 #include "app/reminder_overlay.h"
-#include "overlay/call_watch_win.h"
-#include "overlay/pause.h"
+#include "reminding/call_watch_win.h"
+#include "reminding/pause.h"
 #include "ui/splash_window.h"
 #include "settings/settings.h"
 #include "themes/theme_catalogue_win.h"

@@ -6,9 +6,9 @@
 
 #include "app/luvek_app.h"
 #include "base/path_names.h"
-#include "overlay/status_text.h"
+#include "reminding/status_text.h"
 #include "overlay/step_aside_win.h"
-#include "overlay/working_hours.h"
+#include "reminding/working_hours.h"
 #include "win/dimmed_icon.h"
 #include "win/files.h"
 #include "win/text.h"

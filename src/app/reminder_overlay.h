@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "overlay/overlay_presence.h"
+#include "reminding/overlay_presence.h"
 #include "overlay/overlay_win.h"
-#include "overlay/text_rotation.h"
+#include "reminding/text_rotation.h"
 #include "themes/theme_catalogue_win.h"
 
 namespace luvek {

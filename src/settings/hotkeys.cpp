@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "overlay/plain_decimal.h"
+#include "base/plain_decimal.h"
 
 namespace luvek {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "overlay/text_rotation.h"
+#include "reminding/text_rotation.h"
 
 namespace luvek {
 

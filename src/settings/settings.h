@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "overlay/behaviour_choices.h"
-#include "overlay/monitor_choice.h"
-#include "overlay/pause.h"
+#include "reminding/behaviour_choices.h"
+#include "reminding/monitor_choice.h"
+#include "reminding/pause.h"
 #include "overlay/remembered_place.h"
-#include "overlay/reminder_schedule.h"
-#include "overlay/text_rotation.h"
+#include "reminding/reminder_schedule.h"
+#include "reminding/text_rotation.h"
 #include "settings/hotkeys.h"
 #include "settings/language.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "overlay/pause.h"
-#include "overlay/plain_decimal.h"
-#include "overlay/working_hours.h"
+#include "reminding/pause.h"
+#include "base/plain_decimal.h"
+#include "reminding/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
 #include "win/registry_key.h"

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "overlay/behaviour_choices.h"
-#include "overlay/reminder_schedule.h"
+#include "reminding/behaviour_choices.h"
+#include "reminding/reminder_schedule.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "overlay/behaviour_choices.h"
-#include "overlay/working_hours.h"
+#include "reminding/behaviour_choices.h"
+#include "reminding/working_hours.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {

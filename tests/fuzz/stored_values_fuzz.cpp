@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "overlay/monitor_choice.h"
+#include "reminding/monitor_choice.h"
 #include "overlay/monitor_identity.h"
-#include "overlay/pause.h"
+#include "reminding/pause.h"
 #include "overlay/remembered_place.h"
-#include "overlay/reminder_schedule.h"
-#include "overlay/working_hours.h"
+#include "reminding/reminder_schedule.h"
+#include "reminding/working_hours.h"
 #include "settings/hotkeys.h"
 #include "settings/language.h"
 #include "settings/reminder_rules.h"

@@ -1,7 +1,7 @@
 // Which program holds the camera or the microphone: the entries Windows keeps for its
 // privacy indicator read against the machine's start and the programs that run, and
 // Core Audio's capture sessions.
-#include "overlay/device_use.h"
+#include "reminding/device_use.h"
 
 #include <gtest/gtest.h>
 

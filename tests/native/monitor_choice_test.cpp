@@ -1,4 +1,4 @@
-#include "overlay/monitor_choice.h"
+#include "reminding/monitor_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "overlay/overlay_presence.h"
+#include "reminding/overlay_presence.h"
 
 namespace luvek {
 namespace {

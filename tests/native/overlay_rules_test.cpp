@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "overlay/capture_exclusion.h"
-#include "overlay/fade.h"
+#include "reminding/fade.h"
 #include "overlay/full_screen.h"
-#include "overlay/reminder_schedule.h"
+#include "reminding/reminder_schedule.h"
 
 namespace luvek {
 namespace {

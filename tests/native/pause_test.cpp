@@ -1,4 +1,4 @@
-#include "overlay/pause.h"
+#include "reminding/pause.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "overlay/full_screen.h"
-#include "overlay/overlay_presence.h"
+#include "reminding/overlay_presence.h"
 
 namespace luvek {
 namespace {

@@ -1,4 +1,4 @@
-#include "overlay/status_text.h"
+#include "reminding/status_text.h"
 
 #include <gtest/gtest.h>
 

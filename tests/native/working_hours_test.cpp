@@ -1,4 +1,4 @@
-#include "overlay/working_hours.h"
+#include "reminding/working_hours.h"
 
 #include <gtest/gtest.h>
 

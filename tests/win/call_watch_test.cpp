@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "overlay/call_watch_win.h"
-#include "overlay/capture_sessions_win.h"
+#include "reminding/call_watch_win.h"
+#include "reminding/capture_sessions_win.h"
 #include "support/fast_clock.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"

@@ -19,7 +19,7 @@
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "ui/timing_page.h"
-#include "overlay/working_hours.h"
+#include "reminding/working_hours.h"
 #include "win/com.h"
 #include "win/controls.h"
 #include "win/dpi.h"

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "overlay/pause.h"
-#include "overlay/working_hours.h"
+#include "reminding/pause.h"
+#include "reminding/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/run_entry_win.h"
 #include "settings/settings_rules.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "overlay/call_watch_win.h"
+#include "reminding/call_watch_win.h"
 #include "settings/settings_store_win.h"
 #include "support/fast_clock.h"
 #include "support/gui_helpers.h"

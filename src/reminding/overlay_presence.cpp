@@ -1,4 +1,4 @@
-#include "overlay/overlay_presence.h"
+#include "reminding/overlay_presence.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "overlay/behaviour_choices.h"
-#include "overlay/fade.h"
-#include "overlay/reminder_schedule.h"
+#include "reminding/behaviour_choices.h"
+#include "reminding/fade.h"
+#include "reminding/reminder_schedule.h"
 
 namespace luvek {
 

@@ -1,9 +1,9 @@
-#include "overlay/reminder_schedule.h"
+#include "reminding/reminder_schedule.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "overlay/plain_decimal.h"
+#include "base/plain_decimal.h"
 
 namespace luvek {
 namespace {

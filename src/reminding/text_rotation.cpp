@@ -1,4 +1,4 @@
-#include "overlay/text_rotation.h"
+#include "reminding/text_rotation.h"
 
 #include <algorithm>
 #include <utility>

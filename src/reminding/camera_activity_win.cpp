@@ -1,4 +1,4 @@
-#include "overlay/camera_activity_win.h"
+#include "reminding/camera_activity_win.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "overlay/capture_sessions_win.h"
+#include "reminding/capture_sessions_win.h"
 
 #include <audiopolicy.h>
 #include <mmdeviceapi.h>

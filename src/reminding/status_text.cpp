@@ -1,7 +1,7 @@
-#include "overlay/status_text.h"
+#include "reminding/status_text.h"
 
 #include "base/ui_text.h"
-#include "overlay/plain_decimal.h"
+#include "base/plain_decimal.h"
 
 namespace luvek {
 namespace {

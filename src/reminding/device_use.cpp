@@ -1,4 +1,4 @@
-#include "overlay/device_use.h"
+#include "reminding/device_use.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "overlay/fade.h"
+#include "reminding/fade.h"
 
 #include <algorithm>
 #include <cmath>

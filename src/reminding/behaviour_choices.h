@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "overlay/working_hours.h"
+#include "reminding/working_hours.h"
 
 namespace luvek {
 

@@ -1,4 +1,4 @@
-#include "overlay/plain_decimal.h"
+#include "base/plain_decimal.h"
 
 namespace luvek {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "overlay/camera_activity_win.h"
+#include "reminding/camera_activity_win.h"
 #include "win/handles.h"
 #include "win/registry_watch.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "overlay/device_use.h"
+#include "reminding/device_use.h"
 
 namespace luvek {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "overlay/device_use.h"
+#include "reminding/device_use.h"
 #include "win/com.h"
 #include "win/handles.h"
 #include "win/sensor_activity.h"

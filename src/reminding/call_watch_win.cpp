@@ -1,12 +1,12 @@
-#include "overlay/call_watch_win.h"
+#include "reminding/call_watch_win.h"
 
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "overlay/capture_sessions_win.h"
-#include "overlay/device_use.h"
+#include "reminding/capture_sessions_win.h"
+#include "reminding/device_use.h"
 #include "win/application.h"
 #include "win/registry_key.h"
 #include "win/running_programs.h"

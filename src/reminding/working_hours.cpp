@@ -1,10 +1,10 @@
-#include "overlay/working_hours.h"
+#include "reminding/working_hours.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "overlay/plain_decimal.h"
+#include "base/plain_decimal.h"
 
 namespace luvek {
 namespace {
