@@ -8,6 +8,7 @@
 #include "image/premultiply.h"
 #include "win/application.h"
 #include "win/screen.h"
+#include "win/z_order.h"
 
 namespace luvek {
 
@@ -74,14 +75,21 @@ void OverlayWindow::SetBounds(int left, int top, int width, int height) {
   }
 }
 
+// Another program's menu, tooltip or flyout open over the place stays above the showing,
+// which comes just below it: the popup goes by itself, and the watch brings the overlay
+// up once it has.
 void OverlayWindow::Show() {
   HWND hwnd = Handle();
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kRestackFlags);
+  RECT bounds{};
+  GetWindowRect(hwnd, &bounds);
+  HWND popup = win::LowestTransientPopupOver(bounds, hwnd);
+  SetWindowPos(hwnd, popup ? popup : HWND_TOP, 0, 0, 0, 0, kRestackFlags);
 }
 
 void OverlayWindow::BringToFront() {
-  if (HasHandle()) SetWindowPos(Window::Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
+  if (!HasHandle() || win::CoverOver({Window::Handle()}) == Cover::kTransientPopup) return;
+  SetWindowPos(Window::Handle(), HWND_TOPMOST, 0, 0, 0, 0, kRestackFlags);
 }
 
 // The style is asked of the system only when it may change, not at every step.

@@ -82,4 +82,15 @@ Cover CoverOver(const std::vector<HWND>& windows) {
   return cover;
 }
 
+HWND LowestTransientPopupOver(const RECT& bounds, HWND self) {
+  HWND lowest = nullptr;
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (window == self || !IsWindowVisible(window)) continue;
+    RECT other{};
+    if (!GetWindowRect(window, &other) || !Overlap(other, bounds)) continue;
+    if (CoverOf(FactsOf(window)) == Cover::kTransientPopup) lowest = window;
+  }
+  return lowest;
+}
+
 }  // namespace luvek::win

@@ -18,4 +18,9 @@ WindowFacts FactsOf(HWND window);
 // the front for: the popup would end up under them.
 Cover CoverOver(const std::vector<HWND>& windows);
 
+// The lowest transient popup in the z-order (a menu, a tooltip, a flyout) that is shown
+// over `bounds`, other than `self`; null when none is. A window of ours put just below
+// it stays under every popup there.
+HWND LowestTransientPopupOver(const RECT& bounds, HWND self);
+
 }  // namespace luvek::win

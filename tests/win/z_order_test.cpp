@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/luvek_app.h"
 #include "settings/settings_store_win.h"
@@ -29,6 +31,7 @@
 
 extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
 extern "C" decltype(&DwmGetWindowAttribute) __imp_DwmGetWindowAttribute;
+extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
 
 namespace luvek {
 namespace {
@@ -246,6 +249,59 @@ TEST_F(ZOrderTest, OverlayStaysUnderAnotherProgramsPopupAndComesBackAfterIt) {
     }
     TellShownThenInFront(app, ordinary->Handle(), ordinary->Handle());
     EXPECT_TRUE(Above(overlay, ordinary->Handle())) << "the overlay stayed under an ordinary window";
+  }
+}
+
+// Where each window was put in the z-order, as the overlay asked Windows.
+std::vector<std::pair<HWND, HWND>> g_insertions;
+decltype(&SetWindowPos) g_real_set_window_pos = nullptr;
+
+BOOL WINAPI RecordedSetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  if (!(flags & SWP_NOZORDER)) g_insertions.emplace_back(window, after);
+  return g_real_set_window_pos(window, after, x, y, cx, cy, flags);
+}
+
+// A showing that comes on the screen while another program's menu is open over the
+// overlay's place is put just below the menu, not over it; with no popup there it comes
+// on top. What the overlay asks of the z-order is read from its calls: Wine's X11 driver
+// restacks a newly mapped window by the X server's order afterwards, which Windows does not.
+TEST_F(ZOrderTest, AShowingThatBeginsUnderAnotherProgramsMenuStaysUnderIt) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.GetOverlay());
+  HWND overlay = app.GetOverlay()->Window().Handle();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
+  PumpMessages(500);
+  const RECT rect = BoundsOf(overlay);
+  const RECT corner{rect.right - 120, rect.bottom - 60, rect.right - 10, rect.bottom - 10};
+  HWND application = win::Application::Current()->Handle();
+  g_real_set_window_pos = __imp_SetWindowPos;
+  for (const bool menu_open : {true, false}) {
+    SCOPED_TRACE(menu_open ? "a menu open over its place" : "nothing over its place");
+    SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);  // "Hide reminders"
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(overlay); }, 5000));
+    std::unique_ptr<TestWindow> menu;
+    if (menu_open) {
+      menu = std::make_unique<PopupMenu>(corner, PopupMenu::Over::kMenu);
+      ASSERT_TRUE(menu->Handle() && IsWindowVisible(menu->Handle()));
+    }
+    g_insertions.clear();
+    {
+      test::ImportOverride<decltype(&SetWindowPos)> recorded{__imp_SetWindowPos, &RecordedSetWindowPos};
+      SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);  // "Show reminders"
+      ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
+    }
+    std::vector<HWND> overlay_put_after;
+    for (const auto& [window, after] : g_insertions) {
+      if (window == overlay) overlay_put_after.push_back(after);
+    }
+    ASSERT_FALSE(overlay_put_after.empty()) << "the showing asked for no place in the z-order";
+    if (menu_open) {
+      for (HWND after : overlay_put_after) {
+        EXPECT_EQ(after, menu->Handle()) << "the showing was put over the menu";
+      }
+    } else {
+      EXPECT_EQ(overlay_put_after.back(), HWND_TOP);
+    }
   }
 }
 
