@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,61 +34,235 @@ namespace {
 // The longest path Windows' file functions take; a longer stored one is damaged.
 constexpr std::size_t kMaxSoundPathLength = 32767;
 
-std::u16string Text(const win::RegistryKey& registry, const wchar_t* name, const wchar_t* missing) {
-  return win::ToU16(registry.ReadString(name, missing));
+// One value of a stored record (the settings, a reminder): its name, what a save writes
+// for it, and how a load reads it back.
+template <typename Record>
+struct StoredValue {
+  const wchar_t* name;
+  StoredSetting (*stored)(const wchar_t* name, const Record& record);
+  // Sets the value from what is stored, or to its value in `defaults` where nothing
+  // readable is.
+  void (*read)(const win::RegistryKey& registry, const wchar_t* name, Record& record, const Record& defaults);
+  // In the settings' table: here come the next this many values of the first reminder,
+  // in the order of the reminders' table (name, stored and read are then unused).
+  int first_reminder_values = 0;
+};
+
+template <typename Member>
+struct MemberOf;
+template <typename Class, typename Type>
+struct MemberOf<Type Class::*> {
+  using Record = Class;
+};
+template <auto First, auto... Rest>
+struct FirstMemberOf : MemberOf<decltype(First)> {};
+// The record a chain of member pointers starts from.
+template <auto... Members>
+using RecordOf = typename FirstMemberOf<Members...>::Record;
+
+// The member a chain of member pointers reaches: Reach<&Settings::behaviour, &BehaviourChoices::quiet_enabled>.
+template <auto... Members>
+auto& Reach(auto& record) {
+  return (record .* ... .* Members);
 }
 
-// The values one reminder keeps, wherever it is stored. The first reminder's defaults
-// are those every earlier Luvek had.
-void LoadReminder(const win::RegistryKey& registry, Reminder& reminder) {
-  const std::wstring default_name =
-      win::ToWide(DefaultReminderName(reminder.number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
-  reminder.name = registry.ReadString(kNameValue, default_name);
-  if (!IsValidReminderName(win::ToU16(reminder.name))) reminder.name = default_name;
-  reminder.enabled = registry.ReadBool(kEnabledValue, true);
-  reminder.texts.clear();
-  if (const std::optional<std::wstring> list = registry.ReadMultiString(kTextsValue)) {
-    for (const std::u16string& text : TextListFromMultiString(win::ToU16(*list))) {
-      reminder.texts.push_back(win::ToWide(text));
-    }
-  }
-  reminder.order = TextOrderFromText(Text(registry, kOrderValue, L"inorder")).value_or(TextOrder::kInOrder);
-  reminder.theme_id = registry.ReadString(kThemeIdValue, L"Default");
-  reminder.opacity = OpacityFromText(Text(registry, kOpacityValue, L"255"));
-  reminder.click_through = registry.ReadBool(kClickThroughValue, true);
-  reminder.alignment = AlignmentFromText(Text(registry, kAlignmentValue, L"br"));
-  reminder.place = PlaceFromText(Text(registry, kPositionValue, L""));
-  reminder.monitor = MonitorChoiceFromText(Text(registry, kMonitorValue, L"primary")).value_or(MonitorChoice{});
-  // A stored schedule that cannot be read is "always", until the user sets another.
-  reminder.schedule = ScheduleFromText(Text(registry, kScheduleValue, L"always")).value_or(ReminderSchedule{});
+template <auto... Members>
+constexpr StoredValue<RecordOf<Members...>> Flag(const wchar_t* name) {
+  using Record = RecordOf<Members...>;
+  return {name,
+          [](const wchar_t* value_name, const Record& record) {
+            return StoredSetting{.name = value_name, .form = StoredForm::kFlag, .flag = Reach<Members...>(record)};
+          },
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+            Reach<Members...>(record) = registry.ReadBool(value_name, Reach<Members...>(defaults));
+          }};
 }
 
-void SaveNewerReminderValues(win::RegistryKey& registry, const Reminder& reminder) {
-  registry.WriteString(kNameValue, reminder.name);
-  registry.WriteBool(kEnabledValue, reminder.enabled);
-  std::vector<std::u16string> texts;
-  for (const std::wstring& text : reminder.texts) texts.push_back(win::ToU16(text));
-  registry.WriteMultiString(kTextsValue, win::ToWide(TextListToMultiString(texts)));
-  registry.WriteString(kOrderValue, win::ToWide(TextOrderToText(reminder.order)));
-  registry.WriteString(kMonitorValue, win::ToWide(MonitorChoiceToText(reminder.monitor)));
+bool AnyText(const std::wstring&) { return true; }
+
+// Text kept as it is, where `Readable` takes it.
+template <auto Readable, auto... Members>
+constexpr StoredValue<RecordOf<Members...>> Text(const wchar_t* name) {
+  using Record = RecordOf<Members...>;
+  return {name,
+          [](const wchar_t* value_name, const Record& record) {
+            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = Reach<Members...>(record)};
+          },
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+            const std::optional<std::wstring> text = registry.ReadText(value_name);
+            Reach<Members...>(record) = text && Readable(*text) ? *text : Reach<Members...>(defaults);
+          }};
 }
 
-// The values every Luvek wrote for its one reminder, in the order it wrote them.
-void SaveReminderLook(win::RegistryKey& registry, const Reminder& reminder) {
-  registry.WriteString(kThemeIdValue, reminder.theme_id);
-  registry.WriteString(kAlignmentValue, win::ToWide(AlignmentToText(reminder.alignment)));
-  registry.WriteString(kOpacityValue, win::ToWide(OpacityToText(reminder.opacity)));
-  registry.WriteBool(kClickThroughValue, reminder.click_through);
+// A value kept as the text `Write` gives it, read by `Read` (a value, or none where the
+// text is damaged).
+template <auto Write, auto Read, auto... Members>
+constexpr StoredValue<RecordOf<Members...>> Converted(const wchar_t* name) {
+  using Record = RecordOf<Members...>;
+  return {name,
+          [](const wchar_t* value_name, const Record& record) {
+            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = win::ToWide(Write(Reach<Members...>(record)))};
+          },
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+            auto& member = Reach<Members...>(record);
+            member = Reach<Members...>(defaults);
+            if (const std::optional<std::wstring> text = registry.ReadText(value_name)) {
+              if (const auto value = std::optional(Read(win::ToU16(*text)))) member = *value;
+            }
+          }};
 }
+
+template <int Index>
+constexpr StoredValue<Settings> HotkeyValue(const wchar_t* name) {
+  return {name,
+          [](const wchar_t* value_name, const Settings& settings) {
+            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = win::ToWide(HotkeyToText(settings.hotkeys.keys[Index]))};
+          },
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Settings& settings, const Settings&) {
+            settings.hotkeys.keys[Index] =
+                HotkeyFromText(win::ToU16(registry.ReadString(value_name, L""))).value_or(Hotkey{});
+          }};
+}
+
+constexpr StoredValue<Settings> FirstReminderValues(int count) { return {nullptr, nullptr, nullptr, count}; }
+
+std::optional<int> AwayMinutesFromText(const std::u16string& text) {
+  const std::optional<std::int64_t> minutes = PlainDecimalWithin(text, kMinAwayMinutes, kMaxAwayMinutes);
+  if (!minutes) return std::nullopt;
+  return static_cast<int>(*minutes);
+}
+std::u16string AwayMinutesToText(int minutes) { return PlainDecimalText(minutes); }
+bool IsSoundPath(const std::wstring& path) { return path.size() <= kMaxSoundPathLength; }
+bool IsReminderName(const std::wstring& name) { return IsValidReminderName(win::ToU16(name)); }
 
 // A reminder without a place deletes the one stored before: the place of another
 // reminder that held the key (the first one removed, the next taking its values) would
 // otherwise be read as its own.
-void SavePlace(win::RegistryKey& registry, const std::optional<RememberedPlace>& place) {
-  if (place) {
-    registry.WriteString(kPositionValue, win::ToWide(PlaceToText(*place)));
-  } else {
-    registry.DeleteValue(kPositionValue);
+constexpr StoredValue<Reminder> kPlaceValue = {
+    kPositionValue,
+    [](const wchar_t* name, const Reminder& reminder) {
+      if (!reminder.place) return StoredSetting{.name = name, .form = StoredForm::kNone};
+      return StoredSetting{.name = name, .form = StoredForm::kText, .text = win::ToWide(PlaceToText(*reminder.place))};
+    },
+    [](const win::RegistryKey& registry, const wchar_t* name, Reminder& reminder, const Reminder&) {
+      reminder.place = PlaceFromText(win::ToU16(registry.ReadString(name, L"")));
+    }};
+
+constexpr StoredValue<Reminder> kTextsList = {
+    kTextsValue,
+    [](const wchar_t* name, const Reminder& reminder) {
+      std::vector<std::u16string> texts;
+      for (const std::wstring& text : reminder.texts) texts.push_back(win::ToU16(text));
+      return StoredSetting{.name = name, .form = StoredForm::kTextList, .text = win::ToWide(TextListToMultiString(texts))};
+    },
+    [](const win::RegistryKey& registry, const wchar_t* name, Reminder& reminder, const Reminder&) {
+      reminder.texts.clear();
+      if (const std::optional<std::wstring> list = registry.ReadMultiString(name)) {
+        for (const std::u16string& text : TextListFromMultiString(win::ToU16(*list))) {
+          reminder.texts.push_back(win::ToWide(text));
+        }
+      }
+    }};
+
+// The values one reminder keeps, wherever it is stored, in the order a save writes them:
+// first those every Luvek wrote for its one reminder, in the order it wrote them.
+constexpr StoredValue<Reminder> kReminderValues[] = {
+    Text<AnyText, &Reminder::theme_id>(kThemeIdValue),
+    Converted<AlignmentToText, AlignmentFromText, &Reminder::alignment>(kAlignmentValue),
+    Converted<OpacityToText, OpacityFromText, &Reminder::opacity>(kOpacityValue),
+    Flag<&Reminder::click_through>(kClickThroughValue),
+    kPlaceValue,
+    // A stored schedule that cannot be read is "always", until the user sets another.
+    Converted<ScheduleToText, ScheduleFromText, &Reminder::schedule>(kScheduleValue),
+    Text<IsReminderName, &Reminder::name>(kNameValue),
+    Flag<&Reminder::enabled>(kEnabledValue),
+    kTextsList,
+    Converted<TextOrderToText, TextOrderFromText, &Reminder::order>(kOrderValue),
+    Converted<MonitorChoiceToText, MonitorChoiceFromText, &Reminder::monitor>(kMonitorValue),
+};
+
+// The program's own values in the order a save writes them to the settings key, with
+// the first reminder's among them where every earlier Luvek wrote its one reminder's.
+constexpr StoredValue<Settings> kSettingsValues[] = {
+    Text<AnyText, &Settings::status>(kStatusValue),
+    FirstReminderValues(4),  // its look
+    Flag<&Settings::start_with_windows>(kStartWithWindowsValue),
+    Flag<&Settings::show_splash>(kShowSplashValue),
+    FirstReminderValues(1),  // its place
+    Flag<&Settings::behaviour, &BehaviourChoices::fade_under_cursor>(kFadeUnderCursorValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::out_of_the_way>(kOutOfTheWayValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::hidden_from_capture>(kPrivateValue),
+    FirstReminderValues(6),  // its schedule, then the values later versions added
+    Flag<&Settings::behaviour, &BehaviourChoices::away_enabled>(kAwayValue),
+    Converted<AwayMinutesToText, AwayMinutesFromText, &Settings::behaviour, &BehaviourChoices::away_minutes>(
+        kAwayMinutesValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::away_counts_as_break>(kAwayIsBreakValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::quiet_enabled>(kQuietValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::call_enabled>(kInCallValue),
+    Converted<WorkingHoursToText, WorkingHoursFromText, &Settings::behaviour, &BehaviourChoices::working_hours>(
+        kWorkingHoursValue),
+    Converted<PauseToText, PauseFromText, &Settings::pause>(kPauseValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::sound_enabled>(kSoundValue),
+    Text<IsSoundPath, &Settings::behaviour, &BehaviourChoices::sound_file>(kSoundFileValue),
+    // Its default is whether a screen reader runs (see SettingsDefaults).
+    Flag<&Settings::behaviour, &BehaviourChoices::read_by_screen_readers>(kScreenReaderValue),
+    HotkeyValue<0>(kHotkeyShowNowValue),
+    HotkeyValue<1>(kHotkeyPauseValue),
+    HotkeyValue<2>(kHotkeyClickThroughValue),
+    Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
+};
+
+constexpr int FirstReminderValuesInSettingsKey() {
+  int count = 0;
+  for (const StoredValue<Settings>& value : kSettingsValues) count += value.first_reminder_values;
+  return count;
+}
+static_assert(FirstReminderValuesInSettingsKey() == static_cast<int>(std::size(kReminderValues)),
+              "the settings key holds every value of the first reminder");
+
+template <typename Record, std::size_t N>
+void ReadValues(const win::RegistryKey& registry, const StoredValue<Record> (&values)[N], Record& record,
+                const Record& defaults) {
+  for (const StoredValue<Record>& value : values) {
+    if (value.read) value.read(registry, value.name, record, defaults);
+  }
+}
+
+// A reminder's defaults: those of every earlier Luvek, and a name with its number.
+Reminder ReminderDefaults(int number) {
+  Reminder defaults;
+  defaults.number = number;
+  defaults.name =
+      win::ToWide(DefaultReminderName(number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
+  return defaults;
+}
+
+Settings SettingsDefaults() {
+  Settings defaults;
+  BOOL reader = FALSE;
+  SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0);
+  defaults.behaviour.read_by_screen_readers = reader != FALSE;
+  return defaults;
+}
+
+void LoadReminder(const win::RegistryKey& registry, Reminder& reminder) {
+  ReadValues(registry, kReminderValues, reminder, ReminderDefaults(reminder.number));
+}
+
+void Write(win::RegistryKey& registry, const StoredSetting& value) {
+  switch (value.form) {
+    case StoredForm::kFlag:
+      registry.WriteBool(value.name, value.flag);
+      break;
+    case StoredForm::kText:
+      registry.WriteString(value.name, value.text);
+      break;
+    case StoredForm::kTextList:
+      registry.WriteMultiString(value.name, value.text);
+      break;
+    case StoredForm::kNone:
+      registry.DeleteValue(value.name);
+      break;
   }
 }
 
@@ -95,10 +271,7 @@ void SaveFurtherReminder(const Reminder& reminder) {
   if (!registry.OpenKey(ReminderKeyPath(reminder.number), true)) {
     throw win::Error(L"Failed to open the key of the reminder");
   }
-  SaveReminderLook(registry, reminder);
-  SavePlace(registry, reminder.place);
-  registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(reminder.schedule)));
-  SaveNewerReminderValues(registry, reminder);
+  for (const StoredSetting& value : ReminderKeyValues(reminder)) Write(registry, value);
 }
 
 // The numbers of the stored further reminders, in order; names that are not a plain
@@ -117,72 +290,31 @@ std::vector<int> StoredReminderNumbers() {
   return numbers;
 }
 
-// When the reminders hold back; each value on its own, a damaged one its default.
-void LoadTiming(const win::RegistryKey& registry, Settings& settings) {
-  BehaviourChoices& behaviour = settings.behaviour;
-  const BehaviourChoices defaults;
-  behaviour.away_enabled = registry.ReadBool(kAwayValue, defaults.away_enabled);
-  behaviour.away_minutes = static_cast<int>(
-      PlainDecimalWithin(Text(registry, kAwayMinutesValue, L""), kMinAwayMinutes, kMaxAwayMinutes)
-          .value_or(defaults.away_minutes));
-  behaviour.away_counts_as_break = registry.ReadBool(kAwayIsBreakValue, defaults.away_counts_as_break);
-  behaviour.quiet_enabled = registry.ReadBool(kQuietValue, defaults.quiet_enabled);
-  behaviour.call_enabled = registry.ReadBool(kInCallValue, defaults.call_enabled);
-  behaviour.working_hours =
-      WorkingHoursFromText(Text(registry, kWorkingHoursValue, L"")).value_or(defaults.working_hours);
-  settings.pause = PauseFromText(Text(registry, kPauseValue, L"")).value_or(Pause{});
-  behaviour.sound_enabled = registry.ReadBool(kSoundValue, defaults.sound_enabled);
-  behaviour.sound_file = registry.ReadString(kSoundFileValue, L"");
-  if (behaviour.sound_file.size() > kMaxSoundPathLength) behaviour.sound_file.clear();
-  BOOL reader = FALSE;
-  SystemParametersInfoW(SPI_GETSCREENREADER, 0, &reader, 0);
-  behaviour.read_by_screen_readers = registry.ReadBool(kScreenReaderValue, reader != FALSE);
-}
-
-const wchar_t* const kHotkeyValues[kHotkeyCommands] = {kHotkeyShowNowValue, kHotkeyPauseValue,
-                                                       kHotkeyClickThroughValue};
-
-void LoadHotkeys(const win::RegistryKey& registry, Hotkeys& hotkeys) {
-  for (int i = 0; i < kHotkeyCommands; ++i) {
-    hotkeys.keys[i] = HotkeyFromText(Text(registry, kHotkeyValues[i], L"")).value_or(Hotkey{});
-  }
-}
-
-void SaveHotkeys(win::RegistryKey& registry, const Hotkeys& hotkeys) {
-  for (int i = 0; i < kHotkeyCommands; ++i) {
-    registry.WriteString(kHotkeyValues[i], win::ToWide(HotkeyToText(hotkeys.keys[i])));
-  }
-}
-
-void SaveTiming(win::RegistryKey& registry, const Settings& settings) {
-  const BehaviourChoices& behaviour = settings.behaviour;
-  registry.WriteBool(kAwayValue, behaviour.away_enabled);
-  registry.WriteString(kAwayMinutesValue, win::ToWide(PlainDecimalText(behaviour.away_minutes)));
-  registry.WriteBool(kAwayIsBreakValue, behaviour.away_counts_as_break);
-  registry.WriteBool(kQuietValue, behaviour.quiet_enabled);
-  registry.WriteBool(kInCallValue, behaviour.call_enabled);
-  registry.WriteString(kWorkingHoursValue, win::ToWide(WorkingHoursToText(behaviour.working_hours)));
-  registry.WriteString(kPauseValue, win::ToWide(PauseToText(settings.pause)));
-  registry.WriteBool(kSoundValue, behaviour.sound_enabled);
-  registry.WriteString(kSoundFileValue, behaviour.sound_file);
-  registry.WriteBool(kScreenReaderValue, behaviour.read_by_screen_readers);
-}
-
 }  // namespace
+
+std::vector<StoredSetting> ReminderKeyValues(const Reminder& reminder) {
+  std::vector<StoredSetting> values;
+  for (const StoredValue<Reminder>& value : kReminderValues) values.push_back(value.stored(value.name, reminder));
+  return values;
+}
+
+std::vector<StoredSetting> SettingsKeyValues(const Settings& settings) {
+  const Reminder& first = settings.reminders.front();
+  std::vector<StoredSetting> values;
+  const StoredValue<Reminder>* next_of_first = std::begin(kReminderValues);
+  for (const StoredValue<Settings>& value : kSettingsValues) {
+    if (value.stored) values.push_back(value.stored(value.name, settings));
+    for (int i = 0; i < value.first_reminder_values; ++i, ++next_of_first) {
+      values.push_back(next_of_first->stored(next_of_first->name, first));
+    }
+  }
+  return values;
+}
 
 void LoadSettings(Settings& settings) {
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(kSettingsKey, true)) return;
-  settings.status = registry.ReadString(kStatusValue, L"0");
-  settings.start_with_windows = registry.ReadBool(kStartWithWindowsValue, true);
-  settings.show_splash = registry.ReadBool(kShowSplashValue, true);
-  BehaviourChoices& behaviour = settings.behaviour;
-  behaviour.fade_under_cursor = registry.ReadBool(kFadeUnderCursorValue, true);
-  behaviour.out_of_the_way = registry.ReadBool(kOutOfTheWayValue, true);
-  behaviour.hidden_from_capture = registry.ReadBool(kPrivateValue, false);
-  LoadTiming(registry, settings);
-  LoadHotkeys(registry, settings.hotkeys);
-  settings.language = LanguageChoiceFromText(Text(registry, kLanguageValue, L"")).value_or(LanguageChoice::kSystem);
+  ReadValues(registry, kSettingsValues, settings, SettingsDefaults());
   settings.reminders.assign(1, Reminder{});
   LoadReminder(registry, settings.reminders.front());
   for (const int number : StoredReminderNumbers()) {
@@ -197,23 +329,9 @@ void LoadSettings(Settings& settings) {
 }
 
 void SaveSettings(const Settings& settings) {
-  const Reminder& first = settings.reminders.front();
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (registry.OpenKey(kSettingsKey, true)) {
-    registry.WriteString(kStatusValue, settings.status);
-    SaveReminderLook(registry, first);
-    registry.WriteBool(kStartWithWindowsValue, settings.start_with_windows);
-    registry.WriteBool(kShowSplashValue, settings.show_splash);
-    SavePlace(registry, first.place);
-    const BehaviourChoices& behaviour = settings.behaviour;
-    registry.WriteBool(kFadeUnderCursorValue, behaviour.fade_under_cursor);
-    registry.WriteBool(kOutOfTheWayValue, behaviour.out_of_the_way);
-    registry.WriteBool(kPrivateValue, behaviour.hidden_from_capture);
-    registry.WriteString(kScheduleValue, win::ToWide(ScheduleToText(first.schedule)));
-    SaveNewerReminderValues(registry, first);
-    SaveTiming(registry, settings);
-    SaveHotkeys(registry, settings.hotkeys);
-    registry.WriteString(kLanguageValue, win::ToWide(LanguageChoiceToText(settings.language)));
+    for (const StoredSetting& value : SettingsKeyValues(settings)) Write(registry, value);
     registry.CloseKey();
   }
   // The Run entry follows the setting even when the settings themselves had nowhere
@@ -242,7 +360,7 @@ void SaveSettings(const Settings& settings) {
 LanguageChoice LoadLanguageChoice() {
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(kSettingsKey, false)) return LanguageChoice::kSystem;
-  return LanguageChoiceFromText(Text(registry, kLanguageValue, L"")).value_or(LanguageChoice::kSystem);
+  return LanguageChoiceFromText(win::ToU16(registry.ReadString(kLanguageValue, L""))).value_or(LanguageChoice::kSystem);
 }
 
 void RemoveStoredReminder(int number) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -62,6 +63,29 @@ inline constexpr wchar_t kMonitorValue[] = L"monitor";
 // its one reminder; each further reminder in a subkey of this one named by its number,
 // with the same value names.
 inline constexpr wchar_t kRemindersKey[] = L"reminders";
+
+// How one value is kept in the registry.
+enum class StoredForm {
+  kFlag,      // REG_DWORD 0 or 1
+  kText,      // REG_SZ
+  kTextList,  // REG_MULTI_SZ
+  kNone,      // no value: a save removes the one stored
+};
+
+// One value as a save writes it.
+struct StoredSetting {
+  const wchar_t* name;
+  StoredForm form;
+  bool flag = false;  // kFlag
+  std::wstring text = {};  // kText; kTextList: its units with their NULs
+};
+
+// What a save writes to the settings key for `settings`, in the order it writes it: the
+// program's own values with those of the first reminder among them, as every Luvek
+// wrote them.
+std::vector<StoredSetting> SettingsKeyValues(const Settings& settings);
+// What a save writes to a further reminder's subkey, in that order.
+std::vector<StoredSetting> ReminderKeyValues(const Reminder& reminder);
 
 // The subkey of reminder `number` (2 or more) below HKEY_CURRENT_USER.
 std::wstring ReminderKeyPath(int number);

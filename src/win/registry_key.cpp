@@ -84,9 +84,13 @@ bool RegistryKey::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type,
 
 std::wstring RegistryKey::ReadString(const std::wstring& name,
                                         const std::wstring& fallback) const {
+  return ReadText(name).value_or(fallback);
+}
+
+std::optional<std::wstring> RegistryKey::ReadText(const std::wstring& name) const {
   DWORD type = REG_NONE;
   std::vector<BYTE> data;
-  if (!ReadValue(name, IsText, type, data)) return fallback;
+  if (!ReadValue(name, IsText, type, data)) return std::nullopt;
   // Stored text need not end in a NUL nor have an even byte count: take the whole
   // units there are and stop at the first NUL.
   std::wstring text(data.size() / sizeof(wchar_t), L'\0');

@@ -33,6 +33,8 @@ class RegistryKey {
   // Text of a REG_SZ or REG_EXPAND_SZ value (not expanded) up to its first NUL; an
   // empty text stays empty. Any other type, or no value, gives `fallback`.
   std::wstring ReadString(const std::wstring& name, const std::wstring& fallback) const;
+  // The same text; none where ReadString would give its fallback.
+  std::optional<std::wstring> ReadText(const std::wstring& name) const;
   // A REG_DWORD of exactly four bytes, non-zero meaning true; anything else gives
   // `fallback`.
   bool ReadBool(const std::wstring& name, bool fallback) const;
