@@ -120,6 +120,10 @@ void OverlayPresence::StartAgainAfterBreak(std::int64_t now_ms) {
 
 // The cursor is watched only over a shown overlay that lets clicks through: one that
 // takes clicks must stay visible under the cursor to be grabbed.
+bool OverlayPresence::WatchesCursor(bool click_through) const {
+  return rules_.fade_under_cursor && click_through && frame_.shown;
+}
+
 PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   const std::int64_t now = inputs.now_ms;
   const bool held_back = HeldBack(inputs);
@@ -132,8 +136,8 @@ PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
   if (shown_now_at_ && !MsUntilShowingChange(now - *shown_now_at_, schedule_.for_seconds)) {
     shown_now_at_.reset();
   }
-  const bool watch_cursor = rules_.fade_under_cursor && inputs.click_through && frame_.shown;
-  cursor_fade_.SetTarget(watch_cursor && inputs.cursor_over ? kUnderCursorLevel : 1.0, now);
+  const bool faded_by_cursor = WatchesCursor(inputs.click_through) && inputs.cursor_over;
+  cursor_fade_.SetTarget(faded_by_cursor ? kUnderCursorLevel : 1.0, now);
   const double level = ScheduleLevel(now, held_back);
   if (level <= 0.0 || SteppedAside(inputs)) {
     frame_.shown = false;
@@ -198,7 +202,7 @@ std::optional<std::int64_t> OverlayPresence::NextWakeMs(const PresenceInputs& in
   if (SteppedAside(inputs) && (!held_back || shown_now_at_)) at_most(kSteppedAsideMs);
   if (frame_.shown) {
     at_most(kOverlayTopperMs);
-    if (rules_.fade_under_cursor && frame_.click_through) {
+    if (WatchesCursor(frame_.click_through)) {
       if (inputs.cursor_near) {
         at_most(kCursorNearMs);
       } else if (inputs.idle_ms < kUserAwayAfterMs) {
@@ -211,7 +215,7 @@ std::optional<std::int64_t> OverlayPresence::NextWakeMs(const PresenceInputs& in
 }
 
 bool OverlayPresence::WaitsForInput(const PresenceInputs& inputs) const {
-  return frame_.shown && rules_.fade_under_cursor && frame_.click_through && !inputs.cursor_near &&
+  return WatchesCursor(frame_.click_through) && !inputs.cursor_near &&
          inputs.idle_ms >= kUserAwayAfterMs;
 }
 

@@ -145,6 +145,9 @@ class OverlayPresence {
   std::optional<std::int64_t> MsUntilNextShowing(std::int64_t now_ms) const;
 
  private:
+  // Whether the fade under the cursor follows the cursor over the frame shown, with
+  // `click_through` as the overlay has it.
+  bool WatchesCursor(bool click_through) const;
   double ScheduleLevel(std::int64_t now_ms, bool held_back) const;
   std::optional<std::int64_t> MsUntilScheduledChange(std::int64_t now_ms) const;
   std::int64_t AwayAfterMs() const;

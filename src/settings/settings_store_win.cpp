@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "reminding/pause.h"
 #include "base/plain_decimal.h"
+#include "reminding/pause.h"
 #include "reminding/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
+#include "win/error.h"
+#include "win/files.h"
 #include "win/registry_key.h"
 #include "win/text.h"
 #include "win/texts.h"
-#include "win/error.h"
-#include "win/files.h"
 
 namespace luvek {
 
@@ -42,7 +42,8 @@ struct StoredValue {
   StoredSetting (*stored)(const wchar_t* name, const Record& record);
   // Sets the value from what is stored, or to its value in `defaults` where nothing
   // readable is.
-  void (*read)(const win::RegistryKey& registry, const wchar_t* name, Record& record, const Record& defaults);
+  void (*read)(const win::RegistryKey& registry, const wchar_t* name, Record& record,
+               const Record& defaults);
   // In the settings' table: here come the next this many values of the first reminder,
   // in the order of the reminders' table (name, stored and read are then unused).
   int first_reminder_values = 0;
@@ -60,10 +61,11 @@ struct FirstMemberOf : MemberOf<decltype(First)> {};
 template <auto... Members>
 using RecordOf = typename FirstMemberOf<Members...>::Record;
 
-// The member a chain of member pointers reaches: Reach<&Settings::behaviour, &BehaviourChoices::quiet_enabled>.
+// The member a chain of member pointers reaches, as in
+// Reach<&Settings::behaviour, &BehaviourChoices::quiet_enabled>(settings).
 template <auto... Members>
 auto& Reach(auto& record) {
-  return (record .* ... .* Members);
+  return (record.*....*Members);
 }
 
 template <auto... Members>
@@ -71,9 +73,11 @@ constexpr StoredValue<RecordOf<Members...>> Flag(const wchar_t* name) {
   using Record = RecordOf<Members...>;
   return {name,
           [](const wchar_t* value_name, const Record& record) {
-            return StoredSetting{.name = value_name, .form = StoredForm::kFlag, .flag = Reach<Members...>(record)};
+            return StoredSetting{
+                .name = value_name, .form = StoredForm::kFlag, .flag = Reach<Members...>(record)};
           },
-          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record,
+             const Record& defaults) {
             Reach<Members...>(record) = registry.ReadBool(value_name, Reach<Members...>(defaults));
           }};
 }
@@ -86,11 +90,14 @@ constexpr StoredValue<RecordOf<Members...>> Text(const wchar_t* name) {
   using Record = RecordOf<Members...>;
   return {name,
           [](const wchar_t* value_name, const Record& record) {
-            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = Reach<Members...>(record)};
+            return StoredSetting{
+                .name = value_name, .form = StoredForm::kText, .text = Reach<Members...>(record)};
           },
-          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record,
+             const Record& defaults) {
             const std::optional<std::wstring> text = registry.ReadText(value_name);
-            Reach<Members...>(record) = text && Readable(*text) ? *text : Reach<Members...>(defaults);
+            Reach<Members...>(record) =
+                text && Readable(*text) ? *text : Reach<Members...>(defaults);
           }};
 }
 
@@ -101,9 +108,12 @@ constexpr StoredValue<RecordOf<Members...>> Converted(const wchar_t* name) {
   using Record = RecordOf<Members...>;
   return {name,
           [](const wchar_t* value_name, const Record& record) {
-            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = win::ToWide(Write(Reach<Members...>(record)))};
+            return StoredSetting{.name = value_name,
+                                 .form = StoredForm::kText,
+                                 .text = win::ToWide(Write(Reach<Members...>(record)))};
           },
-          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record, const Record& defaults) {
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Record& record,
+             const Record& defaults) {
             auto& member = Reach<Members...>(record);
             member = Reach<Members...>(defaults);
             if (const std::optional<std::wstring> text = registry.ReadText(value_name)) {
@@ -116,18 +126,24 @@ template <int Index>
 constexpr StoredValue<Settings> HotkeyValue(const wchar_t* name) {
   return {name,
           [](const wchar_t* value_name, const Settings& settings) {
-            return StoredSetting{.name = value_name, .form = StoredForm::kText, .text = win::ToWide(HotkeyToText(settings.hotkeys.keys[Index]))};
+            return StoredSetting{.name = value_name,
+                                 .form = StoredForm::kText,
+                                 .text = win::ToWide(HotkeyToText(settings.hotkeys.keys[Index]))};
           },
-          [](const win::RegistryKey& registry, const wchar_t* value_name, Settings& settings, const Settings&) {
+          [](const win::RegistryKey& registry, const wchar_t* value_name, Settings& settings,
+             const Settings&) {
             settings.hotkeys.keys[Index] =
                 HotkeyFromText(win::ToU16(registry.ReadString(value_name, L""))).value_or(Hotkey{});
           }};
 }
 
-constexpr StoredValue<Settings> FirstReminderValues(int count) { return {nullptr, nullptr, nullptr, count}; }
+constexpr StoredValue<Settings> FirstReminderValues(int count) {
+  return {nullptr, nullptr, nullptr, count};
+}
 
 std::optional<int> AwayMinutesFromText(const std::u16string& text) {
-  const std::optional<std::int64_t> minutes = PlainDecimalWithin(text, kMinAwayMinutes, kMaxAwayMinutes);
+  const std::optional<std::int64_t> minutes =
+      PlainDecimalWithin(text, kMinAwayMinutes, kMaxAwayMinutes);
   if (!minutes) return std::nullopt;
   return static_cast<int>(*minutes);
 }
@@ -142,7 +158,9 @@ constexpr StoredValue<Reminder> kPlaceValue = {
     kPositionValue,
     [](const wchar_t* name, const Reminder& reminder) {
       if (!reminder.place) return StoredSetting{.name = name, .form = StoredForm::kNone};
-      return StoredSetting{.name = name, .form = StoredForm::kText, .text = win::ToWide(PlaceToText(*reminder.place))};
+      return StoredSetting{.name = name,
+                           .form = StoredForm::kText,
+                           .text = win::ToWide(PlaceToText(*reminder.place))};
     },
     [](const win::RegistryKey& registry, const wchar_t* name, Reminder& reminder, const Reminder&) {
       reminder.place = PlaceFromText(win::ToU16(registry.ReadString(name, L"")));
@@ -153,7 +171,9 @@ constexpr StoredValue<Reminder> kTextsList = {
     [](const wchar_t* name, const Reminder& reminder) {
       std::vector<std::u16string> texts;
       for (const std::wstring& text : reminder.texts) texts.push_back(win::ToU16(text));
-      return StoredSetting{.name = name, .form = StoredForm::kTextList, .text = win::ToWide(TextListToMultiString(texts))};
+      return StoredSetting{.name = name,
+                           .form = StoredForm::kTextList,
+                           .text = win::ToWide(TextListToMultiString(texts))};
     },
     [](const win::RegistryKey& registry, const wchar_t* name, Reminder& reminder, const Reminder&) {
       reminder.texts.clear();
@@ -194,13 +214,13 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     Flag<&Settings::behaviour, &BehaviourChoices::hidden_from_capture>(kPrivateValue),
     FirstReminderValues(6),  // its schedule, then the values later versions added
     Flag<&Settings::behaviour, &BehaviourChoices::away_enabled>(kAwayValue),
-    Converted<AwayMinutesToText, AwayMinutesFromText, &Settings::behaviour, &BehaviourChoices::away_minutes>(
-        kAwayMinutesValue),
+    Converted<AwayMinutesToText, AwayMinutesFromText, &Settings::behaviour,
+              &BehaviourChoices::away_minutes>(kAwayMinutesValue),
     Flag<&Settings::behaviour, &BehaviourChoices::away_counts_as_break>(kAwayIsBreakValue),
     Flag<&Settings::behaviour, &BehaviourChoices::quiet_enabled>(kQuietValue),
     Flag<&Settings::behaviour, &BehaviourChoices::call_enabled>(kInCallValue),
-    Converted<WorkingHoursToText, WorkingHoursFromText, &Settings::behaviour, &BehaviourChoices::working_hours>(
-        kWorkingHoursValue),
+    Converted<WorkingHoursToText, WorkingHoursFromText, &Settings::behaviour,
+              &BehaviourChoices::working_hours>(kWorkingHoursValue),
     Converted<PauseToText, PauseFromText, &Settings::pause>(kPauseValue),
     Flag<&Settings::behaviour, &BehaviourChoices::sound_enabled>(kSoundValue),
     Text<IsSoundPath, &Settings::behaviour, &BehaviourChoices::sound_file>(kSoundFileValue),
@@ -221,8 +241,8 @@ static_assert(FirstReminderValuesInSettingsKey() == static_cast<int>(std::size(k
               "the settings key holds every value of the first reminder");
 
 template <typename Record, std::size_t N>
-void ReadValues(const win::RegistryKey& registry, const StoredValue<Record> (&values)[N], Record& record,
-                const Record& defaults) {
+void ReadValues(const win::RegistryKey& registry, const StoredValue<Record> (&values)[N],
+                Record& record, const Record& defaults) {
   for (const StoredValue<Record>& value : values) {
     if (value.read) value.read(registry, value.name, record, defaults);
   }
@@ -294,7 +314,8 @@ std::vector<int> StoredReminderNumbers() {
 
 std::vector<StoredSetting> ReminderKeyValues(const Reminder& reminder) {
   std::vector<StoredSetting> values;
-  for (const StoredValue<Reminder>& value : kReminderValues) values.push_back(value.stored(value.name, reminder));
+  for (const StoredValue<Reminder>& value : kReminderValues)
+    values.push_back(value.stored(value.name, reminder));
   return values;
 }
 
@@ -360,7 +381,8 @@ void SaveSettings(const Settings& settings) {
 LanguageChoice LoadLanguageChoice() {
   win::RegistryKey registry(HKEY_CURRENT_USER);
   if (!registry.OpenKey(kSettingsKey, false)) return LanguageChoice::kSystem;
-  return LanguageChoiceFromText(win::ToU16(registry.ReadString(kLanguageValue, L""))).value_or(LanguageChoice::kSystem);
+  return LanguageChoiceFromText(win::ToU16(registry.ReadString(kLanguageValue, L"")))
+      .value_or(LanguageChoice::kSystem);
 }
 
 void RemoveStoredReminder(int number) {

@@ -76,7 +76,7 @@ enum class StoredForm {
 struct StoredSetting {
   const wchar_t* name;
   StoredForm form;
-  bool flag = false;  // kFlag
+  bool flag = false;       // kFlag
   std::wstring text = {};  // kText; kTextList: its units with their NULs
 };
 

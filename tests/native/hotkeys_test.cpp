@@ -14,11 +14,12 @@ TEST(HotkeysTest, StoredFormReadsBackAsWritten) {
     Hotkey hotkey;
   } cases[] = {
       {u"", Hotkey{}},
-      {u"ctrl+alt+82", Hotkey{kR, kHotkeyCtrl | kHotkeyAlt}},
-      {u"shift+win+120", Hotkey{kF9, kHotkeyShift | kHotkeyWin}},
-      {u"ctrl+alt+shift+win+1", Hotkey{1, kHotkeyCtrl | kHotkeyAlt | kHotkeyShift | kHotkeyWin}},
-      {u"120", Hotkey{kF9, 0}},
-      {u"alt+254", Hotkey{254, kHotkeyAlt}},
+      {u"ctrl+alt+82", Hotkey{.key = kR, .modifiers = kHotkeyCtrl | kHotkeyAlt}},
+      {u"shift+win+120", Hotkey{.key = kF9, .modifiers = kHotkeyShift | kHotkeyWin}},
+      {u"ctrl+alt+shift+win+1",
+       Hotkey{.key = 1, .modifiers = kHotkeyCtrl | kHotkeyAlt | kHotkeyShift | kHotkeyWin}},
+      {u"120", Hotkey{.key = kF9, .modifiers = 0}},
+      {u"alt+254", Hotkey{.key = 254, .modifiers = kHotkeyAlt}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hotkey.key << "/" << int{c.hotkey.modifiers});
@@ -49,19 +50,23 @@ TEST(HotkeysTest, DamagedStoredFormsGiveNoValue) {
     EXPECT_EQ(HotkeyFromText(text), std::nullopt);
   }
   // A key that cannot be a hotkey is written as none rather than as a damaged value.
-  EXPECT_EQ(HotkeyToText(Hotkey{0x11, kHotkeyAlt}), u"");
+  EXPECT_EQ(HotkeyToText(Hotkey{.key = 0x11, .modifiers = kHotkeyAlt}), u"");
 }
 
 TEST(HotkeysTest, AKeyHeldByAnotherCommandIsNamed) {
   Hotkeys hotkeys;
-  hotkeys[HotkeyCommand::kShowNow] = Hotkey{kR, kHotkeyCtrl | kHotkeyAlt};
-  hotkeys[HotkeyCommand::kClickThrough] = Hotkey{kF9, 0};
-  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kPauseOrResume, Hotkey{kR, kHotkeyCtrl | kHotkeyAlt}),
+  hotkeys[HotkeyCommand::kShowNow] = Hotkey{.key = kR, .modifiers = kHotkeyCtrl | kHotkeyAlt};
+  hotkeys[HotkeyCommand::kClickThrough] = Hotkey{.key = kF9, .modifiers = 0};
+  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kPauseOrResume,
+                             Hotkey{.key = kR, .modifiers = kHotkeyCtrl | kHotkeyAlt}),
             HotkeyCommand::kShowNow);
-  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kShowNow, Hotkey{kR, kHotkeyCtrl | kHotkeyAlt}),
+  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kShowNow,
+                             Hotkey{.key = kR, .modifiers = kHotkeyCtrl | kHotkeyAlt}),
             std::nullopt)
       << "its own key";
-  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kShowNow, Hotkey{kR, kHotkeyCtrl}), std::nullopt)
+  EXPECT_EQ(OtherCommandWith(hotkeys, HotkeyCommand::kShowNow,
+                             Hotkey{.key = kR, .modifiers = kHotkeyCtrl}),
+            std::nullopt)
       << "other modifiers are another key";
   EXPECT_EQ(OtherCommandWith(Hotkeys{}, HotkeyCommand::kShowNow, Hotkey{}), std::nullopt)
       << "none is nobody's";
@@ -73,16 +78,17 @@ TEST(HotkeysTest, CtrlAltIsPressedAsAltGrUnlessTheWindowsKeyIsHeld) {
     Hotkey hotkey;
     bool altgr;
   } cases[] = {
-      {Hotkey{kR, kCtrlAlt}, true},
-      {Hotkey{kR, kCtrlAlt | kHotkeyShift}, true},  // AltGr with Shift types on many layouts
-      {Hotkey{kF9, kCtrlAlt}, true},
-      {Hotkey{kR, kCtrlAlt | kHotkeyWin}, false},
-      {Hotkey{kR, kHotkeyCtrl | kHotkeyShift}, false},
-      {Hotkey{kR, kHotkeyAlt | kHotkeyShift}, false},
-      {Hotkey{kR, kHotkeyCtrl}, false},
-      {Hotkey{kR, kHotkeyAlt}, false},
-      {Hotkey{kR, 0}, false},
-      {Hotkey{0, kCtrlAlt}, false},  // no key
+      {Hotkey{.key = kR, .modifiers = kCtrlAlt}, true},
+      {Hotkey{.key = kR, .modifiers = kCtrlAlt | kHotkeyShift},
+       true},  // AltGr with Shift types on many layouts
+      {Hotkey{.key = kF9, .modifiers = kCtrlAlt}, true},
+      {Hotkey{.key = kR, .modifiers = kCtrlAlt | kHotkeyWin}, false},
+      {Hotkey{.key = kR, .modifiers = kHotkeyCtrl | kHotkeyShift}, false},
+      {Hotkey{.key = kR, .modifiers = kHotkeyAlt | kHotkeyShift}, false},
+      {Hotkey{.key = kR, .modifiers = kHotkeyCtrl}, false},
+      {Hotkey{.key = kR, .modifiers = kHotkeyAlt}, false},
+      {Hotkey{.key = kR, .modifiers = 0}, false},
+      {Hotkey{.key = 0, .modifiers = kCtrlAlt}, false},  // no key
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.hotkey.key} << "/" << int{c.hotkey.modifiers});

@@ -96,7 +96,9 @@ TEST(MonitorChoiceTest, FindsAMonitorByItsPathBeforeItsDeviceName) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FindMonitor(c.wanted, kRenumbered), c.index);
   }
-  const MonitorChoice gone{MonitorKind::kNamed, {u"\\\\.\\DISPLAY2", kBenQPath, u"BenQ"}};
+  const MonitorChoice gone{
+      .kind = MonitorKind::kNamed,
+      .monitor = {.device = u"\\\\.\\DISPLAY2", .path = kBenQPath, .name = u"BenQ"}};
   EXPECT_EQ(ChooseMonitor(gone, kRenumbered, {5000, 10}), 0u) << "not connected: the primary one";
 }
 
@@ -121,7 +123,7 @@ TEST(MonitorChoiceTest, StoredFormOfAMonitorWithItsPath) {
   for (const auto& c : stored) {
     EXPECT_EQ(MonitorIdentityToText(c.monitor), c.text);
     EXPECT_EQ(MonitorIdentityFromText(c.text), c.monitor);
-    const MonitorChoice choice{MonitorKind::kNamed, c.monitor};
+    const MonitorChoice choice{.kind = MonitorKind::kNamed, .monitor = c.monitor};
     EXPECT_EQ(MonitorChoiceToText(choice), u"device;" + c.text);
     EXPECT_EQ(MonitorChoiceFromText(u"device;" + c.text), choice);
   }

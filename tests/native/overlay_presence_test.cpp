@@ -29,11 +29,14 @@ constexpr std::int64_t kBusy = 0, kAway = 20000;
 // Twelve simulated minutes of a reminder shown for five seconds (5.8 with its fades)
 // every minute at opacity 200, letting clicks through and fading under the cursor.
 TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinutes) {
-  const BehaviourChoices rules{true, true, false};
-  PresenceInputs inputs{0, 200, true};
+  const BehaviourChoices rules{
+      .fade_under_cursor = true, .out_of_the_way = true, .hidden_from_capture = false};
+  PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = true};
   OverlayPresence presence;
-  const PresenceFrame first = presence.Start(rules, ReminderSchedule{false, 1, 5}, inputs);
-  EXPECT_EQ(first, (PresenceFrame{true, 0, true})) << "a showing fades in from nothing";
+  const PresenceFrame first = presence.Start(
+      rules, ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 5}, inputs);
+  EXPECT_EQ(first, (PresenceFrame{.shown = true, .alpha = 0, .click_through = true}))
+      << "a showing fades in from nothing";
 
   const Moment timeline[] = {
       {200, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 100, 30},  // fading in
@@ -108,8 +111,10 @@ TEST(OverlayPresenceTest, WaitsForInputOnlyWhileTheCursorIsNotLookedAt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const BehaviourChoices rules{c.fade_under_cursor, true, false};
-    PresenceInputs inputs{0, 200, c.click_through};
+    const BehaviourChoices rules{.fade_under_cursor = c.fade_under_cursor,
+                                 .out_of_the_way = true,
+                                 .hidden_from_capture = false};
+    PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = c.click_through};
     OverlayPresence presence;
     presence.Start(rules, ReminderSchedule{}, inputs);
     presence.SetHidden(c.hidden);
@@ -125,9 +130,10 @@ TEST(OverlayPresenceTest, WaitsForInputOnlyWhileTheCursorIsNotLookedAt) {
 // A change of anything but the schedule keeps its time running; a new schedule starts
 // from its beginning and forgets a one-off showing.
 TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
-  BehaviourChoices rules{true, true, false};
-  ReminderSchedule schedule{false, 1, 5};
-  PresenceInputs inputs{0, 255, false};
+  BehaviourChoices rules{
+      .fade_under_cursor = true, .out_of_the_way = true, .hidden_from_capture = false};
+  ReminderSchedule schedule{.always = false, .every_minutes = 1, .for_seconds = 5};
+  PresenceInputs inputs{.now_ms = 0, .opacity = 255, .click_through = false};
   OverlayPresence presence;
   presence.Start(rules, schedule, inputs);
   inputs.now_ms = 20000;
@@ -155,8 +161,9 @@ TEST(OverlayPresenceTest, OnlyANewScheduleStartsItsTimeAgain) {
 // its schedule, each "Show reminder now", a new schedule; not while it is hidden.
 TEST(OverlayPresenceTest, CountsEachShowingThatBegins) {
   OverlayPresence presence;
-  PresenceInputs inputs{0, 255, true};
-  presence.Start(BehaviourChoices{}, ReminderSchedule{false, 1, 5}, inputs);
+  PresenceInputs inputs{.now_ms = 0, .opacity = 255, .click_through = true};
+  presence.Start(BehaviourChoices{},
+                 ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 5}, inputs);
   const struct {
     std::int64_t at;
     Act act;

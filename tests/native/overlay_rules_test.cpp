@@ -9,11 +9,13 @@ namespace luvek {
 namespace {
 
 TEST(ReminderScheduleTest, StoredFormRoundTripsAndRefusesAnythingElse) {
-  const ReminderSchedule every{false, 20, 30};
+  const ReminderSchedule every{.always = false, .every_minutes = 20, .for_seconds = 30};
   EXPECT_EQ(ScheduleToText(ReminderSchedule{}), u"always");
   EXPECT_EQ(ScheduleToText(every), u"every;20;30");
   for (const ReminderSchedule& s :
-       {ReminderSchedule{}, every, ReminderSchedule{false, 1, 5}, ReminderSchedule{false, 240, 600}}) {
+       {ReminderSchedule{}, every,
+        ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 5},
+        ReminderSchedule{.always = false, .every_minutes = 240, .for_seconds = 600}}) {
     EXPECT_EQ(ScheduleFromText(ScheduleToText(s)), s);
   }
   for (const char16_t* bad :
@@ -25,7 +27,8 @@ TEST(ReminderScheduleTest, StoredFormRoundTripsAndRefusesAnythingElse) {
 }
 
 TEST(ReminderScheduleTest, ShowsAtOnceThenEveryPeriodWithFades) {
-  const ReminderSchedule s{false, 1, 5};  // a 5.8 s showing every minute
+  const ReminderSchedule s{
+      .always = false, .every_minutes = 1, .for_seconds = 5};  // a 5.8 s showing every minute
   const std::int64_t f = kScheduleFadeMs;
   const struct {
     std::int64_t at;
@@ -51,7 +54,7 @@ TEST(ReminderScheduleTest, ShowsAtOnceThenEveryPeriodWithFades) {
 }
 
 TEST(ReminderScheduleTest, AlwaysAndShowingsLongerThanThePeriodNeverHide) {
-  const ReminderSchedule longer{false, 5, 600};
+  const ReminderSchedule longer{.always = false, .every_minutes = 5, .for_seconds = 600};
   for (std::int64_t at : {kScheduleFadeMs, std::int64_t{300000}, std::int64_t{3600000}}) {
     EXPECT_EQ(ScheduledLevel(ReminderSchedule{}, at), 1.0);
     EXPECT_EQ(ScheduledLevel(longer, at), 1.0);

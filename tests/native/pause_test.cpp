@@ -10,7 +10,7 @@ constexpr std::int64_t kNow = 1700000000;
 constexpr std::int64_t kMinuteStart = kNow - 20;
 
 constexpr Pause Until(std::int64_t utc_seconds) {
-  return Pause{PauseKind::kUntilTime, utc_seconds};
+  return Pause{.kind = PauseKind::kUntilTime, .until_utc_seconds = utc_seconds};
 }
 
 TEST(PauseTest, EachChoiceStartsItsPause) {
@@ -27,7 +27,8 @@ TEST(PauseTest, EachChoiceStartsItsPause) {
       {"tomorrow is at least a minute", PauseChoice::kUntilTomorrow, 0, Until(kMinuteStart + 60)},
       {"tomorrow is at most a week", PauseChoice::kUntilTomorrow, 20000,
        Until(kMinuteStart + 7 * 86400)},
-      {"until resumed", PauseChoice::kUntilResumed, 600, Pause{PauseKind::kUntilResumed, 0}},
+      {"until resumed", PauseChoice::kUntilResumed, 600,
+       Pause{.kind = PauseKind::kUntilResumed, .until_utc_seconds = 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -44,7 +45,8 @@ TEST(PauseTest, ATimedPauseEndsByItself) {
     std::optional<std::int64_t> seconds_left;
   } cases[] = {
       {"no pause", Pause{}, kNow, false, std::nullopt},
-      {"until resumed", Pause{PauseKind::kUntilResumed, 0}, kNow, true, std::nullopt},
+      {"until resumed", Pause{.kind = PauseKind::kUntilResumed, .until_utc_seconds = 0}, kNow, true,
+       std::nullopt},
       {"running", Until(kNow + 1800), kNow, true, 1800},
       {"its last second", Until(kNow + 1), kNow, true, 1},
       {"at its end", Until(kNow), kNow, false, std::nullopt},
@@ -66,7 +68,7 @@ TEST(PauseTest, StoredFormReadsBackAndAnythingElseIsNone) {
     std::u16string text;
   } stored[] = {
       {Pause{}, u""},
-      {Pause{PauseKind::kUntilResumed, 0}, u"resume"},
+      {Pause{.kind = PauseKind::kUntilResumed, .until_utc_seconds = 0}, u"resume"},
       {Until(0), u"until;0"},
       {Until(kNow), u"until;1700000000"},
       {Until(kLatestPauseEnd), u"until;32503680000"},
@@ -100,7 +102,7 @@ TEST(PauseTest, StoredFormReadsBackAndAnythingElseIsNone) {
   // Ends outside the limits are written as the nearest, which is what they mean.
   EXPECT_EQ(PauseToText(Until(-5)), u"until;0");
   EXPECT_EQ(PauseToText(Until(kLatestPauseEnd + 1)), u"until;32503680000");
-  EXPECT_EQ(PauseToText(Pause{PauseKind::kNone, 77}), u"");
+  EXPECT_EQ(PauseToText(Pause{.kind = PauseKind::kNone, .until_utc_seconds = 77}), u"");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ constexpr std::int64_t kFiveMinutes = 300000;
 constexpr ReminderSchedule kEveryTenMinutes{false, 10, 30};
 
 PresenceInputs InputsAt(const Moment& m) {
-  PresenceInputs inputs{m.at, 200, false};
+  PresenceInputs inputs{.now_ms = m.at, .opacity = 200, .click_through = false};
   inputs.idle_ms = m.idle_ms;
   inputs.display_required = m.state == State::kWatching;
   inputs.session_away = m.state == State::kLocked || m.state == State::kLockedOverFullScreen;
@@ -111,7 +111,7 @@ TEST(PresenceUserStateTest, AProgramKeepingTheDisplayOnMakesIdleTimeNoAway) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.idle_ms << " ms idle, display required " << c.display_required
                                     << ", session away " << c.session_away);
-    PresenceInputs inputs{0, 200, false};
+    PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = false};
     inputs.idle_ms = c.idle_ms;
     inputs.display_required = c.display_required;
     inputs.session_away = c.session_away;
@@ -210,7 +210,7 @@ TEST(PresenceUserStateTest, AStartHeldBackKeepsItsShowingForTheFirstOneSeen) {
   BehaviourChoices rules;
   rules.working_hours.enabled = true;
   OverlayPresence presence;
-  PresenceInputs inputs{0, 200, false};
+  PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = false};
   inputs.outside_working_hours = true;
   EXPECT_FALSE(presence.Start(rules, kEveryTenMinutes, inputs).shown);
   const struct {
@@ -246,12 +246,14 @@ TEST(PresenceUserStateTest, WithTheirChoicesOffTheStatesChangeNothing) {
   rules.call_enabled = false;
   rules.working_hours.enabled = false;
   OverlayPresence calm, busy;
-  PresenceInputs calm_inputs{0, 200, true};
-  calm.Start(rules, ReminderSchedule{false, 1, 5}, calm_inputs);
+  PresenceInputs calm_inputs{.now_ms = 0, .opacity = 200, .click_through = true};
+  calm.Start(rules, ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 5},
+             calm_inputs);
   PresenceInputs busy_inputs = calm_inputs;
   busy_inputs.session_away = busy_inputs.quiet = busy_inputs.in_call = true;
   busy_inputs.outside_working_hours = true;
-  busy.Start(rules, ReminderSchedule{false, 1, 5}, busy_inputs);
+  busy.Start(rules, ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 5},
+             busy_inputs);
   for (std::int64_t at = 0; at <= 400000; at += 700) {
     SCOPED_TRACE(at);
     calm_inputs.now_ms = busy_inputs.now_ms = at;
@@ -353,7 +355,7 @@ TEST(PresenceUserStateTest, EachScheduledShowingComesOnTheScreenOnce) {
       {2400200, Act::kNothing, Front::kNothing, true, 3},
   };
   OverlayPresence presence;
-  PresenceInputs inputs{0, 200, false};
+  PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = false};
   presence.Start(BehaviourChoices{}, kEveryTenMinutes, inputs);
   for (const auto& m : moments) {
     SCOPED_TRACE(m.at);
@@ -371,13 +373,14 @@ TEST(PresenceUserStateTest, EachScheduledShowingComesOnTheScreenOnce) {
     bool hidden;
   } never[] = {
       {"always", ReminderSchedule{}, false},
-      {"showings as long as their period", ReminderSchedule{false, 1, 60}, false},
+      {"showings as long as their period",
+       ReminderSchedule{.always = false, .every_minutes = 1, .for_seconds = 60}, false},
       {"hidden from the tray", kEveryTenMinutes, true},
   };
   for (const auto& c : never) {
     SCOPED_TRACE(c.what);
     OverlayPresence quiet;
-    PresenceInputs at{0, 200, false};
+    PresenceInputs at{.now_ms = 0, .opacity = 200, .click_through = false};
     quiet.Start(BehaviourChoices{}, c.schedule, at);
     quiet.SetHidden(c.hidden);
     for (at.now_ms = 0; at.now_ms <= 3600000; at.now_ms += 1000) quiet.Update(at);

@@ -53,7 +53,8 @@ TEST(StackingTest, NewReminderFindsTheFirstFreeSlot) {
 // When every corner is full, or the overlay is larger than the work area, it starts at
 // the bottom right over the others rather than off the screen.
 TEST(StackingTest, NoRoomAnywhereGivesTheBottomRightSlot) {
-  const RememberedPlace bottom_right{Corner::kBottomRight, kOverlayRightMargin, kOverlayBottomMargin, u""};
+  const RememberedPlace bottom_right{
+      .corner = Corner::kBottomRight, .dx = kOverlayRightMargin, .dy = kOverlayBottomMargin};
   EXPECT_EQ(FreePlaceForNewReminder(kWork, kW, kH, {{880, 0, 100, 600}, {20, 0, 100, 600}}), bottom_right);
   EXPECT_EQ(FreePlaceForNewReminder(kWork, kW, kH, {{0, 0, 1000, 600}}), bottom_right);
   EXPECT_EQ(FreePlaceForNewReminder({0, 0, 110, 40}, kW, kH, {}), bottom_right);

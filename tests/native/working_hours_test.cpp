@@ -156,13 +156,16 @@ TEST(WorkingHoursTest, StoredFormReadsBackAndAnythingElseIsNone) {
 // as a start and as an end; minutes outside the day are written as its nearest minute.
 TEST(WorkingHoursTest, EveryValueRoundTrips) {
   for (int bits = 0; bits < 128; ++bits) {
-    WorkingHours hours{bits % 2 == 0, {}, At(7, 30), At(23, 15)};
+    WorkingHours hours{
+        .enabled = bits % 2 == 0, .days = {}, .start_minute = At(7, 30), .end_minute = At(23, 15)};
     for (int day = 0; day < kDaysPerWeek; ++day) hours.days[day] = (bits >> day & 1) != 0;
     ASSERT_EQ(WorkingHoursFromText(WorkingHoursToText(hours)), hours) << bits;
   }
   for (int minute = 0; minute < kMinutesPerDay; ++minute) {
-    const WorkingHours starts{true, kOfficeHours.days, minute, At(17)};
-    const WorkingHours ends{false, kOfficeHours.days, At(9), minute};
+    const WorkingHours starts{
+        .enabled = true, .days = kOfficeHours.days, .start_minute = minute, .end_minute = At(17)};
+    const WorkingHours ends{
+        .enabled = false, .days = kOfficeHours.days, .start_minute = At(9), .end_minute = minute};
     ASSERT_EQ(WorkingHoursFromText(WorkingHoursToText(starts)), starts) << minute;
     ASSERT_EQ(WorkingHoursFromText(WorkingHoursToText(ends)), ends) << minute;
   }

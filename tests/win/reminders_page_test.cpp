@@ -93,12 +93,12 @@ Settings ThreeReminders() {
   tea.order = TextOrder::kShuffled;
   tea.opacity = 120;
   tea.click_through = false;
-  tea.schedule = {false, 30, 45};
+  tea.schedule = {.always = false, .every_minutes = 30, .for_seconds = 45};
   tea.place = RememberedPlace{};
   Reminder& walk = settings.reminders[2];
   walk.opacity = 200;
   walk.texts = {L"Calm"};
-  walk.schedule = {false, 90, 10};
+  walk.schedule = {.always = false, .every_minutes = 90, .for_seconds = 10};
   return settings;
 }
 
@@ -152,7 +152,8 @@ TEST_F(RemindersPageTest, ShowFillsTheListAndThePagesOfTheSelectedReminderSilent
   EXPECT_FALSE(win::IsChecked(Control(kReminderEnabled)));
   EXPECT_EQ(window_.Opacity(), 120);
   EXPECT_FALSE(window_.ClickThrough());
-  EXPECT_EQ(window_.Schedule(), (ReminderSchedule{false, 30, 45}));
+  EXPECT_EQ(window_.Schedule(),
+            (ReminderSchedule{.always = false, .every_minutes = 30, .for_seconds = 45}));
   EXPECT_TRUE(Enabled(kAlignWhereIPutIt)) << "Tea was dragged somewhere";
   EXPECT_EQ(win::ControlText(Control(kTextsLabel)), L"Texts: Ink, Calm");
   EXPECT_TRUE(win::IsChecked(Control(kShuffleTexts)));
@@ -165,7 +166,8 @@ TEST_F(RemindersPageTest, ShowFillsTheListAndThePagesOfTheSelectedReminderSilent
   EXPECT_EQ(win::ControlText(Control(kReminderName)), L"Walk");
   EXPECT_TRUE(win::IsChecked(Control(kReminderEnabled)));
   EXPECT_EQ(window_.Opacity(), 200);
-  EXPECT_EQ(window_.Schedule(), (ReminderSchedule{false, 90, 10}));
+  EXPECT_EQ(window_.Schedule(),
+            (ReminderSchedule{.always = false, .every_minutes = 90, .for_seconds = 10}));
   EXPECT_FALSE(Enabled(kAlignWhereIPutIt));
   EXPECT_FALSE(win::IsChecked(Control(kShuffleTexts)));
   window_.Show(settings, 0);
@@ -393,8 +395,9 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
   };
   const auto selected = [list] { return static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)); };
   Settings settings = ThreeReminders();
-  settings.reminders[1].monitor = {MonitorKind::kUnderCursor, u""};
-  settings.reminders[2].monitor = {MonitorKind::kNamed, u"\\\\.\\DISPLAY7"};
+  settings.reminders[1].monitor = {.kind = MonitorKind::kUnderCursor};
+  settings.reminders[2].monitor = {.kind = MonitorKind::kNamed,
+                                   .monitor = {.device = u"\\\\.\\DISPLAY7"}};
   window_.Show(settings, 0);
   const std::vector<std::wstring> present = entries();
   ASSERT_EQ(present.size(), 3u);
@@ -409,7 +412,8 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
   ASSERT_EQ(entries().size(), 4u);
   EXPECT_EQ(entries()[3], L"DISPLAY7 (not connected)");
   EXPECT_EQ(selected(), 3);
-  settings.reminders[2].monitor = {MonitorKind::kNamed, u"\\\\.\\display1"};
+  settings.reminders[2].monitor = {.kind = MonitorKind::kNamed,
+                                   .monitor = {.device = u"\\\\.\\display1"}};
   window_.Show(settings, 2);
   EXPECT_EQ(entries().size(), 3u) << "the monitor there is, in any letter case";
   EXPECT_EQ(selected(), 2);
@@ -443,8 +447,13 @@ TEST_F(RemindersPageTest, MonitorListNamesMonitorsAndFindsARenumberedOne) {
     return std::wstring(text);
   };
   Settings settings = ThreeReminders();
-  settings.reminders[1].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY2", win::ToU16(dell), u"DELL U2720Q"}};
-  settings.reminders[2].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY5", u"\\\\?\\DISPLAY#BNQ7F33#1", u"BenQ GW2780"}};
+  settings.reminders[1].monitor = {
+      .kind = MonitorKind::kNamed,
+      .monitor = {.device = u"\\\\.\\DISPLAY2", .path = win::ToU16(dell), .name = u"DELL U2720Q"}};
+  settings.reminders[2].monitor = {.kind = MonitorKind::kNamed,
+                                   .monitor = {.device = u"\\\\.\\DISPLAY5",
+                                               .path = u"\\\\?\\DISPLAY#BNQ7F33#1",
+                                               .name = u"BenQ GW2780"}};
   window_.Show(settings, 1);
   ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 6);
   EXPECT_EQ(entry(3), L"DELL U2720Q, DISPLAY2 (1920 x 1040)");
@@ -469,7 +478,10 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
   settings.behaviour.fade_under_cursor = false;
   settings.behaviour.away_minutes = 12;
   settings.behaviour.call_enabled = false;
-  settings.behaviour.working_hours = {true, {false, true, true, true, true, true, false}, 9 * 60 + 10, 17 * 60};
+  settings.behaviour.working_hours = {.enabled = true,
+                                      .days = {false, true, true, true, true, true, false},
+                                      .start_minute = 9 * 60 + 10,
+                                      .end_minute = 17 * 60};
   window_.Show(settings, 0);
   EXPECT_TRUE(events_.heard.empty());
   EXPECT_EQ(window_.Behaviour(), settings.behaviour) << "shown as given";
@@ -501,7 +513,8 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
 // reports none; showing the keys reports nothing.
 TEST_F(RemindersPageTest, KeysPageReportsAWholeKeyAndClearing) {
   Settings settings = ThreeReminders();
-  settings.hotkeys[HotkeyCommand::kClickThrough] = Hotkey{'T', kHotkeyCtrl | kHotkeyShift};
+  settings.hotkeys[HotkeyCommand::kClickThrough] =
+      Hotkey{.key = 'T', .modifiers = kHotkeyCtrl | kHotkeyShift};
   window_.Show(settings, 0);
   EXPECT_EQ(SendMessageW(Control(HotkeyFieldId(HotkeyCommand::kClickThrough)), HKM_GETHOTKEY, 0, 0),
             MAKEWORD('T', HOTKEYF_CONTROL | HOTKEYF_SHIFT));

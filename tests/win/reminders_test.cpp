@@ -354,7 +354,9 @@ TEST_F(RemindersTest, NamedMonitorThatGoesAwayGivesThePrimaryUntilItReturns) {
   TwoMonitors::second_present = true;
   SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(3840, 1080));
   expect_on_second();
-  EXPECT_EQ(app.CurrentSettings().reminders[1].monitor, (MonitorChoice{MonitorKind::kNamed, u"\\\\.\\DISPLAY2"}));
+  EXPECT_EQ(
+      app.CurrentSettings().reminders[1].monitor,
+      (MonitorChoice{.kind = MonitorKind::kNamed, .monitor = {.device = u"\\\\.\\DISPLAY2"}}));
 }
 
 // Interface paths of two monitors of one model on two ports, and of another model.

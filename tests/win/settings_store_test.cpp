@@ -166,47 +166,39 @@ const Settings kUntouched = With(Settings{}, [](Settings& s) {
   s.show_splash = false;
   s.reminders[0].theme_id = L"Untouched";
   s.reminders[0].alignment = Alignment::kWhereIPutIt;
-  s.reminders[0].place = RememberedPlace{Corner::kTopLeft, 5, 6, u"\\\\.\\DISPLAY7"};
-  s.behaviour = BehaviourChoices{false, false, true};
-  s.reminders[0].schedule = ReminderSchedule{false, 7, 8};
+  s.reminders[0].place = RememberedPlace{
+      .corner = Corner::kTopLeft, .dx = 5, .dy = 6, .monitor = {.device = u"\\\\.\\DISPLAY7"}};
+  s.behaviour = BehaviourChoices{
+      .fade_under_cursor = false, .out_of_the_way = false, .hidden_from_capture = true};
+  s.reminders[0].schedule = ReminderSchedule{.always = false, .every_minutes = 7, .for_seconds = 8};
 });
 const Settings kDefaults{};
 
 std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
+// A value as the registry holds it once a save wrote it; none for one a save removes.
+std::optional<Raw> RawForm(const StoredSetting& value) {
+  switch (value.form) {
+    case StoredForm::kFlag:
+      return Dword(value.flag);
+    case StoredForm::kText:
+      return Text(value.text);
+    case StoredForm::kTextList: {
+      const auto* first = reinterpret_cast<const BYTE*>(value.text.data());
+      return Raw{REG_MULTI_SZ, {first, first + value.text.size() * sizeof(wchar_t)}};
+    }
+    case StoredForm::kNone:
+      break;
+  }
+  return std::nullopt;
+}
+
 // What a save of `s` must leave in the settings key.
 Values SavedForm(const Settings& s) {
-  Values values{{kStatusValue, Text(s.status)},
-                {kOpacityValue, Text(std::to_wstring(s.reminders[0].opacity))},
-                {kThemeIdValue, Text(s.reminders[0].theme_id)},
-                {kAlignmentValue, Text(Wide(AlignmentToText(s.reminders[0].alignment)))},
-                {kClickThroughValue, Dword(s.reminders[0].click_through)},
-                {kStartWithWindowsValue, Dword(s.start_with_windows)},
-                {kShowSplashValue, Dword(s.show_splash)},
-                {kFadeUnderCursorValue, Dword(s.behaviour.fade_under_cursor)},
-                {kOutOfTheWayValue, Dword(s.behaviour.out_of_the_way)},
-                {kPrivateValue, Dword(s.behaviour.hidden_from_capture)},
-                {kScheduleValue, Text(Wide(ScheduleToText(s.reminders[0].schedule)))},
-                {kNameValue, Text(s.reminders[0].name)},
-                {kEnabledValue, Dword(s.reminders[0].enabled)},
-                {kTextsValue, MultiText(s.reminders[0].texts)},
-                {kOrderValue, Text(Wide(TextOrderToText(s.reminders[0].order)))},
-                {kMonitorValue, Text(Wide(MonitorChoiceToText(s.reminders[0].monitor)))},
-                {kAwayValue, Dword(s.behaviour.away_enabled)},
-                {kAwayMinutesValue, Text(std::to_wstring(s.behaviour.away_minutes))},
-                {kAwayIsBreakValue, Dword(s.behaviour.away_counts_as_break)},
-                {kQuietValue, Dword(s.behaviour.quiet_enabled)},
-                {kInCallValue, Dword(s.behaviour.call_enabled)},
-                {kWorkingHoursValue, Text(Wide(WorkingHoursToText(s.behaviour.working_hours)))},
-                {kPauseValue, Text(Wide(PauseToText(s.pause)))},
-                {kSoundValue, Dword(s.behaviour.sound_enabled)},
-                {kSoundFileValue, Text(s.behaviour.sound_file)},
-                {kScreenReaderValue, Dword(s.behaviour.read_by_screen_readers)},
-                {kHotkeyShowNowValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kShowNow])))},
-                {kHotkeyPauseValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kPauseOrResume])))},
-                {kHotkeyClickThroughValue, Text(Wide(HotkeyToText(s.hotkeys[HotkeyCommand::kClickThrough])))},
-                {kLanguageValue, Text(Wide(LanguageChoiceToText(s.language)))}};
-  if (s.reminders[0].place) values[kPositionValue] = Text(Wide(PlaceToText(*s.reminders[0].place)));
+  Values values;
+  for (const StoredSetting& value : SettingsKeyValues(s)) {
+    if (const std::optional<Raw> raw = RawForm(value)) values[value.name] = *raw;
+  }
   return values;
 }
 
@@ -291,28 +283,41 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
        false,
        With(kDefaults,
             [](Settings& s) {
-              s.behaviour = BehaviourChoices{false, false, true};
-              s.reminders[0].schedule = ReminderSchedule{false, 20, 30};
+              s.behaviour = BehaviourChoices{
+                  .fade_under_cursor = false, .out_of_the_way = false, .hidden_from_capture = true};
+              s.reminders[0].schedule =
+                  ReminderSchedule{.always = false, .every_minutes = 20, .for_seconds = 30};
             })},
       {"where the user put it",
-       Values{{kAlignmentValue, Text(L"user")}, {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2")}},
+       Values{{kAlignmentValue, Text(L"user")},
+              {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2")}},
        false,
        With(kDefaults,
             [](Settings& s) {
               s.reminders[0].alignment = Alignment::kWhereIPutIt;
-              s.reminders[0].place = RememberedPlace{Corner::kTopLeft, 10, 20, u"\\\\.\\DISPLAY2"};
+              s.reminders[0].place = RememberedPlace{.corner = Corner::kTopLeft,
+                                                     .dx = 10,
+                                                     .dy = 20,
+                                                     .monitor = {.device = u"\\\\.\\DISPLAY2"}};
             })},
       {"where the user put it and the monitor chosen, known by their interface path",
        Values{{kAlignmentValue, Text(L"user")},
-              {kPositionValue, Text(L"tl;10;20;\\\\.\\DISPLAY2;" + std::wstring(kDellPath) + L";DELL U2720Q")},
+              {kPositionValue,
+               Text(L"tl;10;20;\\\\.\\DISPLAY2;" + std::wstring(kDellPath) + L";DELL U2720Q")},
               {kMonitorValue, Text(L"device;\\\\.\\DISPLAY3;" + std::wstring(kDellPath) + L";")}},
        false,
        With(kDefaults,
             [](Settings& s) {
               s.reminders[0].alignment = Alignment::kWhereIPutIt;
-              s.reminders[0].place =
-                  RememberedPlace{Corner::kTopLeft, 10, 20, {u"\\\\.\\DISPLAY2", kDellPath16, u"DELL U2720Q"}};
-              s.reminders[0].monitor = {MonitorKind::kNamed, {u"\\\\.\\DISPLAY3", kDellPath16, u""}};
+              s.reminders[0].place = RememberedPlace{
+                  .corner = Corner::kTopLeft,
+                  .dx = 10,
+                  .dy = 20,
+                  .monitor = {
+                      .device = u"\\\\.\\DISPLAY2", .path = kDellPath16, .name = u"DELL U2720Q"}};
+              s.reminders[0].monitor = {
+                  .kind = MonitorKind::kNamed,
+                  .monitor = {.device = u"\\\\.\\DISPLAY3", .path = kDellPath16, .name = u""}};
             })},
       {"values out of their limits or damaged: held within them or their defaults",
        Values{{kOpacityValue, Text(L"10")},
@@ -355,8 +360,11 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.behaviour.away_counts_as_break = false;
               s.behaviour.quiet_enabled = false;
               s.behaviour.call_enabled = false;
-              s.behaviour.working_hours = {true, {true, true, true, true, true, true, false}, 480, 1320};
-              s.pause = {PauseKind::kUntilTime, 2000000000};
+              s.behaviour.working_hours = {.enabled = true,
+                                           .days = {true, true, true, true, true, true, false},
+                                           .start_minute = 480,
+                                           .end_minute = 1320};
+              s.pause = {.kind = PauseKind::kUntilTime, .until_utc_seconds = 2000000000};
             })},
       {"when the reminders hold back, damaged: each its default",
        Values{{kAwayMinutesValue, Text(L"0")},
@@ -374,14 +382,17 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
             [](Settings& s) {
               s.behaviour.sound_enabled = true;
               s.behaviour.sound_file = L"C:\\Media\\Chime.wav";
-              s.hotkeys[HotkeyCommand::kShowNow] = Hotkey{'R', kHotkeyCtrl | kHotkeyAlt};
-              s.hotkeys[HotkeyCommand::kPauseOrResume] = Hotkey{VK_F9, kHotkeyShift | kHotkeyWin};
+              s.hotkeys[HotkeyCommand::kShowNow] =
+                  Hotkey{.key = 'R', .modifiers = kHotkeyCtrl | kHotkeyAlt};
+              s.hotkeys[HotkeyCommand::kPauseOrResume] =
+                  Hotkey{.key = VK_F9, .modifiers = kHotkeyShift | kHotkeyWin};
             })},
       {"screen readers read the reminders", Values{{kScreenReaderValue, Dword(1)}}, false,
        With(kDefaults, [](Settings& s) { s.behaviour.read_by_screen_readers = true; })},
       {"a language chosen", Values{{kLanguageValue, Text(L"fr")}}, false,
        With(kDefaults, [](Settings& s) { s.language = LanguageChoice::kFrench; })},
-      {"a language damaged: Windows' own", Values{{kLanguageValue, Text(L"French")}}, false, kDefaults},
+      {"a language damaged: Windows' own", Values{{kLanguageValue, Text(L"French")}}, false,
+       kDefaults},
       {"keys damaged: each none",
        Values{{kHotkeyShowNowValue, Text(L"Ctrl+Alt+R")},
               {kHotkeyPauseValue, Text(L"ctrl+alt+17")},
@@ -389,7 +400,10 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kSoundValue, Text(L"1")}},
        false, kDefaults},
       {"a pause until resumed", Values{{kPauseValue, Text(L"resume")}}, false,
-       With(kDefaults, [](Settings& s) { s.pause = {PauseKind::kUntilResumed, 0}; })},
+       With(kDefaults,
+            [](Settings& s) {
+              s.pause = {.kind = PauseKind::kUntilResumed, .until_utc_seconds = 0};
+            })},
       {"any non-zero number is a set flag",
        Values{{kClickThroughValue, Dword(2)},
               {kStartWithWindowsValue, Dword(0)},
@@ -458,6 +472,9 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
     }
     EXPECT_EQ(ReadKey(kSettingsKey), expected);
     EXPECT_EQ(RunValue(), c.loaded.start_with_windows ? std::optional(run_entry) : std::nullopt);
+    Settings reloaded = kUntouched;
+    LoadSettings(reloaded);
+    ExpectSettings(reloaded, c.loaded);
   }
 }
 
@@ -476,15 +493,16 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   water.opacity = 120;
   water.click_through = false;
   water.alignment = Alignment::kCentreRight;
-  water.monitor = MonitorChoice{MonitorKind::kNamed, u"\\\\.\\DISPLAY2"};
-  water.schedule = ReminderSchedule{false, 5, 10};
+  water.monitor =
+      MonitorChoice{.kind = MonitorKind::kNamed, .monitor = {.device = u"\\\\.\\DISPLAY2"}};
+  water.schedule = ReminderSchedule{.always = false, .every_minutes = 5, .for_seconds = 10};
   Reminder stretch;
   stretch.number = 7;
   stretch.name = L"Stretch";
   stretch.enabled = false;
   stretch.alignment = Alignment::kWhereIPutIt;
-  stretch.place = RememberedPlace{Corner::kTopLeft, 30, 40, u""};
-  stretch.monitor = MonitorChoice{MonitorKind::kUnderCursor, u""};
+  stretch.place = RememberedPlace{.corner = Corner::kTopLeft, .dx = 30, .dy = 40};
+  stretch.monitor = MonitorChoice{.kind = MonitorKind::kUnderCursor};
   saved.reminders.push_back(water);
   saved.reminders.push_back(stretch);
   ASSERT_NO_THROW(SaveSettings(saved));
@@ -531,7 +549,8 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
 // reminder's subkey alike: a place left there by the reminder whose values the key held
 // before (the first one removed, the next saved in its stead) would be read as its own.
 TEST_F(SettingsStoreTest, AReminderWithoutAPlaceLeavesNoStoredPlaceBehind) {
-  const std::wstring stale = Wide(PlaceToText(RememberedPlace{Corner::kTopLeft, 10, 20, u""}));
+  const std::wstring stale =
+      Wide(PlaceToText(RememberedPlace{.corner = Corner::kTopLeft, .dx = 10, .dy = 20}));
   Reminder further;
   further.number = 2;
   further.name = L"Reminder 2";
@@ -626,19 +645,9 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
   // A key opened for all access takes every write, and a key that refuses writes
   // cannot be opened that way, so a write can only fail when the key changes under
   // us; RefusedWrite stands in for that.
-  // The order of the writes: the seven settings, the overlay's behaviour, the first
-  // reminder's newer values, when the reminders hold back, the sound and screen readers,
-  // the keys, the language, then the Run entry.
-  const std::wstring order[] = {kStatusValue,     kThemeIdValue,         kAlignmentValue,
-                                kOpacityValue,    kClickThroughValue,    kStartWithWindowsValue,
-                                kShowSplashValue, kFadeUnderCursorValue, kOutOfTheWayValue,
-                                kPrivateValue,    kScheduleValue,        kNameValue,
-                                kEnabledValue,    kTextsValue,           kOrderValue,
-                                kMonitorValue,    kAwayValue,            kAwayMinutesValue,
-                                kAwayIsBreakValue, kQuietValue,          kInCallValue,
-                                kWorkingHoursValue, kPauseValue,         kSoundValue,
-                                kSoundFileValue,  kScreenReaderValue,    kHotkeyShowNowValue,   kHotkeyPauseValue,
-                                kHotkeyClickThroughValue, kLanguageValue, kRunValueName};
+  // The order of the writes: the settings key's values in the order of its table, then
+  // the Run entry.
+  std::vector<std::wstring> order;
   const Settings saved = With(kDefaults, [](Settings& s) {
     s.status = L"1";
     s.reminders[0].opacity = 90;
@@ -647,8 +656,12 @@ TEST_F(SettingsStoreTest, FailedWriteNamesTheValueAndEndsTheSaveThere) {
     s.reminders[0].theme_id = L"Ink";
     s.reminders[0].alignment = Alignment::kCentreRight;
   });
+  for (const StoredSetting& value : SettingsKeyValues(saved)) {
+    if (value.form != StoredForm::kNone) order.push_back(value.name);
+  }
+  order.push_back(kRunValueName);
   const Values all = SavedForm(saved);
-  for (std::size_t failing : {0u, 3u, 6u, 7u, 10u, 11u, 13u, 16u, 22u, 23u, 25u, 27u, 29u, 30u}) {
+  for (std::size_t failing = 0; failing < order.size(); ++failing) {
     SCOPED_TRACE(testing::Message() << "refused: " << failing);
     StartFromScratch();
     std::wstring message;
