@@ -63,9 +63,13 @@ using RecordOf = typename FirstMemberOf<Members...>::Record;
 
 // The member a chain of member pointers reaches, as in
 // Reach<&Settings::behaviour, &BehaviourChoices::quiet_enabled>(settings).
-template <auto... Members>
+template <auto Member, auto... Further>
 auto& Reach(auto& record) {
-  return (record.*....*Members);
+  if constexpr (sizeof...(Further) == 0) {
+    return record.*Member;
+  } else {
+    return Reach<Further...>(record.*Member);
+  }
 }
 
 template <auto... Members>
@@ -122,17 +126,17 @@ constexpr StoredValue<RecordOf<Members...>> Converted(const wchar_t* name) {
           }};
 }
 
-template <int Index>
+template <HotkeyCommand Command>
 constexpr StoredValue<Settings> HotkeyValue(const wchar_t* name) {
   return {name,
           [](const wchar_t* value_name, const Settings& settings) {
             return StoredSetting{.name = value_name,
                                  .form = StoredForm::kText,
-                                 .text = win::ToWide(HotkeyToText(settings.hotkeys.keys[Index]))};
+                                 .text = win::ToWide(HotkeyToText(settings.hotkeys[Command]))};
           },
           [](const win::RegistryKey& registry, const wchar_t* value_name, Settings& settings,
              const Settings&) {
-            settings.hotkeys.keys[Index] =
+            settings.hotkeys[Command] =
                 HotkeyFromText(win::ToU16(registry.ReadString(value_name, L""))).value_or(Hotkey{});
           }};
 }
@@ -226,9 +230,9 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     Text<IsSoundPath, &Settings::behaviour, &BehaviourChoices::sound_file>(kSoundFileValue),
     // Its default is whether a screen reader runs (see SettingsDefaults).
     Flag<&Settings::behaviour, &BehaviourChoices::read_by_screen_readers>(kScreenReaderValue),
-    HotkeyValue<0>(kHotkeyShowNowValue),
-    HotkeyValue<1>(kHotkeyPauseValue),
-    HotkeyValue<2>(kHotkeyClickThroughValue),
+    HotkeyValue<HotkeyCommand::kShowNow>(kHotkeyShowNowValue),
+    HotkeyValue<HotkeyCommand::kPauseOrResume>(kHotkeyPauseValue),
+    HotkeyValue<HotkeyCommand::kClickThrough>(kHotkeyClickThroughValue),
     Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
 };
 
