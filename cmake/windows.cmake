@@ -19,6 +19,7 @@ add_library(luvek_win STATIC
   src/win/colour_scheme.cpp
   src/win/command_line_win.cpp
   src/win/controls.cpp
+  src/win/control_rows.cpp
   src/win/dib_section.cpp
   src/win/dpi.cpp
   src/win/error.cpp
@@ -67,6 +68,9 @@ add_library(luvek_win STATIC
   src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
   src/ui/settings_window.cpp
+  src/ui/settings_page.cpp
+  src/ui/about_page.cpp
+  src/ui/page_tabs.cpp
   src/ui/timing_page.cpp
   src/ui/keys_page.cpp
   src/ui/theme_maker_window.cpp
@@ -90,7 +94,7 @@ target_link_libraries(luvek_win PUBLIC luvek_core ${LUVEK_WIN_LIBS})
 set(LUVEK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(resources/luvek_version.h.in ${LUVEK_GENERATED_DIR}/luvek_version.h @ONLY)
 configure_file(resources/luvek.manifest.in ${LUVEK_GENERATED_DIR}/luvek.manifest @ONLY)
-set_source_files_properties(src/ui/settings_window.cpp src/app/main.cpp PROPERTIES COMPILE_DEFINITIONS
+set_source_files_properties(src/ui/about_page.cpp src/app/main.cpp PROPERTIES COMPILE_DEFINITIONS
   "LUVEK_SHORT_VERSION=\"${LUVEK_SHORT_VERSION}\"")
 
 set(LUVEK_RESOURCES ${CMAKE_SOURCE_DIR}/resources/luvek.rc)

@@ -1,9 +1,15 @@
 #include "ui/behaviour_page.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 #include "base/ui_text.h"
 #include "win/accessible.h"
+#include "win/control_rows.h"
 #include "win/controls.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -11,27 +17,32 @@
 namespace luvek {
 namespace {
 
-// Places relative to the page, in tab order.
-const win::ControlSpec kRows[] = {
-    {kFadeUnderCursor, WC_BUTTONW, IDS_FADE_UNDER_CURSOR, 9, 10, 268, 22,
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kOutOfTheWay, WC_BUTTONW, IDS_OUT_OF_THE_WAY, 9, 36, 268, 22,
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kHideFromCapture, WC_BUTTONW, IDS_HIDE_FROM_CAPTURE, 9, 62, 268, 22,
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 84, 250, 14, SS_LEFT},
-    {kScheduleLabel, WC_STATICW, IDS_SHOW_THE_REMINDER, 9, 112, 200, 14, SS_LEFT},
-    {kScheduleAlways, WC_BUTTONW, IDS_SCHEDULE_ALWAYS, 17, 130, 200, 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {kScheduleEvery, WC_BUTTONW, IDS_SCHEDULE_EVERY, 17, 156, 50, 20, BS_AUTORADIOBUTTON},
-    {kEveryMinutes, WC_EDITW, 0, 88, 156, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
-    {kMinutesFor, WC_STATICW, IDS_MINUTES_FOR, 150, 159, 80, 14, SS_LEFT | SS_NOPREFIX},
-    {kForSeconds, WC_EDITW, 0, 88, 182, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kSecondsLabel, WC_STATICW, IDS_SECONDS, 150, 185, 80, 14, SS_LEFT | SS_NOPREFIX},
-    {kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 219, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
-    {kSoundChoice, WC_COMBOBOXW, 0, 80, 218, 198, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kScreenReaders, WC_BUTTONW, IDS_SCREEN_READERS, 9, 246, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-};
-
+// The page's rows from top to bottom, each row's controls from left to right: the tab
+// order.
+const win::LaidOutRows& Rows() {
+  static const win::LaidOutRows rows = win::LayOutRows({
+      {10, {{kFadeUnderCursor, WC_BUTTONW, IDS_FADE_UNDER_CURSOR, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4, {{kOutOfTheWay, WC_BUTTONW, IDS_OUT_OF_THE_WAY, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4, {{kHideFromCapture, WC_BUTTONW, IDS_HIDE_FROM_CAPTURE, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {0, {{kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 0, 250, 14, SS_LEFT}}},
+      {14, {{kScheduleLabel, WC_STATICW, IDS_SHOW_THE_REMINDER, 9, 0, 200, 14, SS_LEFT}}},
+      {4,
+       {{kScheduleAlways, WC_BUTTONW, IDS_SCHEDULE_ALWAYS, 17, 0, 200, 20,
+         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP}}},
+      {6,
+       {{kScheduleEvery, WC_BUTTONW, IDS_SCHEDULE_EVERY, 17, 0, 50, 20, BS_AUTORADIOBUTTON},
+        {kEveryMinutes, WC_EDITW, 0, 88, 0, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
+        {kMinutesFor, WC_STATICW, IDS_MINUTES_FOR, 150, 3, 80, 14, SS_LEFT | SS_NOPREFIX}}},
+      {6,
+       {{kForSeconds, WC_EDITW, 0, 88, 0, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+        {kSecondsLabel, WC_STATICW, IDS_SECONDS, 150, 3, 80, 14, SS_LEFT | SS_NOPREFIX}}},
+      {16,
+       {{kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 1, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
+        {kSoundChoice, WC_COMBOBOXW, 0, 80, 0, 198, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+      {7, {{kScreenReaders, WC_BUTTONW, IDS_SCREEN_READERS, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+  });
+  return rows;
+}
 
 // The file's name without its folders, as the list shows it.
 std::wstring FileNameOf(const std::wstring& path) {
@@ -41,9 +52,11 @@ std::wstring FileNameOf(const std::wstring& path) {
 
 }  // namespace
 
+int BehaviourPage::Bottom() { return Rows().bottom; }
+
 void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
-  for (const auto& row : kRows) win::CreateControl(sheet_.Handle(), row, font);
+  for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
   SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kEveryMinutes), kMinEveryMinutes,
                                     kMaxEveryMinutes),
                     GWLP_ID, kEveryMinutesSpin);
@@ -59,10 +72,11 @@ void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
 }
 
 void BehaviourPage::Layout(HFONT font, UINT dpi) {
-  for (const auto& row : kRows) win::PlaceControl(Control(row.id), row, font, dpi);
+  for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
   // A spin box places itself beside its field when told the field again.
   SendMessageW(Control(kEveryMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kEveryMinutes)), 0);
   SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
+  win::WidenToEntries(Control(kSoundChoice), dpi);
 }
 
 BehaviourChange BehaviourPage::OnCommand(int id, int code) {
@@ -150,6 +164,24 @@ void BehaviourPage::SetCaptureHidingAvailable(bool available) {
   if (!available) win::SetChecked(box, false);
   EnableWindow(box, available);
   ShowWindow(Control(kHideFromCaptureUnavailable), available ? SW_HIDE : SW_SHOW);
+}
+
+std::optional<std::wstring> BehaviourPage::ChooseSoundFile() const {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = GetAncestor(sheet_.Handle(), GA_ROOT);
+  // The string table keeps the filter's parts apart with "|": the dialog wants NULs.
+  std::wstring filter = win::Text(IDS_SOUND_FILE_FILTER);
+  std::replace(filter.begin(), filter.end(), L'|', L'\0');
+  const std::wstring title = win::Text(IDS_CHOOSE_SOUND_TITLE);
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::wstring(path);
 }
 
 // The text becomes the number the schedule uses; as that number has not changed,

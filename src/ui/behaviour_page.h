@@ -2,15 +2,19 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "reminding/behaviour_choices.h"
 #include "reminding/reminder_schedule.h"
+#include "ui/page_ids.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
 
 // Control identifiers of the Behaviour page, also used by tests.
 enum BehaviourControl : int {
-  kFadeUnderCursor = 150,
+  kFadeUnderCursor = kBehaviourPageIds,
   kOutOfTheWay,
   kHideFromCapture,
   kHideFromCaptureUnavailable,
@@ -26,7 +30,9 @@ enum BehaviourControl : int {
   kSoundEnabled,
   kSoundChoice,
   kScreenReaders,
+  kBehaviourPageIdsEnd,
 };
+static_assert(kBehaviourPageIdsEnd <= kTimingPageIds, "the Behaviour page's identifiers stay in their block");
 
 // What the user changed on the Behaviour page: a choice for all reminders, or the
 // schedule of the reminder shown; or the user asks to choose a sound file.
@@ -40,6 +46,8 @@ class BehaviourPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
   void Layout(HFONT font, UINT dpi);
+  // Where the page's last row ends, in 96-DPI units.
+  static int Bottom();
   HWND Handle() const { return sheet_.Handle(); }
   // Handles a command from one of the page's controls; says what the user changed.
   BehaviourChange OnCommand(int id, int code);
@@ -48,6 +56,8 @@ class BehaviourPage {
   ReminderSchedule Schedule() const;
   // Shows both without reporting a change.
   void SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule);
+  // Asks for a WAV file with the system's open dialog; the file chosen, if any.
+  std::optional<std::wstring> ChooseSoundFile() const;
   // Where the system cannot hide windows from capture, the box is unticked and
   // disabled and a note says why.
   void SetCaptureHidingAvailable(bool available);

@@ -4,16 +4,12 @@
 
 #include <vector>
 
+#include "win/control_rows.h"
 #include "win/controls.h"
 #include "win/texts.h"
 
 namespace luvek {
 namespace {
-
-constexpr int kRowTop = 32;
-// Room for a note of two lines below each field: a long key's name in German or French
-// with a command's name does not go in one.
-constexpr int kRowHeight = 72;
 
 constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KEY_PAUSE_LABEL,
                                                  IDS_KEY_CLICK_THROUGH_LABEL};
@@ -21,17 +17,24 @@ constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KE
 constexpr UINT kClearButtons[kHotkeyCommands] = {IDS_KEY_CLEAR_SHOW_NOW, IDS_KEY_CLEAR_PAUSE,
                                                  IDS_KEY_CLEAR_CLICK_THROUGH};
 
-// Places relative to the page, in tab order: each label before its field.
-std::vector<win::ControlSpec> Rows() {
-  std::vector<win::ControlSpec> rows{
-      {kKeysIntro, WC_STATICW, IDS_KEYS_INTRO, 9, 10, 269, 14, SS_LEFT}};
-  for (int i = 0; i < kHotkeyCommands; ++i) {
-    const int y = kRowTop + i * kRowHeight;
-    rows.push_back({kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, y, 269, 14, SS_LEFT});
-    rows.push_back({kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, y + 16, 190, 21, WS_BORDER | WS_TABSTOP});
-    rows.push_back({kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, y + 15, 73, 23, BS_PUSHBUTTON | WS_TABSTOP});
-    rows.push_back({kHotkeyNoteFirst + i, WC_STATICW, 0, 9, y + 40, 269, 28, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL});
-  }
+// The page's rows from top to bottom, each row's controls from left to right: the tab
+// order, each label before its field. Below each field a note has room for two lines:
+// a long key's name in German or French with a command's name does not go in one.
+const win::LaidOutRows& Rows() {
+  static const win::LaidOutRows rows = [] {
+    std::vector<win::ControlRow> rows{{10, {{kKeysIntro, WC_STATICW, IDS_KEYS_INTRO, 9, 0, 269, 14, SS_LEFT}}}};
+    for (int i = 0; i < kHotkeyCommands; ++i) {
+      const int gap = i == 0 ? 8 : 4;  // more below the intro than below a note
+      rows.push_back({gap, {{kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, 0, 269, 14, SS_LEFT}}});
+      rows.push_back({1,
+                      {{kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, 1, 190, 21, WS_BORDER | WS_TABSTOP},
+                       {kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, 0, 73, 23,
+                        BS_PUSHBUTTON | WS_TABSTOP}}});
+      rows.push_back(
+          {2, {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 28, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}});
+    }
+    return win::LayOutRows(rows);
+  }();
   return rows;
 }
 
@@ -51,9 +54,11 @@ WPARAM FieldValue(Hotkey hotkey) {
 
 }  // namespace
 
+int KeysPage::Bottom() { return Rows().bottom; }
+
 void KeysPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
-  for (const auto& row : Rows()) win::CreateControl(sheet_.Handle(), row, font);
+  for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
   for (int i = 0; i < kHotkeyCommands; ++i) {
     // A key alone, or with Shift alone, would take that key from every program: it
     // gets Ctrl+Shift. Not Ctrl+Alt, which is AltGr, with which many keyboards type @, {
@@ -66,7 +71,7 @@ void KeysPage::Create(HWND tab_control, const RECT& area, HFONT font) {
 }
 
 void KeysPage::Layout(HFONT font, UINT dpi) {
-  for (const auto& row : Rows()) win::PlaceControl(Control(row.id), row, font, dpi);
+  for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
 }
 
 std::optional<HotkeyCommand> KeysPage::OnCommand(int id, int code) {

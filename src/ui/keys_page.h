@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/hotkeys.h"
+#include "ui/page_ids.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
@@ -13,12 +14,14 @@ namespace luvek {
 // Control identifiers of the Keys page, also used by tests; each of the three rows, by
 // HotkeyCommand, has a label, a hotkey field, a "Clear" button and a note below.
 enum KeysControl : int {
-  kKeysIntro = 210,
+  kKeysIntro = kKeysPageIds,
   kHotkeyLabelFirst,
   kHotkeyFieldFirst = kHotkeyLabelFirst + kHotkeyCommands,
   kHotkeyClearFirst = kHotkeyFieldFirst + kHotkeyCommands,
   kHotkeyNoteFirst = kHotkeyClearFirst + kHotkeyCommands,
+  kKeysPageIdsEnd = kHotkeyNoteFirst + kHotkeyCommands,
 };
+static_assert(kKeysPageIdsEnd <= kAboutPageIds, "the Keys page's identifiers stay in their block");
 
 inline int HotkeyFieldId(HotkeyCommand command) { return kHotkeyFieldFirst + static_cast<int>(command); }
 inline int HotkeyClearId(HotkeyCommand command) { return kHotkeyClearFirst + static_cast<int>(command); }
@@ -33,6 +36,8 @@ class KeysPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
   void Layout(HFONT font, UINT dpi);
+  // Where the page's last row ends, in 96-DPI units.
+  static int Bottom();
   HWND Handle() const { return sheet_.Handle(); }
   // The command whose key the user changed; none for a key still being typed (its
   // modifiers held, no key yet) or another page's control.

@@ -8,6 +8,7 @@
 #include "overlay/monitors_win.h"
 #include "settings/reminder_rules.h"
 #include "win/application.h"
+#include "win/control_rows.h"
 #include "win/controls.h"
 #include "win/screen.h"
 #include "win/text.h"
@@ -16,20 +17,27 @@
 namespace luvek {
 namespace {
 
-// Places relative to the page, in tab order.
-const win::ControlSpec kRows[] = {
-    {kRemindersLabel, WC_STATICW, IDS_REMINDERS_LABEL, 9, 9, 60, 13, SS_LEFT},
-    {kReminderList, WC_LISTBOXW, 0, 9, 26, 176, 124,
-     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    {kAddReminder, WC_BUTTONW, IDS_ADD_REMINDER, 191, 26, 87, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kRemoveReminder, WC_BUTTONW, IDS_REMOVE_REMINDER, 191, 57, 87, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kReminderMonitorLabel, WC_STATICW, IDS_MONITOR_LABEL, 9, 165, 44, 13, SS_LEFT},
-    {kReminderMonitor, WC_COMBOBOXW, 0, 58, 161, 220, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kReminderNameLabel, WC_STATICW, IDS_NAME_LABEL, 9, 196, 34, 13, SS_LEFT},
-    {kReminderName, WC_EDITW, 0, 58, 192, 127, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {kRenameReminder, WC_BUTTONW, IDS_RENAME_REMINDER, 191, 190, 87, 25, BS_PUSHBUTTON | WS_TABSTOP},
-    {kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 222, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-};
+// The page's rows from top to bottom, each row's controls from left to right: the tab
+// order. "Add" and "Remove..." stand beside the list, at its top.
+const win::LaidOutRows& Rows() {
+  static const win::LaidOutRows rows = win::LayOutRows({
+      {9, {{kRemindersLabel, WC_STATICW, IDS_REMINDERS_LABEL, 9, 0, 60, 13, SS_LEFT}}},
+      {4,
+       {{kReminderList, WC_LISTBOXW, 0, 9, 0, 176, 124,
+         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+        {kAddReminder, WC_BUTTONW, IDS_ADD_REMINDER, 191, 0, 87, 25, BS_PUSHBUTTON | WS_TABSTOP},
+        {kRemoveReminder, WC_BUTTONW, IDS_REMOVE_REMINDER, 191, 31, 87, 25, BS_PUSHBUTTON | WS_TABSTOP}}},
+      {11,
+       {{kReminderMonitorLabel, WC_STATICW, IDS_MONITOR_LABEL, 9, 4, 44, 13, SS_LEFT},
+        {kReminderMonitor, WC_COMBOBOXW, 0, 58, 0, 220, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+      {8,
+       {{kReminderNameLabel, WC_STATICW, IDS_NAME_LABEL, 9, 6, 34, 13, SS_LEFT},
+        {kReminderName, WC_EDITW, 0, 58, 2, 127, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+        {kRenameReminder, WC_BUTTONW, IDS_RENAME_REMINDER, 191, 0, 87, 25, BS_PUSHBUTTON | WS_TABSTOP}}},
+      {7, {{kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 0, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+  });
+  return rows;
+}
 
 // A disabled reminder is marked in the list: "Tea (off)".
 std::wstring EntryFor(const std::wstring& name, bool enabled) {
@@ -60,14 +68,16 @@ std::wstring ListedEntry(const std::vector<MonitorIdentity>& listed, std::size_t
 
 }  // namespace
 
+int RemindersPage::Bottom() { return Rows().bottom; }
+
 void RemindersPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
-  for (const auto& row : kRows) win::CreateControl(sheet_.Handle(), row, font);
+  for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
   SetReminders({}, 0);
 }
 
 void RemindersPage::Layout(HFONT font, UINT dpi) {
-  for (const auto& row : kRows) win::PlaceControl(Control(row.id), row, font, dpi);
+  for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
 }
 
 // Setting the list, the field and the box by message is never reported back as the

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "ui/page_ids.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
 
-// Control identifiers of the Reminders page, also used by tests. They follow the
-// Settings page's (SettingsControl) and come before the Behaviour page's.
+// Control identifiers of the Reminders page, also used by tests.
 enum RemindersControl : int {
-  kRemindersLabel = 122,
+  kRemindersLabel = kRemindersPageIds,
   kReminderList,
   kAddReminder,
   kRemoveReminder,
@@ -25,7 +25,9 @@ enum RemindersControl : int {
   kReminderEnabled,
   kReminderMonitorLabel,
   kReminderMonitor,
+  kRemindersPageIdsEnd,
 };
+static_assert(kRemindersPageIdsEnd <= kBehaviourPageIds, "the Reminders page's identifiers stay in their block");
 
 // What the user asked on the Reminders page; all but kAddRequested concern the
 // selected reminder.
@@ -39,6 +41,8 @@ class RemindersPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
   void Layout(HFONT font, UINT dpi);
+  // Where the page's last row ends, in 96-DPI units.
+  static int Bottom();
   HWND Handle() const { return sheet_.Handle(); }
   // Handles a command from one of the page's controls; says what the user asked. A
   // name that breaks the rules (IsValidReminderName) is refused here with a box that

@@ -10,15 +10,17 @@
 
 #include "image/png_image.h"
 #include "settings/settings.h"
+#include "ui/about_page.h"
 #include "ui/behaviour_page.h"
 #include "ui/dialog_dpi.h"
 #include "ui/keys_page.h"
+#include "ui/page_tabs.h"
 #include "ui/reminders_page.h"
+#include "ui/settings_events.h"
+#include "ui/settings_page.h"
 #include "ui/timing_page.h"
 #include "win/colour_scheme.h"
 #include "win/handles.h"
-#include "win/picture_box.h"
-#include "win/tab_sheet.h"
 #include "win/window.h"
 
 namespace luvek {
@@ -35,97 +37,13 @@ inline constexpr int kSettingsClientWidth = 336;
 // texts need more room, the column and the window are wider.
 inline constexpr int kSettingsPageColumnWidth = 289;
 inline constexpr int kSettingsPageIndent = (kSettingsClientWidth - kSettingsPageColumnWidth) / 2;
-inline constexpr int kSettingsClientHeight = 309;
+// The client area's height at 96 DPI: the tallest page's rows, with room below them
+// and the tabs' strip and frame around the pages.
+int SettingsClientHeight();
 
-// Control identifiers, also used by tests that drive the window from outside.
-enum SettingsControl : int {
-  kPages = 100,
-  kPreview,
-  kThemeLabel,
-  kThemeList,
-  kOpacityLabel,
-  kOpacityTracker,
-  kClickThrough,
-  kStartWithWindows,
-  kShowSplash,
-  kAlignCenterRight,
-  kAlignBottomRight,
-  kAboutHeader,
-  kAboutDetails,
-  kDonate,
-  kWebsite,
-  kNewTheme,
-  kEditTheme,
-  kAlignWhereIPutIt,
-  // The shown reminder's texts.
-  kTextsLabel,
-  kAddText,
-  kRemoveText,
-  kShuffleTexts,
-  // After the Reminders page's.
-  kLanguageLabel = 140,
-  kLanguageList,
-  kOpenLog,
-};
-static_assert(int{kShuffleTexts} < int{kRemindersLabel} && int{kReminderMonitor} < int{kLanguageLabel} &&
-                  int{kOpenLog} < int{kFadeUnderCursor} &&
-                  int{kSoundChoice} < int{kAwayEnabled} && int{kWorkTo} < int{kKeysIntro},
-              "the pages' control identifiers are distinct");
-
-// What the user did in the settings window, with the value the user chose. The window
-// itself changes nothing but its own controls; whoever listens acts on the change and
-// keeps the value.
-class SettingsEvents {
- public:
-  // The Reminders page; `index` is the reminder's place in Settings::reminders.
-  virtual void OnReminderSelected(std::size_t index) = 0;
-  virtual void OnAddReminderRequested() = 0;
-  // "Remove...": whoever listens asks the user before removing it.
-  virtual void OnRemoveReminderRequested(std::size_t index) = 0;
-  // "Rename": a name that keeps IsValidReminderName, without the spaces at its ends.
-  virtual void OnReminderRenamed(std::size_t index, const std::wstring& name) = 0;
-  virtual void OnReminderEnabledChanged(std::size_t index, bool enabled) = 0;
-  virtual void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) = 0;
-  // The shown reminder's texts, in their order, after "Add text" or "Remove text".
-  virtual void OnTextsChanged(const std::vector<std::wstring>& texts) = 0;
-  virtual void OnTextOrderChanged(TextOrder order) = 0;
-  virtual void OnOpacityChanged(int opacity) = 0;
-  virtual void OnClickThroughChanged(bool click_through) = 0;
-  virtual void OnStartWithWindowsChanged(bool start) = 0;
-  virtual void OnShowSplashChanged(bool show) = 0;
-  // The language of the texts, which the windows take when they open again.
-  virtual void OnLanguageChosen(LanguageChoice choice) = 0;
-  virtual void OnPlacementChosen(Alignment alignment) = 0;
-  virtual void OnThemeChosen(const std::wstring& id) = 0;
-  // A choice of the Behaviour page that holds for all reminders: all of them as they
-  // are now.
-  virtual void OnBehaviourChanged(const BehaviourChoices& choices) = 0;
-  // The schedule of the reminder shown.
-  virtual void OnScheduleChanged(const ReminderSchedule& schedule) = 0;
-  virtual void OnThemeListOpening() = 0;
-  // The Keys page: a command's new key (empty: none).
-  virtual void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) = 0;
-  // A sound file the user picked for the reminders' sound.
-  virtual void OnSoundFileChosen(const std::wstring& path) = 0;
-  // "New..." and "Edit..." beside the theme list; `id` is the selected theme.
-  virtual void OnNewThemeRequested() = 0;
-  virtual void OnEditThemeRequested(const std::wstring& id) = 0;
-  // The close button: the window goes back to the tray.
-  virtual void OnClosedToTray() = 0;
-  // A close request that is not the user's button (Alt+F4 goes through the button), or
-  // the Restart Manager ending the program for an update.
-  virtual void OnCloseRequested() = 0;
-  // Log-off or shut-down: the process ends without a close.
-  virtual void OnSessionEnding() = 0;
-
- protected:
-  ~SettingsEvents() = default;
-};
-
-// The settings window: a Reminders page (see RemindersPage), a Settings page (theme
-// list and preview, the reminder's texts and their order, opacity, click-through,
-// placement, start with Windows, splash, the language), a Behaviour page (see BehaviourPage), a When
-// page (see TimingPage), a Keys page (see KeysPage) and an About page. The Settings and Behaviour pages show the
+// The settings window: a Reminders page (see RemindersPage), a Settings page (see
+// SettingsPage), a Behaviour page (see BehaviourPage), a When page (see TimingPage), a
+// Keys page (see KeysPage) and an About page (see AboutPage). The Settings and Behaviour pages show the
 // reminder selected on the Reminders page. It shows the settings it is given and
 // reports what the user changes; the links of the About page it opens itself.
 //
@@ -216,28 +134,13 @@ class SettingsWindow : public win::Window {
   void Layout(UINT dpi);
   SIZE OuterSizeFor(UINT dpi) const;
   RelayoutForDpi Relayout();
-  std::vector<HWND> Pages() const;
   // Moves each page's controls `indent` pixels right of their rows' places, into the
   // middle of the page.
   void IndentPages(int indent);
   // The colours Windows asks for now, on every control, the title bar and the pictures.
   void FollowColourScheme();
-  void CreateSettingsPage();
-  void CreateAboutPage();
-  void OpenLog();
-  void ShowPage(int page);
-  // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up move between the pages,
-  // and Alt with a tab's access key opens its page; true when `msg` was such a key.
-  bool OnPageKey(const MSG& msg);
-  void SwitchToPage(int page);
   void OnCommand(int id, int code);
   void OnRemindersRequest(RemindersRequest request);
-  // Asks for a WAV file with the system's open dialog and reports the one chosen.
-  void ChooseSoundFile();
-  void OnTextsCommand(int id);
-  // The texts and what "Add text" and "Remove text" offer for the selected theme.
-  void ShowTexts(const std::vector<std::wstring>& texts);
-  void EnableTextButtons();
 
   SettingsEvents& events_;
   bool built_ = false;
@@ -247,16 +150,13 @@ class SettingsWindow : public win::Window {
   int indent_ = kSettingsPageIndent;
   win::GdiObject font_;
   win::SchemeColours colours_;
+  PageTabs tabs_;
   RemindersPage reminders_page_;
-  win::TabSheet settings_page_;
+  SettingsPage settings_page_;
   BehaviourPage behaviour_page_;
   TimingPage timing_page_;
   KeysPage keys_page_;
-  win::TabSheet about_page_;
-  win::PictureBox preview_;
-  win::PictureBox about_header_;
-  // The shown reminder's texts, as their label shows them.
-  std::vector<std::wstring> texts_;
+  AboutPage about_page_;
 };
 
 }  // namespace luvek

@@ -8,6 +8,7 @@
 
 #include "base/ui_text.h"
 #include "win/accessible.h"
+#include "win/control_rows.h"
 #include "win/controls.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -15,30 +16,39 @@
 namespace luvek {
 namespace {
 
-// Places relative to the page, in tab order.
-const win::ControlSpec kRows[] = {
-    {kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 8, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kAwayAfterLabel, WC_STATICW, IDS_AWAY_AFTER, 27, 35, 30, 14, SS_LEFT},
-    {kAwayMinutes, WC_EDITW, 0, 60, 32, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-    {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 35, 150, 14, SS_LEFT | SS_NOPREFIX},
-    {kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 56, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 84, 268, 22,
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 110, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingHoursEnabled, WC_BUTTONW, IDS_WORKING_HOURS_ENABLED, 9, 138, 268, 22,
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 0, WC_BUTTONW, 0, 9, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 1, WC_BUTTONW, 0, 47, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 2, WC_BUTTONW, 0, 85, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 3, WC_BUTTONW, 0, 123, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 4, WC_BUTTONW, 0, 161, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 5, WC_BUTTONW, 0, 199, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkingDayFirst + 6, WC_BUTTONW, 0, 237, 162, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kWorkFromLabel, WC_STATICW, IDS_WORK_FROM, 27, 194, 30, 14, SS_LEFT},
-    {kWorkFrom, WC_COMBOBOXW, 0, 60, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {kWorkToLabel, WC_STATICW, IDS_WORK_TO, 158, 194, 16, 14, SS_LEFT},
-    {kWorkTo, WC_COMBOBOXW, 0, 178, 190, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-};
+// The working days' boxes, Monday first, side by side.
+std::vector<win::ControlSpec> DayBoxes() {
+  std::vector<win::ControlSpec> boxes;
+  for (int day = 0; day < kDaysPerWeek; ++day) {
+    boxes.push_back({kWorkingDayFirst + day, WC_BUTTONW, 0, 9 + 38 * day, 0, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP});
+  }
+  return boxes;
+}
+
+// The page's rows from top to bottom, each row's controls from left to right: the tab
+// order.
+const win::LaidOutRows& Rows() {
+  static const win::LaidOutRows rows = win::LayOutRows({
+      {8, {{kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {2,
+       {{kAwayAfterLabel, WC_STATICW, IDS_AWAY_AFTER, 27, 3, 30, 14, SS_LEFT},
+        {kAwayMinutes, WC_EDITW, 0, 60, 0, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
+        {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 3, 150, 14, SS_LEFT | SS_NOPREFIX}}},
+      {4, {{kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 0, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {6, {{kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4, {{kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {6,
+       {{kWorkingHoursEnabled, WC_BUTTONW, IDS_WORKING_HOURS_ENABLED, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {2, DayBoxes()},
+      {8,
+       {{kWorkFromLabel, WC_STATICW, IDS_WORK_FROM, 27, 4, 30, 14, SS_LEFT},
+        {kWorkFrom, WC_COMBOBOXW, 0, 60, 0, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+        {kWorkToLabel, WC_STATICW, IDS_WORK_TO, 158, 4, 16, 14, SS_LEFT},
+        {kWorkTo, WC_COMBOBOXW, 0, 178, 0, 90, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+  });
+  return rows;
+}
 
 constexpr int kQuarterHour = 15;
 
@@ -64,10 +74,12 @@ std::wstring DayName(int day) {
 
 }  // namespace
 
+int TimingPage::Bottom() { return Rows().bottom; }
+
 void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   std::u16string keys_taken;
   sheet_.Create(tab_control, area);
-  for (const auto& row : kRows) {
+  for (const auto& row : Rows().controls) {
     win::CreateControl(sheet_.Handle(), row, font);
     if (row.text) keys_taken += AccessKeyOf(win::ToU16(win::Text(row.text))).value_or(u' ');
   }
@@ -87,7 +99,7 @@ void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
 }
 
 void TimingPage::Layout(HFONT font, UINT dpi) {
-  for (const auto& row : kRows) win::PlaceControl(Control(row.id), row, font, dpi);
+  for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
   SendMessageW(Control(kAwayMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kAwayMinutes)), 0);
 }
 

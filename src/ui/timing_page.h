@@ -7,14 +7,14 @@
 
 #include "reminding/behaviour_choices.h"
 #include "reminding/working_hours.h"
+#include "ui/page_ids.h"
 #include "win/tab_sheet.h"
 
 namespace luvek {
 
-// Control identifiers of the When page, also used by tests. They follow the Behaviour
-// page's (BehaviourControl).
+// Control identifiers of the When page, also used by tests.
 enum TimingControl : int {
-  kAwayEnabled = 180,
+  kAwayEnabled = kTimingPageIds,
   kAwayAfterLabel,
   kAwayMinutes,
   kAwayMinutesSpin,
@@ -28,7 +28,9 @@ enum TimingControl : int {
   kWorkFrom,
   kWorkToLabel,
   kWorkTo,
+  kTimingPageIdsEnd,
 };
+static_assert(kTimingPageIdsEnd <= kKeysPageIds, "the When page's identifiers stay in their block");
 
 // The settings window's When page: when every reminder holds back for the user: away
 // after some minutes without input (and whether that counts as a break), while Windows
@@ -39,6 +41,8 @@ class TimingPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
   void Layout(HFONT font, UINT dpi);
+  // Where the page's last row ends, in 96-DPI units.
+  static int Bottom();
   HWND Handle() const { return sheet_.Handle(); }
   // True when the command changed a choice.
   bool OnCommand(int id, int code);

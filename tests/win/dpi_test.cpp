@@ -76,7 +76,7 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
   GetClientRect(window, &client);
   // At least its width at 96 DPI, scaled; wider where the tabs' captions need it.
   EXPECT_GE(client.right, win::Scaled(kSettingsClientWidth, dpi));
-  EXPECT_EQ(client.bottom, win::Scaled(kSettingsClientHeight, dpi));
+  EXPECT_EQ(client.bottom, win::Scaled(SettingsClientHeight(), dpi));
   const struct {
     int id;
     RECT at96;  // left, top, right, bottom within its page

@@ -247,8 +247,8 @@ RECT PlaceIn(HWND control, HWND parent) {
   return rect;
 }
 
-// Every shown control of `parent` is wide enough for its text, lies within `parent`,
-// and covers no other.
+// Every shown control of `parent` is wide enough for its text, lies within `parent` (a
+// window as tall as its tallest page), and covers no other.
 void ExpectTextsFit(HWND parent, UINT dpi) {
   RECT area{};
   GetClientRect(parent, &area);
@@ -262,6 +262,7 @@ void ExpectTextsFit(HWND parent, UINT dpi) {
     EXPECT_GE(place.right - place.left, NeededWidth(control, dpi)) << what << " is too narrow for its text";
     EXPECT_GE(place.bottom - place.top, NeededHeight(control)) << what << " has no room for its lines";
     EXPECT_LE(place.right, area.right) << what << " reaches past its window";
+    EXPECT_LE(place.bottom, area.bottom) << what << " reaches below its window";
     for (HWND other : shown) {
       if (other == control || ClassOf(other) == UPDOWN_CLASSW || ClassOf(control) == UPDOWN_CLASSW) continue;
       RECT overlap{};

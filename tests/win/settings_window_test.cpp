@@ -493,7 +493,7 @@ TEST_F(SettingsWindowTest, WindowsOpenCentredAtTheSizeTheyHaveOnTheirMonitor) {
   // Its frame stays Wine's own at 96 DPI; the outer size holds the client area at 144.
   RECT outer{};
   GetWindowRect(app.Window().Handle(), &outer);
-  EXPECT_GT(outer.bottom - outer.top, win::Scaled(kSettingsClientHeight, kSecondDpi));
+  EXPECT_GT(outer.bottom - outer.top, win::Scaled(SettingsClientHeight(), kSecondDpi));
   g_window_on_second = nullptr;
   SendMessageW(app.Maker()->Handle(), WM_CLOSE, 0, 0);
   SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
