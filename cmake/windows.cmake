@@ -76,12 +76,13 @@ add_library(luvek_win STATIC
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
   src/app/host_window.cpp
+  src/app/clock.cpp
+  src/app/keys.cpp
   src/app/luvek_app.cpp
-  src/app/luvek_app_behaviour.cpp
-  src/app/luvek_app_maker.cpp
-  src/app/luvek_app_themes.cpp
-  src/app/luvek_app_timing.cpp
-  src/app/luvek_app_keys.cpp
+  src/app/reminder_screen.cpp
+  src/app/themes.cpp
+  src/app/tray.cpp
+  src/app/watch.cpp
   src/app/reminder_overlay.cpp
   src/app/crash_reports.cpp
 )

@@ -1,23 +1,23 @@
-// How the overlay keeps out of the user's way: it fades under the cursor, steps aside
-// for full-screen programs, hides from screen capture, and follows its schedule. What
-// it shows when is decided by OverlayPresence; here the system is read for it, the
-// frame is drawn, and one timer on the application window wakes the program as often
-// as the presence asks: fast while something fades, slower while the cursor is near,
-// otherwise only to keep the overlay on top, and not at all while the session is locked
-// or the display is off.
-#include <windows.h>
+// What the overlays show when is decided by OverlayPresence; here the system is read for
+// it, the frame is drawn, and one timer on the application window wakes the program as
+// often as the presence asks: fast while something fades, slower while the cursor is
+// near, otherwise only to keep the overlay on top, and not at all while the session is
+// locked or the display is off.
+#include "app/watch.h"
+
 #include <powrprof.h>
 
 #include <algorithm>
-#include <vector>
+#include <exception>
 
-#include "app/luvek_app.h"
+#include "app/clock.h"
 #include "overlay/step_aside_win.h"
+#include "reminding/pause.h"
+#include "reminding/working_hours.h"
 #include "win/application.h"
 #include "win/error.h"
 #include "win/log_file.h"
 #include "win/power.h"
-#include "win/text.h"
 #include "win/z_order.h"
 
 namespace luvek {
@@ -49,64 +49,70 @@ bool OwnWindowInFront() {
 
 }  // namespace
 
-std::int64_t LuvekApp::Now() const { return static_cast<std::int64_t>(GetTickCount64() - clock_origin_); }
+Watch::Watch(HWND window, const Settings& settings, ReminderScreen& screen, WatchEvents& events)
+    : window_(window),
+      settings_(settings),
+      screen_(screen),
+      events_(events),
+      session_changes_(window),
+      display_changes_(window) {}
 
-// A system that cannot hide from capture keeps the stored choice as the user made it,
-// for a system that can.
-void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
-  const bool capture_changed = choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
-  const bool keep_capture_choice = capture_hiding_failed_;
-  const bool stored_capture_choice = settings_.behaviour.hidden_from_capture;
-  const BehaviourChoices before = settings_.behaviour;
-  settings_.behaviour = choices;
-  if (keep_capture_choice) settings_.behaviour.hidden_from_capture = stored_capture_choice;
-  for (const auto& overlay : overlays_) {
-    if (overlay) overlay->Presence().SetRules(choices);
+Watch::~Watch() { KillTimer(window_, kWatchTimer); }
+
+void Watch::StartCallWatch() {
+  call_watch_ = std::make_unique<CallWatch>([this](bool) {
+    UpdateOverlay();
+    events_.OnHoldBackMayHaveChanged(true);
+  });
+}
+
+void Watch::StartWindowEvents() {
+  window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
+}
+
+std::int64_t Watch::Now() const { return static_cast<std::int64_t>(GetTickCount64() - clock_origin_); }
+
+bool Watch::Paused() const { return IsPaused(settings_.pause, UtcSecondsNow()); }
+
+UserState Watch::ReadUserState() const {
+  UserState state;
+  state.session_away = Asleep();
+  const BehaviourChoices& rules = settings_.behaviour;
+  state.quiet = rules.quiet_enabled && SystemAsksForQuiet();
+  // A capture the store does not tell of, or a program ended without writing its end,
+  // is noticed at the program's own wakes.
+  if (rules.call_enabled && call_watch_) call_watch_->LookAgainIfDue();
+  state.in_call = rules.call_enabled && call_watch_ && call_watch_->InCall();
+  state.outside_working_hours = rules.working_hours.enabled && !WithinWorkingHours(rules.working_hours, LocalNow());
+  state.paused = Paused();
+  return state;
+}
+
+std::optional<std::int64_t> Watch::MsUntilTimingChange() const {
+  std::optional<std::int64_t> wait;
+  if (const std::optional<std::int64_t> seconds = SecondsUntilPauseEnds(settings_.pause, UtcSecondsNow())) {
+    wait = *seconds * 1000;
   }
-  if (capture_changed) ApplyCaptureHiding();
-  UpdateOverlay();
-  PlaySoundIfChosenNow(before);
-}
-
-// A change of schedule starts its time again.
-void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
-  Selected().schedule = schedule;
-  if (ReminderOverlay* overlay = SelectedOverlay()) overlay->Presence().SetSchedule(schedule, Now());
-  UpdateOverlay();
-}
-
-void LuvekApp::ApplyCaptureHiding() {
-  for (const auto& overlay : overlays_) {
-    if (overlay && !ApplyCaptureHidingTo(*overlay)) return;
+  const WorkingHours& hours = settings_.behaviour.working_hours;
+  int seconds_into_minute = 0;
+  const LocalTime now = LocalNow(&seconds_into_minute);
+  if (hours.enabled) {
+    const int minutes = MinutesUntilChange(hours, now);
+    if (minutes != kWorkingHoursNeverChange) {
+      const std::int64_t ms = (std::int64_t{minutes} * 60 - seconds_into_minute) * 1000;
+      wait = std::min(wait.value_or(ms), ms);
+    }
   }
+  return wait;
 }
 
-// A system that cannot hide the overlays leaves them visible and says so on the page;
-// false then.
-bool LuvekApp::ApplyCaptureHidingTo(ReminderOverlay& overlay) {
-  if (capture_hiding_failed_) return false;
-  const bool hide = settings_.behaviour.hidden_from_capture;
-  if (HideFromCapture(overlay.Window().Handle(), hide) || !hide) return true;
-  capture_hiding_failed_ = true;
-  settings_window_->SetCaptureHidingAvailable(false);
-  return false;
-}
-
-// Every enabled reminder once, each with its next text.
-void LuvekApp::OnShowReminderNow() {
-  for (const auto& overlay : overlays_) {
-    if (overlay) overlay->Presence().ShowNow(Now());
-  }
-  UpdateOverlay();
-}
-
-PresenceInputs LuvekApp::ReadPresenceInputs(const SharedReadings& shared, std::size_t index) const {
+PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size_t index) const {
   const Reminder& reminder = settings_.reminders[index];
   PresenceInputs inputs;
   inputs.now_ms = shared.now;
   inputs.opacity = reminder.opacity;
   inputs.click_through = reminder.click_through;
-  if (ReminderOverlay* overlay = overlays_[index].get()) {
+  if (ReminderOverlay* overlay = screen_.At(index)) {
     inputs.full_screen_in_front = overlay->full_screen_in_front;
     if (shared.cursor) {
       inputs.cursor_over = overlay->CursorNear(*shared.cursor, 0);
@@ -124,7 +130,7 @@ PresenceInputs LuvekApp::ReadPresenceInputs(const SharedReadings& shared, std::s
 }
 
 // What every overlay's presence reads alike is asked of the system once.
-LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
+SharedReadings Watch::ReadSharedReadings() const {
   SharedReadings shared;
   shared.now = Now();
   if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
@@ -137,19 +143,20 @@ LuvekApp::SharedReadings LuvekApp::ReadSharedReadings() const {
   return shared;
 }
 
-void LuvekApp::UpdateOverlay(bool redraw) {
-  if (!overlay_ready_) return;
+void Watch::UpdateOverlay(bool redraw) {
+  if (!screen_.Ready()) return;
   const SharedReadings shared = ReadSharedReadings();
-  const std::int64_t now = shared.now;
-  std::vector<PresenceInputs> inputs(overlays_.size());
-  for (std::size_t i = 0; i < overlays_.size(); ++i) {
-    if (!overlays_[i]) continue;
+  std::vector<PresenceInputs> inputs(screen_.Count());
+  for (std::size_t i = 0; i < screen_.Count(); ++i) {
+    ReminderOverlay* overlay = screen_.At(i);
+    if (!overlay) continue;
     inputs[i] = ReadPresenceInputs(shared, i);
-    if (overlays_[i]->Update(inputs[i], redraw)) last_restack_ = now;
+    if (overlay->Update(inputs[i], redraw)) last_restack_ = shared.now;
   }
   LogWhatHoldsBack(shared, inputs);
-  SoundForScheduledShowings();
-  for (const auto& overlay : overlays_) {
+  events_.OnOverlaysUpdated();
+  for (std::size_t i = 0; i < screen_.Count(); ++i) {
+    ReminderOverlay* overlay = screen_.At(i);
     if (overlay && overlay->TakeShowingToAnnounce() && settings_.behaviour.read_by_screen_readers) {
       overlay->Window().Announce();
     }
@@ -159,21 +166,22 @@ void LuvekApp::UpdateOverlay(bool redraw) {
 
 // Why the reminders are off the screen goes into the log as it changes, in English for
 // whoever reads it to help.
-void LuvekApp::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<PresenceInputs>& inputs) {
+void Watch::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<PresenceInputs>& inputs) {
   const BehaviourChoices& rules = settings_.behaviour;
   bool away = false;
   bool stepped_aside = false;
-  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
-    if (!overlays_[i]) continue;
-    away = away || (rules.away_enabled && overlays_[i]->Presence().Away(inputs[i]));
-    stepped_aside = stepped_aside || overlays_[i]->Presence().SteppedAside(inputs[i]);
+  for (std::size_t i = 0; i < screen_.Count() && i < inputs.size(); ++i) {
+    const ReminderOverlay* overlay = screen_.At(i);
+    if (!overlay) continue;
+    away = away || (rules.away_enabled && overlay->Presence().Away(inputs[i]));
+    stepped_aside = stepped_aside || overlay->Presence().SteppedAside(inputs[i]);
   }
   std::wstring why;
   const auto add = [&](const wchar_t* reason) { why += (why.empty() ? L"" : L", ") + std::wstring(reason); };
   if (shared.user.paused) add(L"paused");
   if (away) add(L"away");
   if (rules.call_enabled && shared.user.in_call) {
-    const std::wstring program = call_watch_ ? call_watch_->Program() : L"";
+    const std::wstring program = CallProgram();
     add((program.empty() ? std::wstring(L"in a call") : L"in a call (" + program + L")").c_str());
   }
   if (rules.quiet_enabled && shared.user.quiet) add(L"the system asks not to disturb");
@@ -191,19 +199,20 @@ void LuvekApp::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<
 // uncovered, and while another program's menu, tooltip or flyout lies over it: going
 // to the front would cover that. The next event or tick after the popup has gone
 // brings it back.
-void LuvekApp::RestackOnTop(std::int64_t now) {
+void Watch::RestackOnTop(std::int64_t now) {
   last_restack_ = now;
   if (OwnWindowInFront()) return;
-  HWND window = settings_window_->Handle();
-  if (settings_window_->IsOpen()) {
+  SettingsWindow& settings_window = events_.CurrentWindow();
+  HWND window = settings_window.Handle();
+  if (settings_window.IsOpen()) {
     if (IsWindowEnabled(window) && win::CoverOver({window}) != Cover::kTransientPopup) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   } else {
     // Asking the z-order is cheaper than changing it, and it changes seldom.
     std::vector<HWND> shown;
-    for (std::size_t i = 0; i < overlays_.size(); ++i) {
-      if (OverlayShown(i)) shown.push_back(overlays_[i]->Window().Handle());
+    for (std::size_t i = 0; i < screen_.Count(); ++i) {
+      if (screen_.OverlayShown(i)) shown.push_back(screen_.At(i)->Window().Handle());
     }
     if (win::CoverOver(shown) != Cover::kOrdinaryWindow) return;
     for (HWND overlay : shown) {
@@ -215,39 +224,36 @@ void LuvekApp::RestackOnTop(std::int64_t now) {
 // The tick comes from a timer and from a system callback: nothing it throws may leave,
 // and a failure is told once, not at every tick (a box's own message loop would go on
 // ticking and stack boxes).
-void LuvekApp::OnWatchTick(bool window_event) {
+void Watch::OnWatchTick(bool window_event) {
   if (Asleep()) return;  // the window events may still come; waking ticks at once
   try {
     WatchTick(window_event);
   } catch (const std::exception& e) {
-    if (watch_failure_reported_) return;
-    watch_failure_reported_ = true;
+    if (failure_reported_) return;
+    failure_reported_ = true;
     win::ShowErrorBox(win::DescribeException(e));
   }
 }
 
-void LuvekApp::WatchTick(bool window_event) {
+void Watch::WatchTick(bool window_event) {
   const std::int64_t now = Now();
-  if (overlay_ready_) {
-    std::vector<HWND> windows;
-    for (const auto& overlay : overlays_) {
-      if (overlay) windows.push_back(overlay->Window().Handle());
-    }
+  if (screen_.Ready()) {
+    const std::vector<HWND> windows = screen_.Windows();
     std::vector<bool> in_front(windows.size(), false);
     if (settings_.behaviour.out_of_the_way) in_front = FullScreenProgramInFrontOf(windows);
     std::size_t next = 0;
-    for (const auto& overlay : overlays_) {
-      if (overlay) overlay->full_screen_in_front = in_front[next++];
+    for (std::size_t i = 0; i < screen_.Count(); ++i) {
+      if (ReminderOverlay* overlay = screen_.At(i)) overlay->full_screen_in_front = in_front[next++];
     }
     UpdateOverlay();
     // A timed pause that ended, or one begun elsewhere, shows in the tray's icon.
-    if (Paused() != tray_shows_paused_) UpdateTrayLook();
+    events_.OnHoldBackMayHaveChanged(false);
   } else {
     ScheduleNextWatch();  // only the open settings window to keep in front
   }
   // Between the window events, which bring the overlays back at once, the timer's
   // ticks look no more often than the topper's rate: a fade ticks many times a second.
-  if (window_event || settings_window_->IsOpen() || now - last_restack_ >= kWindowTopperMs) {
+  if (window_event || events_.CurrentWindow().IsOpen() || now - last_restack_ >= kWindowTopperMs) {
     RestackOnTop(now);
   }
 }
@@ -256,14 +262,15 @@ void LuvekApp::WatchTick(bool window_event) {
 // nobody can see anything. `inputs` are those of the moment the overlay was last
 // brought up to date: a wait worked out for a later moment could step past the end of a
 // fade that the drawing has not reached.
-std::optional<UINT> LuvekApp::NextWatchMs(const std::vector<PresenceInputs>& inputs) const {
+std::optional<UINT> Watch::NextWatchMs(const std::vector<PresenceInputs>& inputs) const {
   if (Asleep()) return std::nullopt;
-  if (settings_window_->IsOpen()) return kWindowTopperMs;
-  if (!overlay_ready_) return std::nullopt;
+  if (events_.CurrentWindow().IsOpen()) return kWindowTopperMs;
+  if (!screen_.Ready()) return std::nullopt;
   std::optional<std::int64_t> wait;
-  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
-    if (!overlays_[i]) continue;
-    if (const std::optional<std::int64_t> own = overlays_[i]->Presence().NextWakeMs(inputs[i])) {
+  for (std::size_t i = 0; i < screen_.Count() && i < inputs.size(); ++i) {
+    const ReminderOverlay* overlay = screen_.At(i);
+    if (!overlay) continue;
+    if (const std::optional<std::int64_t> own = overlay->Presence().NextWakeMs(inputs[i])) {
       wait = std::min(wait.value_or(*own), *own);
     }
   }
@@ -277,8 +284,7 @@ std::optional<UINT> LuvekApp::NextWatchMs(const std::vector<PresenceInputs>& inp
 // Nothing needs to happen on time while nobody can see it: the watch sleeps, and its
 // tick at waking brings the overlay to what it should show by then, a showing of the
 // schedule that came meanwhile included. Only a change between awake and asleep counts.
-bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam,
-                                        LRESULT& result) {
+bool Watch::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   const bool was_asleep = Asleep();
   if (message == WM_WTSSESSION_CHANGE) {
     if (wparam != WTS_SESSION_LOCK && wparam != WTS_SESSION_UNLOCK) return false;
@@ -303,42 +309,64 @@ bool LuvekApp::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lpar
   return true;
 }
 
-// For a change that is not a drawing (a window opened or closed, sleep): each overlay
-// asked for the moment it was last brought up to date is as good as now.
-void LuvekApp::ScheduleNextWatch() {
+// Each overlay asked for the moment it was last brought up to date is as good as now.
+void Watch::ScheduleNextWatch() {
   const SharedReadings shared = ReadSharedReadings();
-  std::vector<PresenceInputs> inputs(overlays_.size());
-  for (std::size_t i = 0; i < overlays_.size(); ++i) {
-    if (overlays_[i]) inputs[i] = ReadPresenceInputs(shared, i);
+  std::vector<PresenceInputs> inputs(screen_.Count());
+  for (std::size_t i = 0; i < screen_.Count(); ++i) {
+    if (screen_.At(i)) inputs[i] = ReadPresenceInputs(shared, i);
   }
   ScheduleNextWatch(inputs);
 }
 
-void LuvekApp::ScheduleNextWatch(const std::vector<PresenceInputs>& inputs) {
-  HWND window = application_.Handle();
+void Watch::ScheduleNextWatch(const std::vector<PresenceInputs>& inputs) {
   ListenForInputIfWaited(inputs);
   const UINT period = NextWatchMs(inputs).value_or(0);
-  if (period == watch_period_) return;  // a running timer keeps its rhythm
+  if (period == period_) return;  // a running timer keeps its rhythm
   if (period == 0) {
-    KillTimer(window, kWatchTimer);
+    KillTimer(window_, kWatchTimer);
   } else {
-    win::SetCoalescableWindowTimer(window, kWatchTimer, period, win::TimerToleranceMs(period));
+    win::SetCoalescableWindowTimer(window_, kWatchTimer, period, win::TimerToleranceMs(period));
   }
-  watch_period_ = period;
+  period_ = period;
 }
 
 // The cursor is not watched while the user leaves the input alone; the first mouse
 // input after that wakes the watch (WM_INPUT), which then looks at the cursor again.
-void LuvekApp::ListenForInputIfWaited(const std::vector<PresenceInputs>& inputs) {
+void Watch::ListenForInputIfWaited(const std::vector<PresenceInputs>& inputs) {
   bool waited = false;
-  for (std::size_t i = 0; i < overlays_.size() && i < inputs.size(); ++i) {
-    if (overlays_[i] && overlays_[i]->Presence().WaitsForInput(inputs[i])) waited = true;
+  for (std::size_t i = 0; i < screen_.Count() && i < inputs.size(); ++i) {
+    const ReminderOverlay* overlay = screen_.At(i);
+    if (overlay && overlay->Presence().WaitsForInput(inputs[i])) waited = true;
   }
   if (waited && !Asleep()) {
-    mouse_input_watch_.Listen(application_.Handle());
+    mouse_input_watch_.Listen(window_);
   } else {
     mouse_input_watch_.Stop();
   }
+}
+
+void Watch::OnMouseInput() {
+  mouse_input_watch_.Stop();
+  OnWatchTick();
+}
+
+// The schedule runs on the tick count, which a new time, time zone or daylight saving
+// leaves alone, so nothing fires at once; but a pause's end and the working hours are
+// read from the clock, and the watch's wait for them was worked out from the old time.
+void Watch::OnClockChanged() {
+  KillTimer(window_, kWatchTimer);
+  period_ = 0;
+  UpdateOverlay();
+}
+
+// Nobody waits on a program that only keeps a picture on the screen: Windows may run it
+// slowly and frugally, but not while one of its windows is open and answers the user.
+void Watch::UpdatePowerThrottling() {
+  const bool window_open = events_.CurrentWindow().IsOpen() || events_.MakerOpen();
+  if (power_throttled_ == !window_open) return;
+  power_throttled_ = !window_open;
+  win::AskForPowerThrottling(*power_throttled_);
 }
 
 }  // namespace luvek

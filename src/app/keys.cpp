@@ -1,9 +1,8 @@
-// Keys that work in every program, and the sound of a scheduled showing.
-#include <string>
+#include "app/keys.h"
+
 #include <utility>
 
-#include "app/luvek_app.h"
-#include "win/global_hotkey.h"
+#include "win/application.h"
 #include "win/sound.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -37,10 +36,12 @@ std::wstring TypedCharacterNote(Hotkey hotkey) {
 
 }  // namespace
 
+Keys::Keys(HWND window, Settings& settings) : window_(window), settings_(settings) {}
+
 // The identifier of a command's registration is its number from 1.
-void LuvekApp::RegisterHotkeys() {
+void Keys::RegisterAll(SettingsWindow& window) {
   for (int i = 0; i < kHotkeyCommands; ++i) {
-    hotkeys_[i] = std::make_unique<win::GlobalHotkey>(application_.Handle(), kFirstHotkeyId + i);
+    hotkeys_[i] = std::make_unique<win::GlobalHotkey>(window_, kFirstHotkeyId + i);
     const Hotkey hotkey = settings_.hotkeys.keys[i];
     if (hotkey.Empty()) continue;
     // Kept as the user set it: the program that holds it now may not at the next start,
@@ -49,15 +50,19 @@ void LuvekApp::RegisterHotkeys() {
     const bool registered = hotkeys_[i]->Register(SystemModifiers(hotkey), hotkey.key);
     const std::wstring note = registered ? TypedCharacterNote(hotkey) : TakenNote(hotkey);
     if (note.empty()) continue;
-    hotkey_notes_[i] = note;
-    settings_window_->ShowHotkeyNote(static_cast<HotkeyCommand>(i), note);
+    notes_[i] = note;
+    window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), note);
   }
+}
+
+void Keys::ShowNotesOn(SettingsWindow& window) const {
+  for (int i = 0; i < kHotkeyCommands; ++i) window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), notes_[i]);
 }
 
 // A key another program holds, another command has, or that types a character on one of
 // the user's keyboards is not kept: the command keeps the key it had, and the note beside
 // the field says why.
-void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
+bool Keys::OnChosen(HotkeyCommand command, Hotkey hotkey, SettingsWindow& window) {
   win::GlobalHotkey& registration = *hotkeys_[static_cast<int>(command)];
   Hotkey& kept = settings_.hotkeys[command];
   std::wstring note;
@@ -74,55 +79,36 @@ void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
     note = TakenNote(hotkey);
     if (!kept.Empty() && !registration.Register(SystemModifiers(kept), kept.key)) kept = Hotkey{};
   }
-  hotkey_notes_[static_cast<int>(command)] = note;
-  settings_window_->ShowHotkeyNote(command, note);
-  if (!note.empty()) ShowSettings();  // the field shows the key that works again
+  notes_[static_cast<int>(command)] = note;
+  window.ShowHotkeyNote(command, note);
+  return !note.empty();
 }
 
-void LuvekApp::OnHotkey(int id) {
-  switch (static_cast<HotkeyCommand>(id - kFirstHotkeyId)) {
-    case HotkeyCommand::kShowNow: OnShowReminderNow(); break;
-    case HotkeyCommand::kPauseOrResume:
-      if (Paused()) {
-        OnResume();
-      } else {
-        OnPause(PauseChoice::kUntilResumed);
-      }
-      break;
-    case HotkeyCommand::kClickThrough: OnToggleClickThrough(); break;
-  }
+std::optional<HotkeyCommand> Keys::CommandOf(int id) {
+  const int command = id - kFirstHotkeyId;
+  if (command < 0 || command >= kHotkeyCommands) return std::nullopt;
+  return static_cast<HotkeyCommand>(command);
 }
 
 // The file is checked before it is kept: a sound Windows cannot play would stay silent.
-void LuvekApp::OnSoundFileChosen(const std::wstring& path) {
-  if (!win::LooksLikeWaveFile(path)) {
-    win::ShowMessageBox(win::Text(IDS_NOT_A_WAVE_FILE, {path}),
-                        MB_OK | MB_ICONINFORMATION);
-    ShowSettings();
-    return;
-  }
-  BehaviourChoices choices = settings_.behaviour;
-  choices.sound_enabled = true;
-  choices.sound_file = path;
-  OnBehaviourChanged(choices);
-  ShowSettings();
+bool AcceptSoundFile(const std::wstring& path) {
+  if (win::LooksLikeWaveFile(path)) return true;
+  win::ShowMessageBox(win::Text(IDS_NOT_A_WAVE_FILE, {path}), MB_OK | MB_ICONINFORMATION);
+  return false;
 }
 
-// The user hears a sound as it is chosen.
-void LuvekApp::PlaySoundIfChosenNow(const BehaviourChoices& before) {
-  const BehaviourChoices& now = settings_.behaviour;
+void PlaySoundIfChosenNow(const BehaviourChoices& before, const BehaviourChoices& now) {
   if (now.sound_enabled && (!before.sound_enabled || before.sound_file != now.sound_file)) {
     win::PlayNotificationSound(now.sound_file);
   }
 }
 
-// One sound for every reminder that came on the screen at this moment.
-void LuvekApp::SoundForScheduledShowings() {
+void SoundForScheduledShowings(const ReminderScreen& screen, const BehaviourChoices& rules) {
   bool appeared = false;
-  for (const auto& overlay : overlays_) {
-    if (overlay && overlay->TakeScheduledAppearance()) appeared = true;
+  for (std::size_t i = 0; i < screen.Count(); ++i) {
+    if (ReminderOverlay* overlay = screen.At(i); overlay && overlay->TakeScheduledAppearance()) appeared = true;
   }
-  if (appeared && settings_.behaviour.sound_enabled) win::PlayNotificationSound(settings_.behaviour.sound_file);
+  if (appeared && rules.sound_enabled) win::PlayNotificationSound(rules.sound_file);
 }
 
 }  // namespace luvek
