@@ -60,9 +60,10 @@ double MillisecondsPerCall(luvek::Overlay& overlay, int calls) {
 // one UpdateLayeredWindow per step with the new constant alpha.
 double BareMillisecondsPerCall(const luvek::PngImage& picture, int calls) {
   static const luvek::win::WindowClass window_class(L"LuvekBenchBare", &DefWindowProcW);
-  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW,
-                                window_class.Name(), L"Bare", WS_POPUP, 0, 0, picture.Width(),
-                                picture.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW,
+                      window_class.Name(), L"Bare", WS_POPUP, 0, 0, picture.Width(),
+                      picture.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   luvek::win::DibSection pixels;
   luvek::PngToPremultipliedBitmap(pixels, picture);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -73,7 +74,8 @@ double BareMillisecondsPerCall(const luvek::PngImage& picture, int calls) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < calls; ++i) {
     blend.SourceConstantAlpha = static_cast<BYTE>(50 + i % 206);
-    UpdateLayeredWindow(window, nullptr, nullptr, &size, pixels.Dc(), &source, 0, &blend, ULW_ALPHA);
+    UpdateLayeredWindow(window, nullptr, nullptr, &size, pixels.Dc(), &source, 0, &blend,
+                        ULW_ALPHA);
   }
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   DestroyWindow(window);

@@ -25,7 +25,9 @@ double MedianMilliseconds(int repetitions, Call call) {
   for (int i = 0; i < repetitions; ++i) {
     const auto start = std::chrono::steady_clock::now();
     call();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -51,9 +53,11 @@ int wmain(int argc, wchar_t** argv) {
   for (const auto* recipe : {&short_text, &two_lines}) {
     for (double scale : {1.0, 2.0}) {
       luvek::RenderedTheme picture;
-      const double ms = MedianMilliseconds(repetitions, [&] { picture = luvek::RenderRecipe(*recipe, scale); });
-      std::printf("render %2d pt, %zu units, scale %.0f: %4d x %3d  %7.2f ms\n", recipe->size_points,
-                  recipe->text.size(), scale, picture.width, picture.height, ms);
+      const double ms =
+          MedianMilliseconds(repetitions, [&] { picture = luvek::RenderRecipe(*recipe, scale); });
+      std::printf("render %2d pt, %zu units, scale %.0f: %4d x %3d  %7.2f ms\n",
+                  recipe->size_points, recipe->text.size(), scale, picture.width, picture.height,
+                  ms);
     }
     const double file_ms = MedianMilliseconds(repetitions, [&] { luvek::MakeThemeFile(*recipe); });
     std::printf("theme file (render at 1, encode, recipe): %7.2f ms\n", file_ms);
@@ -67,19 +71,22 @@ int wmain(int argc, wchar_t** argv) {
   luvek::RenderedTheme big_picture;
   const double big_ms = MedianMilliseconds(std::min(repetitions, 5),
                                            [&] { big_picture = luvek::RenderRecipe(big, 1.5); });
-  std::printf("render %2d pt, %zu units, scale 1.5: %4d x %3d  %7.2f ms, "
-              "peak memory %.0f MB (%.0f MB before it)\n",
-              big.size_points, big.text.size(), big_picture.width, big_picture.height, big_ms,
-              static_cast<double>(PeakMemoryBytes()) / 1e6, static_cast<double>(peak_before) / 1e6);
+  std::printf(
+      "render %2d pt, %zu units, scale 1.5: %4d x %3d  %7.2f ms, "
+      "peak memory %.0f MB (%.0f MB before it)\n",
+      big.size_points, big.text.size(), big_picture.width, big_picture.height, big_ms,
+      static_cast<double>(PeakMemoryBytes()) / 1e6, static_cast<double>(peak_before) / 1e6);
   // A DPI change for a theme that is no made one: its premultiplied pixels resampled.
   const int width = 3840, height = 2160;
   std::vector<std::uint8_t> source(static_cast<std::size_t>(width) * height * 4, 0x80);
   for (const double scale : {1.25, 1.5, 2.0}) {
-    const int to_width = static_cast<int>(width * scale), to_height = static_cast<int>(height * scale);
+    const int to_width = static_cast<int>(width * scale),
+              to_height = static_cast<int>(height * scale);
     std::vector<std::uint8_t> target(static_cast<std::size_t>(to_width) * to_height * 4);
     const double ms = MedianMilliseconds(std::min(repetitions, 5), [&] {
       luvek::ScalePremultiplied(source.data(), width, height, static_cast<std::size_t>(width) * 4,
-                                target.data(), to_width, to_height, static_cast<std::size_t>(to_width) * 4);
+                                target.data(), to_width, to_height,
+                                static_cast<std::size_t>(to_width) * 4);
     });
     std::printf("resample %d x %d to %d x %d: %7.1f ms\n", width, height, to_width, to_height, ms);
   }

@@ -46,14 +46,17 @@ ImportOverride<decltype(&CreateFileW)>* file_override = nullptr;
 ImportOverride<decltype(&CoCreateInstance)>* codec_override = nullptr;
 ImportOverride<decltype(&SHGetFolderPathW)>* folder_override = nullptr;
 
-HANDLE WINAPI CountingCreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                 DWORD disposition, DWORD flags, HANDLE model) {
+HANDLE WINAPI CountingCreateFile(LPCWSTR path, DWORD access, DWORD share,
+                                 LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                 HANDLE model) {
   const std::wstring name = path ? path : L"";
-  if (name.size() >= 5 && name.compare(name.size() - 5, 5, L".lvkt") == 0) ++counts.theme_file_opens;
+  if (name.size() >= 5 && name.compare(name.size() - 5, 5, L".lvkt") == 0)
+    ++counts.theme_file_opens;
   return file_override->Real()(path, access, share, security, disposition, flags, model);
 }
 
-HRESULT WINAPI CountingCoCreateInstance(REFCLSID id, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object) {
+HRESULT WINAPI CountingCoCreateInstance(REFCLSID id, LPUNKNOWN outer, DWORD context, REFIID iid,
+                                        LPVOID* object) {
   ++counts.codecs;
   return codec_override->Real()(id, outer, context, iid, object);
 }
@@ -74,7 +77,8 @@ void StoreTheme(const wchar_t* id) {
 double TimedStart() {
   const auto start = std::chrono::steady_clock::now();
   auto app = std::make_unique<luvek::LuvekApp>(luvek::LuvekApp::StartScreens::kSkipped);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   app.reset();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -90,17 +94,20 @@ void Measure(const wchar_t* what, const wchar_t* id, int repetitions) {
   counts = {};
   {
     ImportOverride<decltype(&CreateFileW)> files(__imp_CreateFileW, &CountingCreateFile);
-    ImportOverride<decltype(&CoCreateInstance)> codecs(__imp_CoCreateInstance, &CountingCoCreateInstance);
-    ImportOverride<decltype(&SHGetFolderPathW)> folders(__imp_SHGetFolderPathW, &CountingFolderPath);
+    ImportOverride<decltype(&CoCreateInstance)> codecs(__imp_CoCreateInstance,
+                                                       &CountingCoCreateInstance);
+    ImportOverride<decltype(&SHGetFolderPathW)> folders(__imp_SHGetFolderPathW,
+                                                        &CountingFolderPath);
     file_override = &files;
     codec_override = &codecs;
     folder_override = &folders;
     TimedStart();
   }
-  std::printf("%-28ls start %7.2f ms (median of %d)  theme file opened %d x, codecs started %d x, "
-              "themes folder asked %d x\n",
-              what, times[times.size() / 2], repetitions, counts.theme_file_opens, counts.codecs,
-              counts.folder_asks);
+  std::printf(
+      "%-28ls start %7.2f ms (median of %d)  theme file opened %d x, codecs started %d x, "
+      "themes folder asked %d x\n",
+      what, times[times.size() / 2], repetitions, counts.theme_file_opens, counts.codecs,
+      counts.folder_asks);
 }
 
 }  // namespace
@@ -120,9 +127,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("private memory of the first start:\n");
   PrintMemoryStep("the process, before the program", memory);
   luvek::win::ComInit com;
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                                        ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
-                                                                        ICC_HOTKEY_CLASS};
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES |
+                                          ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS};
   InitCommonControlsEx(&controls);
   luvek::win::Application application;
   PrintMemoryStep("COM, the common controls, the hidden window", memory);

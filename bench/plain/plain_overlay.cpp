@@ -68,9 +68,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegisterClassW(&window_class);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-                                L"PlainMark", L"Plain Mark", WS_POPUP, work.right - kSize,
-                                work.bottom - kSize, kSize, kSize, nullptr, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+                      L"PlainMark", L"Plain Mark", WS_POPUP, work.right - kSize,
+                      work.bottom - kSize, kSize, kSize, nullptr, nullptr, instance, nullptr);
 
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);

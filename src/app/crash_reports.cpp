@@ -23,8 +23,9 @@ namespace {
 bool IsNews(const std::vector<win::CrashDump>& reports, const std::wstring& seen) {
   const win::CrashDump& newest = reports.back();
   if (newest.name == seen) return false;
-  const bool seen_is_here = std::any_of(reports.begin(), reports.end(),
-                                        [&](const win::CrashDump& report) { return report.name == seen; });
+  const bool seen_is_here =
+      std::any_of(reports.begin(), reports.end(),
+                  [&](const win::CrashDump& report) { return report.name == seen; });
   if (seen_is_here || seen.empty()) return true;
   if (const auto seen_written = win::UtcOfDumpName(seen)) return *seen_written < newest.written;
   return win::UtcOfDumpName(newest.name).has_value() || seen < newest.name;
@@ -44,7 +45,8 @@ void OfferNewCrashReport(const std::wstring& folder) {
   } catch (const std::exception&) {
     return;
   }
-  if (win::ShowMessageBox(win::Text(IDS_CRASH_REPORT_OFFER), MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+  if (win::ShowMessageBox(win::Text(IDS_CRASH_REPORT_OFFER), MB_YESNO | MB_ICONINFORMATION) ==
+      IDYES) {
     win::OpenInShell(folder);
   }
 }

@@ -11,7 +11,8 @@ namespace luvek {
 namespace {
 
 // What the Keys page calls each command, in the notes beside its keys.
-constexpr UINT kCommandNames[kHotkeyCommands] = {IDS_COMMAND_SHOW_NOW, IDS_COMMAND_PAUSE, IDS_COMMAND_CLICK_THROUGH};
+constexpr UINT kCommandNames[kHotkeyCommands] = {IDS_COMMAND_SHOW_NOW, IDS_COMMAND_PAUSE,
+                                                 IDS_COMMAND_CLICK_THROUGH};
 
 UINT SystemModifiers(Hotkey hotkey) {
   UINT modifiers = 0;
@@ -22,7 +23,9 @@ UINT SystemModifiers(Hotkey hotkey) {
   return modifiers;
 }
 
-std::wstring NameOf(Hotkey hotkey) { return win::KeyCombinationName(SystemModifiers(hotkey), hotkey.key); }
+std::wstring NameOf(Hotkey hotkey) {
+  return win::KeyCombinationName(SystemModifiers(hotkey), hotkey.key);
+}
 
 std::wstring TakenNote(Hotkey hotkey) { return win::Text(IDS_KEY_TAKEN, {NameOf(hotkey)}); }
 
@@ -30,7 +33,8 @@ std::wstring TakenNote(Hotkey hotkey) { return win::Text(IDS_KEY_TAKEN, {NameOf(
 // registered, it would take that character from every program.
 std::wstring TypedCharacterNote(Hotkey hotkey) {
   if (!PressedAsAltGr(hotkey)) return L"";
-  const std::wstring typed = win::CharacterTypedWithAltGr(hotkey.key, (hotkey.modifiers & kHotkeyShift) != 0);
+  const std::wstring typed =
+      win::CharacterTypedWithAltGr(hotkey.key, (hotkey.modifiers & kHotkeyShift) != 0);
   return typed.empty() ? L"" : win::Text(IDS_KEY_TYPES_CHARACTER, {NameOf(hotkey), typed});
 }
 
@@ -56,7 +60,8 @@ void Keys::RegisterAll(SettingsWindow& window) {
 }
 
 void Keys::ShowNotesOn(SettingsWindow& window) const {
-  for (int i = 0; i < kHotkeyCommands; ++i) window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), notes_[i]);
+  for (int i = 0; i < kHotkeyCommands; ++i)
+    window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), notes_[i]);
 }
 
 // A key another program holds, another command has, or that types a character on one of
@@ -66,8 +71,10 @@ bool Keys::OnChosen(HotkeyCommand command, Hotkey hotkey, SettingsWindow& window
   win::GlobalHotkey& registration = *hotkeys_[static_cast<int>(command)];
   Hotkey& kept = settings_.hotkeys[command];
   std::wstring note;
-  if (const std::optional<HotkeyCommand> other = OtherCommandWith(settings_.hotkeys, command, hotkey)) {
-    note = win::Text(IDS_KEY_ALREADY_USED, {NameOf(hotkey), win::Text(kCommandNames[static_cast<int>(*other)])});
+  if (const std::optional<HotkeyCommand> other =
+          OtherCommandWith(settings_.hotkeys, command, hotkey)) {
+    note = win::Text(IDS_KEY_ALREADY_USED,
+                     {NameOf(hotkey), win::Text(kCommandNames[static_cast<int>(*other)])});
   } else if (hotkey.Empty()) {
     registration.Release();
     kept = hotkey;
@@ -106,7 +113,8 @@ void PlaySoundIfChosenNow(const BehaviourChoices& before, const BehaviourChoices
 void SoundForScheduledShowings(const ReminderScreen& screen, const BehaviourChoices& rules) {
   bool appeared = false;
   for (std::size_t i = 0; i < screen.Count(); ++i) {
-    if (ReminderOverlay* overlay = screen.At(i); overlay && overlay->TakeScheduledAppearance()) appeared = true;
+    if (ReminderOverlay* overlay = screen.At(i); overlay && overlay->TakeScheduledAppearance())
+      appeared = true;
   }
   if (appeared && rules.sound_enabled) win::PlayNotificationSound(rules.sound_file);
 }

@@ -83,7 +83,8 @@ void LuvekApp::BuildOverlayAndThemes() {
   screen_.BuildAll();
   // The list and the preview show the selected reminder's text; the overlay's start did
   // that for an enabled one.
-  if (!screen_.At(selected_)) themes_.ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
+  if (!screen_.At(selected_))
+    themes_.ApplyTheme(settings_window_->SelectTheme(Selected().theme_id));
   ShowWindow(application_.Handle(), SW_HIDE);
   screen_.PlaceOverlays();
 }
@@ -160,7 +161,8 @@ bool LuvekApp::AddReminder() {
   }
   Reminder reminder;
   reminder.number = number;
-  reminder.name = win::ToWide(DefaultReminderName(number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
+  reminder.name =
+      win::ToWide(DefaultReminderName(number, win::ToU16(win::Text(IDS_DEFAULT_REMINDER_NAME))));
   settings_.reminders.push_back(reminder);
   screen_.AddLast();
   ShowReminder(settings_.reminders.size() - 1);
@@ -273,10 +275,12 @@ void LuvekApp::OnThemeChosen(const std::wstring& id) {
 // A system that cannot hide from capture keeps the stored choice as the user made it,
 // for a system that can.
 void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
-  const bool capture_changed = choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
+  const bool capture_changed =
+      choices.hidden_from_capture != settings_.behaviour.hidden_from_capture;
   const BehaviourChoices before = settings_.behaviour;
   settings_.behaviour = choices;
-  if (screen_.CaptureHidingFailed()) settings_.behaviour.hidden_from_capture = before.hidden_from_capture;
+  if (screen_.CaptureHidingFailed())
+    settings_.behaviour.hidden_from_capture = before.hidden_from_capture;
   screen_.SetRules(choices);
   if (capture_changed) screen_.ApplyCaptureHiding();
   watch_.UpdateOverlay();
@@ -286,12 +290,14 @@ void LuvekApp::OnBehaviourChanged(const BehaviourChoices& choices) {
 // A change of schedule starts its time again.
 void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
   Selected().schedule = schedule;
-  if (ReminderOverlay* overlay = screen_.At(selected_)) overlay->Presence().SetSchedule(schedule, watch_.Now());
+  if (ReminderOverlay* overlay = screen_.At(selected_))
+    overlay->Presence().SetSchedule(schedule, watch_.Now());
   watch_.UpdateOverlay();
 }
 
 void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
-  if (keys_.OnChosen(command, hotkey, *settings_window_)) ShowSettings();  // the key that works again
+  if (keys_.OnChosen(command, hotkey, *settings_window_))
+    ShowSettings();  // the key that works again
 }
 
 void LuvekApp::OnSoundFileChosen(const std::wstring& path) {
@@ -340,7 +346,8 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       OnHotkey(static_cast<int>(wparam));
       return true;
     case kTrayCallback:
-      if (const UINT command = tray_->OnEvent(LOWORD(lparam), POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)})) {
+      if (const UINT command =
+              tray_->OnEvent(LOWORD(lparam), POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)})) {
         OnTrayCommand(command);
       }
       return true;
@@ -366,20 +373,38 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
 
 void LuvekApp::OnTrayCommand(UINT command) {
   switch (command) {
-    case kMenuAppSettings: OnOpenSettings(); break;
-    case kMenuDownloadThemes: OnDownloadThemes(); break;
-    case kMenuExit: OnExit(); break;
-    case kMenuMakeTheme: themes_.OpenMakerForTray(screen_.WorkAreaForTrayWindow()); break;
-    case kMenuClickThrough: OnToggleClickThrough(); break;
-    case kMenuHideOrShowReminder: OnHideOrShowReminder(); break;
-    case kMenuShowReminderNow: OnShowReminderNow(); break;
-    case kMenuResume: SetPause(Pause{}); break;
+    case kMenuAppSettings:
+      OnOpenSettings();
+      break;
+    case kMenuDownloadThemes:
+      OnDownloadThemes();
+      break;
+    case kMenuExit:
+      OnExit();
+      break;
+    case kMenuMakeTheme:
+      themes_.OpenMakerForTray(screen_.WorkAreaForTrayWindow());
+      break;
+    case kMenuClickThrough:
+      OnToggleClickThrough();
+      break;
+    case kMenuHideOrShowReminder:
+      OnHideOrShowReminder();
+      break;
+    case kMenuShowReminderNow:
+      OnShowReminderNow();
+      break;
+    case kMenuResume:
+      SetPause(Pause{});
+      break;
     default:
-      if (command >= kMenuPause && command <= kMenuPause + static_cast<UINT>(PauseChoice::kUntilResumed)) {
+      if (command >= kMenuPause &&
+          command <= kMenuPause + static_cast<UINT>(PauseChoice::kUntilResumed)) {
         OnPause(static_cast<PauseChoice>(command - kMenuPause));
       }
       // From the tray: the settings window, showing that reminder.
-      if (command >= kMenuOpenReminder && command < kMenuOpenReminder + settings_.reminders.size()) {
+      if (command >= kMenuOpenReminder &&
+          command < kMenuOpenReminder + settings_.reminders.size()) {
         ShowReminder(command - kMenuOpenReminder);
         OnOpenSettings();
       }
@@ -423,7 +448,8 @@ void LuvekApp::OnShowReminderNow() {
 }
 
 void LuvekApp::OnPause(PauseChoice choice) {
-  SetPause(PauseFrom(choice, UtcSecondsNow(), MinutesUntilNextStart(settings_.behaviour.working_hours, LocalNow())));
+  SetPause(PauseFrom(choice, UtcSecondsNow(),
+                     MinutesUntilNextStart(settings_.behaviour.working_hours, LocalNow())));
 }
 
 // Saved at once: a pause must outlast the program being ended.
@@ -438,11 +464,15 @@ void LuvekApp::OnHotkey(int id) {
   const std::optional<HotkeyCommand> command = Keys::CommandOf(id);
   if (!command) return;
   switch (*command) {
-    case HotkeyCommand::kShowNow: OnShowReminderNow(); break;
+    case HotkeyCommand::kShowNow:
+      OnShowReminderNow();
+      break;
     case HotkeyCommand::kPauseOrResume:
       watch_.Paused() ? SetPause(Pause{}) : OnPause(PauseChoice::kUntilResumed);
       break;
-    case HotkeyCommand::kClickThrough: OnToggleClickThrough(); break;
+    case HotkeyCommand::kClickThrough:
+      OnToggleClickThrough();
+      break;
   }
 }
 

@@ -26,7 +26,10 @@ inline constexpr UINT kSplashHidden = WM_APP + 2;
 // the screen, the watch, the tray, the themes and the keys), and routes what the user does
 // in any of them: each event changes the settings and tells the part it concerns. The
 // windows only show the settings and report; the settings are kept here.
-class LuvekApp : private SettingsEvents, private ScreenEvents, private WatchEvents, private ThemesHost,
+class LuvekApp : private SettingsEvents,
+                 private ScreenEvents,
+                 private WatchEvents,
+                 private ThemesHost,
                  private win::MessageHandler {
  public:
   enum class StartScreens {

@@ -60,9 +60,9 @@ void AskToBeStartedAgainAfterAnUpdate() {
 
 int RunProgram(const std::wstring& crash_dump_folder) {
   luvek::win::ComInit com;
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                                        ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS |
-                                                                        ICC_HOTKEY_CLASS};
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES |
+                                          ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS};
   InitCommonControlsEx(&controls);
   // Every box speaks the user's language, the installer's too.
   luvek::SpeakLanguage(luvek::LoadLanguageChoice());

@@ -41,7 +41,8 @@ void ReminderOverlay::MakePicture() {
   if (scale != 1.0) scales.push_back(1.0);
   // Only a theme that this machine draws as its picture shows it is drawn again.
   const PngImage& stored = overlay_.Source();
-  const bool draw_again = scale != 1.0 && recipe_ && CanDrawAgain(*recipe_, stored.Width(), stored.Height());
+  const bool draw_again =
+      scale != 1.0 && recipe_ && CanDrawAgain(*recipe_, stored.Width(), stored.Height());
   std::wstring failure;
   for (const double tried : scales) {
     try {

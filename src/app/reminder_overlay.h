@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "reminding/overlay_presence.h"
 #include "overlay/overlay_win.h"
+#include "reminding/overlay_presence.h"
 #include "reminding/text_rotation.h"
 #include "themes/theme_catalogue_win.h"
 
@@ -40,7 +40,8 @@ class ReminderOverlay {
 
   // Makes the window at the start's place and brings it to its first frame: drawn and
   // shown, or left off the screen while something holds the reminder back.
-  void Start(const BehaviourChoices& rules, const ReminderSchedule& schedule, const PresenceInputs& inputs);
+  void Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+             const PresenceInputs& inputs);
   // Brings the window to the presence's frame for `inputs`; draws only when the frame
   // changed, or always when `redraw`. True when the window came on the screen, which
   // also brings it to the front.

@@ -31,12 +31,14 @@ void ReminderScreen::BuildAll() {
 void ReminderScreen::BuildOverlay(std::size_t index) {
   overlays_[index].reset();
   if (!settings_.reminders[index].enabled) return;
-  auto overlay = std::make_unique<ReminderOverlay>([this](const std::wstring& text) { ReportPictureProblem(text); });
+  auto overlay = std::make_unique<ReminderOverlay>(
+      [this](const std::wstring& text) { ReportPictureProblem(text); });
   ReminderOverlay* self = overlay.get();
   overlay->Window().SetMovedHandler([this, self] { OnOverlayMoved(self); });
-  overlay->Window().SetDpiChangedHandler([this, self](UINT dpi, const RECT& suggested, bool dragging) {
-    OnOverlayDpiChanged(self, dpi, suggested, dragging);
-  });
+  overlay->Window().SetDpiChangedHandler(
+      [this, self](UINT dpi, const RECT& suggested, bool dragging) {
+        OnOverlayDpiChanged(self, dpi, suggested, dragging);
+      });
   overlay->SetNewShowingHandler([this, self] {
     if (const auto at = IndexOf(self)) TakeNextText(*at);
   });
@@ -65,7 +67,7 @@ void ReminderScreen::AddLast() {
   Reminder& stored = settings_.reminders[index];
   stored.alignment = Alignment::kWhereIPutIt;
   stored.place = FreePlaceForNewReminder(win::RectOf(work), added->GetOverlay().ShownWidth(),
-                                        added->GetOverlay().ShownHeight(), taken);
+                                         added->GetOverlay().ShownHeight(), taken);
 }
 
 void ReminderScreen::Remove(std::size_t index) {
@@ -117,21 +119,24 @@ RECT ReminderScreen::WorkAreaForTrayWindow() const {
 
 // The corner of an overlay at its alignment on its monitor: the primary one as it has
 // always been placed, another one within its own work area.
-Point ReminderScreen::AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const {
+Point ReminderScreen::AlignedCorner(const Reminder& reminder, const Overlay& overlay,
+                                    RECT& work) const {
   const std::vector<win::MonitorSummary> listed = win::Monitors();
   const std::vector<MonitorInfo> monitors = MonitorInfosOf(listed);
   POINT cursor{};
   GetCursorPos(&cursor);
-  const std::optional<std::size_t> chosen = ChooseMonitor(reminder.monitor, monitors, {cursor.x, cursor.y});
+  const std::optional<std::size_t> chosen =
+      ChooseMonitor(reminder.monitor, monitors, {cursor.x, cursor.y});
   const int width = overlay.ShownWidth();
   const int height = overlay.ShownHeight();
   if (!chosen || listed[*chosen].primary) {
     work = win::WorkArea();
-    return AlignedPlacement(reminder.alignment, win::WorkAreaWidth(), win::WorkAreaHeight(), width, height);
+    return AlignedPlacement(reminder.alignment, win::WorkAreaWidth(), win::WorkAreaHeight(), width,
+                            height);
   }
   work = listed[*chosen].area.work;
-  const Point corner = AlignedPlacement(reminder.alignment, work.right - work.left, work.bottom - work.top,
-                                        width, height);
+  const Point corner = AlignedPlacement(reminder.alignment, work.right - work.left,
+                                        work.bottom - work.top, width, height);
   return {work.left + corner.x, work.top + corner.y};
 }
 
@@ -173,14 +178,15 @@ void ReminderScreen::PlaceEachOverlay() {
     const Reminder& reminder = settings_.reminders[i];
     if (reminder.alignment == Alignment::kWhereIPutIt && reminder.place) {
       const RECT work = WorkAreaOfRememberedMonitor(reminder.place->monitor);
-      const Point corner =
-          PointForPlace(win::RectOf(work), *reminder.place, overlay.ShownWidth(), overlay.ShownHeight());
+      const Point corner = PointForPlace(win::RectOf(work), *reminder.place, overlay.ShownWidth(),
+                                         overlay.ShownHeight());
       overlay.Place(corner.x, corner.y);
       continue;
     }
     RECT work{};
     const Point corner = AlignedCorner(reminder, overlay, work);
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return EqualRect(&g.work, &work); });
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& g) { return EqualRect(&g.work, &work); });
     if (group == groups.end()) group = groups.insert(groups.end(), Group{work, {}, {}});
     group->members.push_back(i);
     group->wanted.push_back({corner.x, corner.y, overlay.ShownWidth(), overlay.ShownHeight()});
@@ -260,7 +266,8 @@ void ReminderScreen::TakeNextText(std::size_t index) {
   if (reminder.texts.size() < 2) return;
   const std::wstring built_in = win::ToWide(kDefaultThemeId);
   const auto available = [&](std::size_t i) {
-    return reminder.texts[i] == built_in || win::FileExists(ThemeFilePathIn(themes_dir_, reminder.texts[i]));
+    return reminder.texts[i] == built_in ||
+           win::FileExists(ThemeFilePathIn(themes_dir_, reminder.texts[i]));
   };
   const std::optional<std::size_t> next =
       overlay.rotation.Next(reminder.texts.size(), reminder.order, overlay.last_text, available);

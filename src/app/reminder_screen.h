@@ -92,7 +92,8 @@ class ReminderScreen {
   Point AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const;
   std::optional<std::size_t> IndexOf(const ReminderOverlay* overlay) const;
   void OnOverlayMoved(ReminderOverlay* moved);
-  void OnOverlayDpiChanged(ReminderOverlay* overlay, UINT dpi, const RECT& suggested, bool dragging);
+  void OnOverlayDpiChanged(ReminderOverlay* overlay, UINT dpi, const RECT& suggested,
+                           bool dragging);
   // A new showing of a reminder with several texts takes the next one.
   void TakeNextText(std::size_t index);
   bool ApplyCaptureHidingTo(ReminderOverlay& overlay);

@@ -31,7 +31,8 @@ int ShowMakerBox(const std::wstring& text, UINT flags) {
 
 }  // namespace
 
-Themes::Themes(std::wstring themes_dir, Settings& settings, ReminderScreen& screen, ThemesHost& host)
+Themes::Themes(std::wstring themes_dir, Settings& settings, ReminderScreen& screen,
+               ThemesHost& host)
     : dir_(std::move(themes_dir)), settings_(settings), screen_(screen), host_(host) {}
 
 void Themes::RefreshList() { host_.CurrentWindow().SetThemeIds(FindThemeIds(dir_)); }
@@ -109,7 +110,9 @@ void Themes::OpenMaker(const ThemeRecipe& recipe, const std::wstring& name, cons
 
 void Themes::OnMakerClosed() { host_.OnMakerShownOrClosed(); }
 
-bool Themes::MakerOpen() const { return maker_ && maker_->HasHandle() && IsWindowVisible(maker_->Handle()); }
+bool Themes::MakerOpen() const {
+  return maker_ && maker_->HasHandle() && IsWindowVisible(maker_->Handle());
+}
 
 void Themes::ForgetHiddenMaker() {
   if (maker_ && !IsWindowVisible(maker_->Handle())) maker_.reset();
@@ -140,9 +143,10 @@ void Themes::OpenMakerToEdit(const std::wstring& id) {
 
 // Every refusal says why and keeps the maker open with what the user typed.
 bool Themes::OnSaveTheme(const ThemeRecipe& recipe, const std::wstring& name) {
-  const ThemeSaveOutcome outcome = SaveMadeTheme(dir_, recipe, name, [](const std::wstring& question) {
-    return ShowMakerBox(question, kReplaceQuestion) == IDYES;
-  });
+  const ThemeSaveOutcome outcome =
+      SaveMadeTheme(dir_, recipe, name, [](const std::wstring& question) {
+        return ShowMakerBox(question, kReplaceQuestion) == IDYES;
+      });
   if (!outcome.saved) {
     if (!outcome.problem.empty()) {
       ShowMakerBox(outcome.problem, outcome.system_failed ? MB_OK | MB_ICONERROR : kProblemBox);

@@ -16,22 +16,29 @@ namespace {
 
 StatusWords TooltipWords() {
   const auto text = [](UINT id) { return win::ToU16(win::Text(id)); };
-  return {text(IDS_STATUS_NEXT_REMINDER_IN),      text(IDS_STATUS_PAUSED),
-          text(IDS_STATUS_PAUSED_UNTIL),          text(IDS_STATUS_AWAY),
-          text(IDS_STATUS_IN_CALL),               text(IDS_STATUS_IN_CALL_WITH),
-          text(IDS_STATUS_QUIET),                 text(IDS_STATUS_OUTSIDE_WORKING_HOURS),
+  return {text(IDS_STATUS_NEXT_REMINDER_IN),
+          text(IDS_STATUS_PAUSED),
+          text(IDS_STATUS_PAUSED_UNTIL),
+          text(IDS_STATUS_AWAY),
+          text(IDS_STATUS_IN_CALL),
+          text(IDS_STATUS_IN_CALL_WITH),
+          text(IDS_STATUS_QUIET),
+          text(IDS_STATUS_OUTSIDE_WORKING_HOURS),
           text(IDS_STATUS_SHOWING)};
 }
 
-std::wstring ProgramTitle() { return win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath()))); }
+std::wstring ProgramTitle() {
+  return win::ToWide(ApplicationTitleFromPath(win::ToU16(win::ProgramPath())));
+}
 
 }  // namespace
 
 HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
 
 bool AllClickThrough(const Settings& settings) {
-  return std::all_of(settings.reminders.begin(), settings.reminders.end(),
-                     [](const Reminder& reminder) { return !reminder.enabled || reminder.click_through; });
+  return std::all_of(
+      settings.reminders.begin(), settings.reminders.end(),
+      [](const Reminder& reminder) { return !reminder.enabled || reminder.click_through; });
 }
 
 Tray::Tray(HWND window, const Settings& settings, const ReminderScreen& screen, const Watch& watch)
@@ -47,11 +54,15 @@ Tray::Tray(HWND window, const Settings& settings, const ReminderScreen& screen, 
 UINT Tray::OnEvent(UINT event, POINT at) {
   switch (event) {
     case NIN_SELECT:
-    case NIN_KEYSELECT: return kMenuAppSettings;
-    case WM_CONTEXTMENU: return ShowMenu(at);
+    case NIN_KEYSELECT:
+      return kMenuAppSettings;
+    case WM_CONTEXTMENU:
+      return ShowMenu(at);
     // The tooltip is brought up to date when the pointer comes to the icon, so that
     // "next reminder in" is right without a timer.
-    case WM_MOUSEMOVE: UpdateLook(); break;
+    case WM_MOUSEMOVE:
+      UpdateLook();
+      break;
   }
   return 0;
 }
@@ -63,8 +74,8 @@ UINT Tray::ShowMenu(POINT at) {
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
   const bool several = settings_.reminders.size() > 1;
   const bool hidden = screen_.Hidden();
-  AppendMenuW(menu.Get(), MF_STRING | (AllClickThrough(settings_) ? MF_CHECKED : MF_UNCHECKED), kMenuClickThrough,
-              win::Text(IDS_TRAY_CLICK_THROUGH).c_str());
+  AppendMenuW(menu.Get(), MF_STRING | (AllClickThrough(settings_) ? MF_CHECKED : MF_UNCHECKED),
+              kMenuClickThrough, win::Text(IDS_TRAY_CLICK_THROUGH).c_str());
   const UINT hide_or_show = several ? (hidden ? IDS_TRAY_SHOW_REMINDERS : IDS_TRAY_HIDE_REMINDERS)
                                     : (hidden ? IDS_TRAY_SHOW_REMINDER : IDS_TRAY_HIDE_REMINDER);
   AppendMenuW(menu.Get(), MF_STRING, kMenuHideOrShowReminder, win::Text(hide_or_show).c_str());
@@ -73,14 +84,16 @@ UINT Tray::ShowMenu(POINT at) {
   for (const Reminder& reminder : settings_.reminders) {
     sometimes_hidden = sometimes_hidden || (reminder.enabled && !reminder.schedule.always);
   }
-  AppendMenuW(menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
-              win::Text(several ? IDS_TRAY_SHOW_REMINDERS_NOW : IDS_TRAY_SHOW_REMINDER_NOW).c_str());
+  AppendMenuW(
+      menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
+      win::Text(several ? IDS_TRAY_SHOW_REMINDERS_NOW : IDS_TRAY_SHOW_REMINDER_NOW).c_str());
   // A pause ends by itself or with "Resume reminders".
   win::MenuHandle lengths(watch_.Paused() ? nullptr : CreatePopupMenu());
   if (lengths) {
     const UINT names[] = {IDS_TRAY_PAUSE_30_MINUTES, IDS_TRAY_PAUSE_1_HOUR, IDS_TRAY_PAUSE_2_HOURS,
                           IDS_TRAY_PAUSE_UNTIL_TOMORROW, IDS_TRAY_PAUSE_UNTIL_RESUMED};
-    for (UINT i = 0; i < 5; ++i) AppendMenuW(lengths.Get(), MF_STRING, kMenuPause + i, win::Text(names[i]).c_str());
+    for (UINT i = 0; i < 5; ++i)
+      AppendMenuW(lengths.Get(), MF_STRING, kMenuPause + i, win::Text(names[i]).c_str());
     AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(lengths.Release()),
                 win::Text(IDS_TRAY_PAUSE).c_str());
   } else {
@@ -90,12 +103,15 @@ UINT Tray::ShowMenu(POINT at) {
   win::MenuHandle each(several ? CreatePopupMenu() : nullptr);
   if (each) {
     for (std::size_t i = 0; i < settings_.reminders.size(); ++i) {
-      AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i, settings_.reminders[i].name.c_str());
+      AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i,
+                  settings_.reminders[i].name.c_str());
     }
-    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()), win::Text(IDS_TRAY_REMINDERS).c_str());
+    AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()),
+                win::Text(IDS_TRAY_REMINDERS).c_str());
   }
   AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes, win::Text(IDS_TRAY_DOWNLOAD_THEMES).c_str());
+  AppendMenuW(menu.Get(), MF_STRING, kMenuDownloadThemes,
+              win::Text(IDS_TRAY_DOWNLOAD_THEMES).c_str());
   AppendMenuW(menu.Get(), MF_STRING, kMenuExit, win::Text(IDS_TRAY_EXIT).c_str());
   // The menu closes when the user clicks elsewhere only if its owner is in the
   // foreground, and the WM_NULL afterwards lets a second click open it again.

@@ -28,7 +28,7 @@ enum TrayCommand : UINT {
   kMenuMakeTheme,
   kMenuClickThrough,  // a check item: the overlay lets clicks through
   kMenuHideOrShowReminder,
-  kMenuShowReminderNow,     // one showing of a scheduled or hidden reminder
+  kMenuShowReminderNow,  // one showing of a scheduled or hidden reminder
   kMenuResume,
   kMenuPause = 50,          // and up, by PauseChoice: "Pause reminders" and its lengths
   kMenuOpenReminder = 100,  // and up: the settings window showing that reminder

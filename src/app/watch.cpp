@@ -34,7 +34,8 @@ DWORD MsSinceLastInput() {
 // failed call is no request.
 bool DisplayKeptOn() {
   EXECUTION_STATE state = 0;
-  if (CallNtPowerInformation(SystemExecutionState, nullptr, 0, &state, sizeof(state)) != 0) return false;
+  if (CallNtPowerInformation(SystemExecutionState, nullptr, 0, &state, sizeof(state)) != 0)
+    return false;
   return (state & ES_DISPLAY_REQUIRED) != 0;
 }
 
@@ -70,7 +71,9 @@ void Watch::StartWindowEvents() {
   window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
 }
 
-std::int64_t Watch::Now() const { return static_cast<std::int64_t>(GetTickCount64() - clock_origin_); }
+std::int64_t Watch::Now() const {
+  return static_cast<std::int64_t>(GetTickCount64() - clock_origin_);
+}
 
 bool Watch::Paused() const { return IsPaused(settings_.pause, UtcSecondsNow()); }
 
@@ -83,14 +86,16 @@ UserState Watch::ReadUserState() const {
   // is noticed at the program's own wakes.
   if (rules.call_enabled && call_watch_) call_watch_->LookAgainIfDue();
   state.in_call = rules.call_enabled && call_watch_ && call_watch_->InCall();
-  state.outside_working_hours = rules.working_hours.enabled && !WithinWorkingHours(rules.working_hours, LocalNow());
+  state.outside_working_hours =
+      rules.working_hours.enabled && !WithinWorkingHours(rules.working_hours, LocalNow());
   state.paused = Paused();
   return state;
 }
 
 std::optional<std::int64_t> Watch::MsUntilTimingChange() const {
   std::optional<std::int64_t> wait;
-  if (const std::optional<std::int64_t> seconds = SecondsUntilPauseEnds(settings_.pause, UtcSecondsNow())) {
+  if (const std::optional<std::int64_t> seconds =
+          SecondsUntilPauseEnds(settings_.pause, UtcSecondsNow())) {
     wait = *seconds * 1000;
   }
   const WorkingHours& hours = settings_.behaviour.working_hours;
@@ -138,7 +143,8 @@ SharedReadings Watch::ReadSharedReadings() const {
   // Asked only where away is on and the input has rested as long as the shortest time
   // away: before that the answer changes nothing, and the DLL that gives it stays unloaded.
   shared.display_required = settings_.behaviour.away_enabled &&
-                            shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 && DisplayKeptOn();
+                            shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 &&
+                            DisplayKeptOn();
   shared.user = ReadUserState();
   return shared;
 }
@@ -166,7 +172,8 @@ void Watch::UpdateOverlay(bool redraw) {
 
 // Why the reminders are off the screen goes into the log as it changes, in English for
 // whoever reads it to help.
-void Watch::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<PresenceInputs>& inputs) {
+void Watch::LogWhatHoldsBack(const SharedReadings& shared,
+                             const std::vector<PresenceInputs>& inputs) {
   const BehaviourChoices& rules = settings_.behaviour;
   bool away = false;
   bool stepped_aside = false;
@@ -177,7 +184,9 @@ void Watch::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<Pre
     stepped_aside = stepped_aside || overlay->Presence().SteppedAside(inputs[i]);
   }
   std::wstring why;
-  const auto add = [&](const wchar_t* reason) { why += (why.empty() ? L"" : L", ") + std::wstring(reason); };
+  const auto add = [&](const wchar_t* reason) {
+    why += (why.empty() ? L"" : L", ") + std::wstring(reason);
+  };
   if (shared.user.paused) add(L"paused");
   if (away) add(L"away");
   if (rules.call_enabled && shared.user.in_call) {
@@ -185,11 +194,13 @@ void Watch::LogWhatHoldsBack(const SharedReadings& shared, const std::vector<Pre
     add((program.empty() ? std::wstring(L"in a call") : L"in a call (" + program + L")").c_str());
   }
   if (rules.quiet_enabled && shared.user.quiet) add(L"the system asks not to disturb");
-  if (rules.working_hours.enabled && shared.user.outside_working_hours) add(L"outside working hours");
+  if (rules.working_hours.enabled && shared.user.outside_working_hours)
+    add(L"outside working hours");
   if (stepped_aside) add(L"a full-screen program in front");
   if (why == logged_hold_back_) return;
   logged_hold_back_ = why;
-  win::Log(why.empty() ? L"reminders: nothing holds them back now" : L"reminders held back: " + why);
+  win::Log(why.empty() ? L"reminders: nothing holds them back now"
+                       : L"reminders held back: " + why);
 }
 
 // Topmost windows still fall behind other topmost windows that come later: the open
@@ -243,7 +254,8 @@ void Watch::WatchTick(bool window_event) {
     if (settings_.behaviour.out_of_the_way) in_front = FullScreenProgramInFrontOf(windows);
     std::size_t next = 0;
     for (std::size_t i = 0; i < screen_.Count(); ++i) {
-      if (ReminderOverlay* overlay = screen_.At(i)) overlay->full_screen_in_front = in_front[next++];
+      if (ReminderOverlay* overlay = screen_.At(i))
+        overlay->full_screen_in_front = in_front[next++];
     }
     UpdateOverlay();
     // A timed pause that ended, or one begun elsewhere, shows in the tray's icon.
@@ -289,7 +301,8 @@ bool Watch::OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam,
   if (message == WM_WTSSESSION_CHANGE) {
     if (wparam != WTS_SESSION_LOCK && wparam != WTS_SESSION_UNLOCK) return false;
     session_locked_ = wparam == WTS_SESSION_LOCK;
-  } else if (wparam == PBT_APMSUSPEND || wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND) {
+  } else if (wparam == PBT_APMSUSPEND || wparam == PBT_APMRESUMEAUTOMATIC ||
+             wparam == PBT_APMRESUMESUSPEND) {
     suspended_ = wparam == PBT_APMSUSPEND;
     result = TRUE;
   } else {

@@ -12,7 +12,7 @@ struct WindowFacts {
   bool no_activate = false;          // WS_EX_NOACTIVATE
   bool popup = false;                // WS_POPUP
   bool thread_in_menu_mode = false;  // its thread is tracking a menu
-  bool cloaked = false;              // DWM keeps it off the screen (another desktop, a suspended app)
+  bool cloaked = false;  // DWM keeps it off the screen (another desktop, a suspended app)
 };
 
 // How a window over ours bears on bringing ours back to the front, in rising weight.

@@ -5,13 +5,15 @@ namespace {
 
 // Lower case for the letters of the languages the program speaks: ASCII and Latin-1.
 char16_t Folded(char16_t c) {
-  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 0x20);
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return static_cast<char16_t>(c + 0x20);
   return c;
 }
 
 bool IsLetterOrDigit(char16_t c) {
   const char16_t f = Folded(c);
-  return (f >= u'a' && f <= u'z') || (f >= u'0' && f <= u'9') || (f >= 0xDF && f <= 0xFF && f != 0xF7);
+  return (f >= u'a' && f <= u'z') || (f >= u'0' && f <= u'9') ||
+         (f >= 0xDF && f <= 0xFF && f != 0xF7);
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ bool GiveKey(std::size_t i, const std::vector<std::u16string>& letters, std::vec
     const std::size_t letter = letters[i][k];
     if (tried[letter]) continue;
     tried[letter] = true;
-    if (holder[letter] < 0 || GiveKey(static_cast<std::size_t>(holder[letter]), letters, holder, position, tried)) {
+    if (holder[letter] < 0 ||
+        GiveKey(static_cast<std::size_t>(holder[letter]), letters, holder, position, tried)) {
       holder[letter] = static_cast<int>(i);
       position[i] = k;
       return true;
@@ -78,7 +81,8 @@ bool GiveKey(std::size_t i, const std::vector<std::u16string>& letters, std::vec
 
 }  // namespace
 
-std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used) {
+std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts,
+                                           std::u16string& used) {
   // Each text's free letters, folded, with where each first stands in the text.
   std::vector<std::u16string> letters(texts.size());
   std::vector<std::vector<std::size_t>> at(texts.size());

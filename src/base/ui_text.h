@@ -13,7 +13,8 @@ namespace luvek {
 // form of the program's texts that carry a name or a number, so that a language may
 // put them where its sentences want them. A %n with no value stays as it is.
 std::u16string FillIn(std::u16string_view pattern, std::span<const std::u16string_view> values);
-inline std::u16string FillIn(std::u16string_view pattern, std::initializer_list<std::u16string_view> values) {
+inline std::u16string FillIn(std::u16string_view pattern,
+                             std::initializer_list<std::u16string_view> values) {
   return FillIn(pattern, std::span<const std::u16string_view>(values.begin(), values.size()));
 }
 
@@ -26,6 +27,7 @@ std::u16string WithoutAccessKeyMark(std::u16string_view text);
 // as can have one (each the earliest letter that allows that), and adds the letters
 // given to `used`; a text that cannot have one keeps none. For texts the program does
 // not write itself, such as the names of the days.
-std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts, std::u16string& used);
+std::vector<std::u16string> WithAccessKeys(const std::vector<std::u16string>& texts,
+                                           std::u16string& used);
 
 }  // namespace luvek

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> ReduceCoverage(const std::vector<std::uint8_t>& mask, 
   }
   const int small_width = width / factor;
   const int small_height = height / factor;
-  const std::uint32_t samples = static_cast<std::uint32_t>(factor) * static_cast<std::uint32_t>(factor);
+  const std::uint32_t samples =
+      static_cast<std::uint32_t>(factor) * static_cast<std::uint32_t>(factor);
   std::vector<std::uint32_t> sums(static_cast<std::size_t>(small_width));
   std::vector<std::uint8_t> reduced(PixelCount(small_width, small_height));
   for (int row = 0; row < small_height; ++row) {
@@ -54,7 +55,8 @@ std::vector<std::uint8_t> ComposeLayers(int width, int height,
   }
   std::vector<std::uint8_t> bgra(count * 4);
   for (const ColourLayer& layer : layers) {
-    const std::uint32_t channel[3] = {layer.rgb & 0xFF, (layer.rgb >> 8) & 0xFF, (layer.rgb >> 16) & 0xFF};
+    const std::uint32_t channel[3] = {layer.rgb & 0xFF, (layer.rgb >> 8) & 0xFF,
+                                      (layer.rgb >> 16) & 0xFF};
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t a = ((*layer.coverage)[i] * layer.strength + 127) / 255;
       if (a == 0) continue;

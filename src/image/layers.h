@@ -25,7 +25,6 @@ struct ColourLayer {
 // before ("over" in straight alpha). The result has 4 bytes a pixel: blue, green, red
 // and straight alpha. Where a layer covers fully, the pixel is exactly its colour.
 // Throws std::invalid_argument when a coverage does not have width * height bytes.
-std::vector<std::uint8_t> ComposeLayers(int width, int height,
-                                        std::span<const ColourLayer> layers);
+std::vector<std::uint8_t> ComposeLayers(int width, int height, std::span<const ColourLayer> layers);
 
 }  // namespace luvek

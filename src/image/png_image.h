@@ -29,9 +29,9 @@ struct RawPixels {
   PixelLayout layout = PixelLayout::kBgra32;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::size_t stride = 0;             // bytes per row in `bytes`
-  std::vector<std::uint8_t> bytes;    // height * stride
-  std::vector<std::uint32_t> palette; // 0xAARRGGBB; indexed layouts only
+  std::size_t stride = 0;              // bytes per row in `bytes`
+  std::vector<std::uint8_t> bytes;     // height * stride
+  std::vector<std::uint32_t> palette;  // 0xAARRGGBB; indexed layouts only
 };
 
 class DecodeError : public std::runtime_error {

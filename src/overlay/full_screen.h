@@ -7,9 +7,9 @@ namespace luvek {
 // What the shell says of the user's activity (SHQueryUserNotificationState's answer).
 enum class UserActivity {
   kOther,
-  kBusy,                  // a full-screen application, or the user set "busy"
-  kDirect3dFullScreen,    // a game or video in exclusive full screen
-  kPresentation,          // presentation mode: for every monitor
+  kBusy,                // a full-screen application, or the user set "busy"
+  kDirect3dFullScreen,  // a game or video in exclusive full screen
+  kPresentation,        // presentation mode: for every monitor
 };
 
 // SHQueryUserNotificationState's answers (QUERY_USER_NOTIFICATION_STATE), by value.
@@ -41,7 +41,7 @@ struct ForegroundWindow {
   // The desktop, the taskbar, or one of our own windows: never a full-screen program.
   bool is_shell_or_ours = false;
   Rect bounds;
-  Rect monitor;              // the whole monitor it is mostly on
+  Rect monitor;  // the whole monitor it is mostly on
   bool on_overlays_monitor = false;
   // A caption or a sizing frame: an ordinary window, whose frame hangs past the work
   // area when maximised, and covers the whole monitor where no taskbar shows.

@@ -26,7 +26,9 @@ bool IsStorablePath(std::u16string_view path) {
          IsStorableField(path, kMaxMonitorPathLength, false);
 }
 
-bool IsStorableName(std::u16string_view name) { return IsStorableField(name, kMaxMonitorNameLength, true); }
+bool IsStorableName(std::u16string_view name) {
+  return IsStorableField(name, kMaxMonitorNameLength, true);
+}
 
 bool Same(const std::u16string& a, const std::u16string& b) {
   return !a.empty() && SameFolderIgnoringAsciiCase(a, b);
@@ -47,7 +49,8 @@ bool SameModel(std::u16string_view a, std::u16string_view b) {
   return !model_a.empty() && SameFolderIgnoringAsciiCase(model_a, std::u16string(ModelOf(b)));
 }
 
-std::optional<std::size_t> OnlyOfTheModel(const std::u16string& path, const std::vector<MonitorInfo>& monitors) {
+std::optional<std::size_t> OnlyOfTheModel(const std::u16string& path,
+                                          const std::vector<MonitorInfo>& monitors) {
   std::optional<std::size_t> found;
   for (std::size_t index = 0; index < monitors.size(); ++index) {
     if (!SameModel(path, monitors[index].path)) continue;
@@ -59,7 +62,8 @@ std::optional<std::size_t> OnlyOfTheModel(const std::u16string& path, const std:
 
 }  // namespace
 
-std::optional<std::size_t> FindMonitor(const MonitorIdentity& wanted, const std::vector<MonitorInfo>& monitors) {
+std::optional<std::size_t> FindMonitor(const MonitorIdentity& wanted,
+                                       const std::vector<MonitorInfo>& monitors) {
   for (std::size_t index = 0; index < monitors.size(); ++index) {
     if (Same(wanted.path, monitors[index].path)) return index;
   }
@@ -68,14 +72,16 @@ std::optional<std::size_t> FindMonitor(const MonitorIdentity& wanted, const std:
   }
   for (std::size_t index = 0; index < monitors.size(); ++index) {
     const MonitorInfo& monitor = monitors[index];
-    if ((wanted.path.empty() || monitor.path.empty()) && Same(wanted.device, monitor.device)) return index;
+    if ((wanted.path.empty() || monitor.path.empty()) && Same(wanted.device, monitor.device))
+      return index;
   }
   return std::nullopt;
 }
 
 std::u16string MonitorIdentityToText(const MonitorIdentity& monitor) {
   if (!IsStorableDevice(monitor.device) || !IsStorablePath(monitor.path)) return monitor.device;
-  return monitor.device + u";" + monitor.path + u";" + (IsStorableName(monitor.name) ? monitor.name : u"");
+  return monitor.device + u";" + monitor.path + u";" +
+         (IsStorableName(monitor.name) ? monitor.name : u"");
 }
 
 MonitorIdentity MonitorIdentityFromText(std::u16string_view text) {

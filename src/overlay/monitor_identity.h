@@ -39,7 +39,8 @@ struct MonitorInfo {
 // earlier version, or a system that did not tell): a device name whose monitor has
 // another path is another monitor now. Names and paths compare with ASCII letters
 // folded.
-std::optional<std::size_t> FindMonitor(const MonitorIdentity& wanted, const std::vector<MonitorInfo>& monitors);
+std::optional<std::size_t> FindMonitor(const MonitorIdentity& wanted,
+                                       const std::vector<MonitorInfo>& monitors);
 
 inline constexpr std::size_t kMaxMonitorDeviceLength = 64;
 inline constexpr std::size_t kMaxMonitorPathLength = 260;

@@ -9,8 +9,8 @@ namespace luvek {
 std::vector<MonitorInfo> MonitorInfosOf(const std::vector<win::MonitorSummary>& monitors) {
   std::vector<MonitorInfo> infos;
   for (const win::MonitorSummary& monitor : monitors) {
-    infos.push_back({win::ToU16(monitor.area.device), win::RectOf(monitor.area.work), monitor.primary,
-                     win::ToU16(monitor.description.path)});
+    infos.push_back({win::ToU16(monitor.area.device), win::RectOf(monitor.area.work),
+                     monitor.primary, win::ToU16(monitor.description.path)});
   }
   return infos;
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "image/premultiply.h"
 #include "image/scale.h"
 #include "overlay/placement.h"
-#include "image/premultiply.h"
 #include "win/application.h"
 #include "win/screen.h"
 #include "win/z_order.h"
@@ -128,7 +128,8 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
   }
   if (message == WM_DPICHANGED) {
     // The size follows the picture, made anew for the new DPI, not the suggestion.
-    if (dpi_changed_) dpi_changed_(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam), dragging_);
+    if (dpi_changed_)
+      dpi_changed_(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam), dragging_);
     return 0;
   }
   if (message == WM_WINDOWPOSCHANGED) {
@@ -240,9 +241,9 @@ void Overlay::ConvertForScreen() {
   PngToPremultipliedBitmap(own, source_);
   pixels_.Reset(ShownWidth(), ShownHeight());
   if (own.Width() == 0 || pixels_.Width() == 0) return;
-  ScalePremultiplied(own.Row(0), own.Width(), own.Height(), static_cast<std::size_t>(own.Width()) * 4,
-                     pixels_.Row(0), pixels_.Width(), pixels_.Height(),
-                     static_cast<std::size_t>(pixels_.Width()) * 4);
+  ScalePremultiplied(own.Row(0), own.Width(), own.Height(),
+                     static_cast<std::size_t>(own.Width()) * 4, pixels_.Row(0), pixels_.Width(),
+                     pixels_.Height(), static_cast<std::size_t>(pixels_.Width()) * 4);
 }
 
 void Overlay::Place(int left, int top) {

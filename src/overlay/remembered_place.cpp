@@ -10,8 +10,12 @@ namespace {
 constexpr int kMaxDistance = 100000;
 constexpr std::array<std::u16string_view, 4> kCornerNames = {u"tl", u"tr", u"bl", u"br"};
 
-bool IsRight(Corner corner) { return corner == Corner::kTopRight || corner == Corner::kBottomRight; }
-bool IsBottom(Corner corner) { return corner == Corner::kBottomLeft || corner == Corner::kBottomRight; }
+bool IsRight(Corner corner) {
+  return corner == Corner::kTopRight || corner == Corner::kBottomRight;
+}
+bool IsBottom(Corner corner) {
+  return corner == Corner::kBottomLeft || corner == Corner::kBottomRight;
+}
 
 // A plain decimal number within 0..kMaxDistance, without sign or spaces.
 std::optional<int> Distance(std::u16string_view text) {
@@ -27,7 +31,8 @@ std::optional<int> Distance(std::u16string_view text) {
 
 }  // namespace
 
-RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const MonitorIdentity& monitor) {
+RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window,
+                                const MonitorIdentity& monitor) {
   // Twice the centres, so that halves compare exactly.
   const bool right = 2 * window.x + window.width >= 2 * work.x + work.width;
   const bool bottom = 2 * window.y + window.height >= 2 * work.y + work.height;

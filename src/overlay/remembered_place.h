@@ -24,7 +24,8 @@ struct RememberedPlace {
 
 // The place of `window` within `work`, against the corner nearest to the window's centre
 // (ties go to the right and the bottom, where the overlay starts).
-RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window, const MonitorIdentity& monitor);
+RememberedPlace PlaceInWorkArea(const Rect& work, const Rect& window,
+                                const MonitorIdentity& monitor);
 
 // The top-left corner for a window of the given size at the remembered place, moved so
 // that the window lies wholly inside `work`; a window larger than the work area keeps its

@@ -45,8 +45,12 @@ std::optional<Rect> Climb(const Rect& work, Rect slot, const std::vector<Rect>& 
   return std::nullopt;
 }
 
-bool IsRight(Corner corner) { return corner == Corner::kTopRight || corner == Corner::kBottomRight; }
-bool IsBottom(Corner corner) { return corner == Corner::kBottomLeft || corner == Corner::kBottomRight; }
+bool IsRight(Corner corner) {
+  return corner == Corner::kTopRight || corner == Corner::kBottomRight;
+}
+bool IsBottom(Corner corner) {
+  return corner == Corner::kBottomLeft || corner == Corner::kBottomRight;
+}
 
 Rect FirstSlot(const Rect& work, Corner corner, int width, int height) {
   const int x = IsRight(corner) ? work.x + work.width - kOverlayRightMargin - width
@@ -95,7 +99,8 @@ std::vector<Point> StackShownTogether(const Rect& work, const std::vector<Rect>&
     const Rect start{inside.x, inside.y, rect.width, rect.height};
     // Twice the centres, so that halves compare exactly; the middle goes up, as from
     // the bottom corners where reminders start.
-    const bool upper_half = std::int64_t{2} * rect.y + rect.height < std::int64_t{2} * work.y + work.height;
+    const bool upper_half =
+        std::int64_t{2} * rect.y + rect.height < std::int64_t{2} * work.y + work.height;
     std::optional<Rect> moved = Climb(work, start, shown, upper_half);
     if (!moved) moved = Climb(work, start, shown, !upper_half);
     shown.push_back(moved.value_or(start));

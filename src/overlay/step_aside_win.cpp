@@ -14,9 +14,12 @@ namespace {
 
 static_assert(static_cast<int>(ShellNotificationState::kNotPresent) == QUNS_NOT_PRESENT);
 static_assert(static_cast<int>(ShellNotificationState::kBusy) == QUNS_BUSY);
-static_assert(static_cast<int>(ShellNotificationState::kRunningDirect3dFullScreen) == QUNS_RUNNING_D3D_FULL_SCREEN);
-static_assert(static_cast<int>(ShellNotificationState::kPresentationMode) == QUNS_PRESENTATION_MODE);
-static_assert(static_cast<int>(ShellNotificationState::kAcceptsNotifications) == QUNS_ACCEPTS_NOTIFICATIONS);
+static_assert(static_cast<int>(ShellNotificationState::kRunningDirect3dFullScreen) ==
+              QUNS_RUNNING_D3D_FULL_SCREEN);
+static_assert(static_cast<int>(ShellNotificationState::kPresentationMode) ==
+              QUNS_PRESENTATION_MODE);
+static_assert(static_cast<int>(ShellNotificationState::kAcceptsNotifications) ==
+              QUNS_ACCEPTS_NOTIFICATIONS);
 static_assert(static_cast<int>(ShellNotificationState::kQuietTime) == QUNS_QUIET_TIME);
 
 // A failed call is an answer that means nothing.
@@ -32,7 +35,8 @@ bool IsShellWindow(HWND window) {
   wchar_t name[64] = {};
   const int length = GetClassNameW(window, name, 64);
   const std::wstring_view class_name(name, length > 0 ? static_cast<std::size_t>(length) : 0);
-  for (std::wstring_view shell : {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"}) {
+  for (std::wstring_view shell :
+       {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"}) {
     if (class_name == shell) return true;
   }
   return false;
@@ -65,7 +69,8 @@ ForegroundWindow DescribeForeground(HMONITOR& monitor) {
 // with the version that the manifest or a compatibility mode makes the program see.
 SystemVersion RunningSystemVersion() {
   using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-  const auto get_version = win::LoadedSystemFunction<GetVersionFunction>(L"ntdll.dll", "RtlGetVersion");
+  const auto get_version =
+      win::LoadedSystemFunction<GetVersionFunction>(L"ntdll.dll", "RtlGetVersion");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
   if (!get_version || get_version(&info) != 0) return {};
@@ -81,7 +86,8 @@ std::vector<bool> FullScreenProgramInFrontOf(const std::vector<HWND>& overlays) 
   HMONITOR monitor = nullptr;
   ForegroundWindow foreground = DescribeForeground(monitor);
   for (std::size_t i = 0; i < overlays.size(); ++i) {
-    foreground.on_overlays_monitor = monitor && monitor == MonitorFromWindow(overlays[i], MONITOR_DEFAULTTONEAREST);
+    foreground.on_overlays_monitor =
+        monitor && monitor == MonitorFromWindow(overlays[i], MONITOR_DEFAULTTONEAREST);
     in_front[i] = FullScreenProgramInFront(activity, foreground);
   }
   return in_front;

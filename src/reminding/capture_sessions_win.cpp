@@ -1,8 +1,8 @@
 #include "reminding/capture_sessions_win.h"
 
+#include <windows.h>
 #include <audiopolicy.h>
 #include <mmdeviceapi.h>
-#include <windows.h>
 
 #include "win/com.h"
 

@@ -60,7 +60,8 @@ std::optional<std::size_t> ChooseMonitor(const MonitorChoice& choice,
     case MonitorKind::kUnderCursor:
       return IndexUnderCursor(monitors, cursor);
     case MonitorKind::kNamed:
-      if (const std::optional<std::size_t> index = FindMonitor(choice.monitor, monitors)) return index;
+      if (const std::optional<std::size_t> index = FindMonitor(choice.monitor, monitors))
+        return index;
       break;
     case MonitorKind::kPrimary:
       break;

@@ -23,7 +23,8 @@ std::int64_t PeriodMs(const ReminderSchedule& schedule) {
 
 }  // namespace
 
-PresenceFrame OverlayPresence::Start(const BehaviourChoices& rules, const ReminderSchedule& schedule,
+PresenceFrame OverlayPresence::Start(const BehaviourChoices& rules,
+                                     const ReminderSchedule& schedule,
                                      const PresenceInputs& inputs) {
   rules_ = rules;
   schedule_ = schedule;
@@ -143,7 +144,8 @@ PresenceFrame OverlayPresence::Update(const PresenceInputs& inputs) {
     frame_.shown = false;
     return frame_;
   }
-  frame_ = {true, FadedAlpha(inputs.opacity, level * cursor_fade_.LevelAt(now)), inputs.click_through};
+  frame_ = {true, FadedAlpha(inputs.opacity, level * cursor_fade_.LevelAt(now)),
+            inputs.click_through};
   showing_unseen_ = false;
   if (std::exchange(appearance_due_, false)) ++scheduled_appearances_;
   return frame_;
@@ -169,7 +171,8 @@ std::optional<std::int64_t> OverlayPresence::MsUntilStateLook(const PresenceInpu
                                                               bool held_back) const {
   // Each of these ends with news or at a time the program wakes for, and the reminder
   // stays off whatever else happens meanwhile.
-  if (inputs.session_away || inputs.paused || (rules_.working_hours.enabled && inputs.outside_working_hours)) {
+  if (inputs.session_away || inputs.paused ||
+      (rules_.working_hours.enabled && inputs.outside_working_hours)) {
     return std::nullopt;
   }
   if (Away(inputs) || (rules_.quiet_enabled && inputs.quiet) ||

@@ -28,9 +28,9 @@ struct PresenceInputs {
   std::int64_t now_ms = 0;  // the program's clock
   int opacity = 255;        // as the user chose it, 50..255
   bool click_through = false;
-  bool cursor_over = false;         // the cursor is on the overlay
-  bool cursor_near = false;         // within kCursorNearMargin of it
-  std::int64_t idle_ms = 0;         // since the user last used the mouse or the keyboard
+  bool cursor_over = false;  // the cursor is on the overlay
+  bool cursor_near = false;  // within kCursorNearMargin of it
+  std::int64_t idle_ms = 0;  // since the user last used the mouse or the keyboard
   // Some program keeps the display on (a video or a presentation playing, a keep-awake
   // tool; Windows does not say which): the user is watching, however long the input
   // rests. The program reads it with the idle time; no news comes when it ends.

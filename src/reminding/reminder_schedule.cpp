@@ -34,7 +34,8 @@ std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
   rest.remove_prefix(kEveryText.size());
   const std::size_t split = rest.find(u';');
   if (split == std::u16string_view::npos) return std::nullopt;
-  const auto minutes = PlainDecimalWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
+  const auto minutes =
+      PlainDecimalWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
   const auto seconds = PlainDecimalWithin(rest.substr(split + 1), kMinForSeconds, kMaxForSeconds);
   if (!minutes || !seconds) return std::nullopt;
   return ReminderSchedule{false, static_cast<int>(*minutes), static_cast<int>(*seconds)};

@@ -1,7 +1,7 @@
 #include "reminding/status_text.h"
 
-#include "base/ui_text.h"
 #include "base/plain_decimal.h"
+#include "base/ui_text.h"
 
 namespace luvek {
 namespace {
@@ -19,11 +19,13 @@ std::u16string NextReminderText(std::int64_t ms, const StatusWords& words) {
 // What the tooltip says after the title; empty when nothing is worth saying.
 std::u16string Status(const StatusFacts& facts, const StatusWords& words) {
   if (facts.paused) {
-    return facts.paused_until.empty() ? words.paused : FillIn(words.paused_until, {facts.paused_until});
+    return facts.paused_until.empty() ? words.paused
+                                      : FillIn(words.paused_until, {facts.paused_until});
   }
   if (facts.away) return words.away;
   if (facts.in_call) {
-    return facts.call_program.empty() ? words.in_call : FillIn(words.in_call_with, {facts.call_program});
+    return facts.call_program.empty() ? words.in_call
+                                      : FillIn(words.in_call_with, {facts.call_program});
   }
   if (facts.quiet) return words.quiet;
   if (facts.outside_working_hours) return words.outside_working_hours;

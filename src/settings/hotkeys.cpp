@@ -11,8 +11,10 @@ struct ModifierName {
   std::uint8_t bit;
   std::u16string_view name;
 };
-constexpr ModifierName kModifierNames[] = {
-    {kHotkeyCtrl, u"ctrl+"}, {kHotkeyAlt, u"alt+"}, {kHotkeyShift, u"shift+"}, {kHotkeyWin, u"win+"}};
+constexpr ModifierName kModifierNames[] = {{kHotkeyCtrl, u"ctrl+"},
+                                           {kHotkeyAlt, u"alt+"},
+                                           {kHotkeyShift, u"shift+"},
+                                           {kHotkeyWin, u"win+"}};
 
 // Shift, Ctrl and Alt, each with its left and right key, and the two Windows keys.
 constexpr int kModifierKeys[] = {0x10, 0x11, 0x12, 0x5B, 0x5C, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
@@ -29,10 +31,12 @@ bool IsHotkeyKey(int key) {
 
 bool PressedAsAltGr(Hotkey hotkey) {
   constexpr std::uint8_t kAltGr = kHotkeyCtrl | kHotkeyAlt;
-  return !hotkey.Empty() && (hotkey.modifiers & kAltGr) == kAltGr && !(hotkey.modifiers & kHotkeyWin);
+  return !hotkey.Empty() && (hotkey.modifiers & kAltGr) == kAltGr &&
+         !(hotkey.modifiers & kHotkeyWin);
 }
 
-std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command, Hotkey hotkey) {
+std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command,
+                                              Hotkey hotkey) {
   if (hotkey.Empty()) return std::nullopt;
   for (int i = 0; i < kHotkeyCommands; ++i) {
     const auto other = static_cast<HotkeyCommand>(i);

@@ -45,7 +45,8 @@ bool PressedAsAltGr(Hotkey hotkey);
 
 // The command other than `command` that already has `hotkey`; none when `hotkey` is
 // empty or no other has it.
-std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command, Hotkey hotkey);
+std::optional<HotkeyCommand> OtherCommandWith(const Hotkeys& hotkeys, HotkeyCommand command,
+                                              Hotkey hotkey);
 
 // The stored form: "" for none, else the modifiers that are held, in the order "ctrl",
 // "alt", "shift", "win", each followed by "+", then the key as plain decimal: "ctrl+alt+82"

@@ -1,9 +1,9 @@
 #include "settings/reminder_rules.h"
 
-#include "base/ui_text.h"
-
 #include <algorithm>
 #include <string_view>
+
+#include "base/ui_text.h"
 
 namespace luvek {
 namespace {

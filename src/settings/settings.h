@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "overlay/remembered_place.h"
 #include "reminding/behaviour_choices.h"
 #include "reminding/monitor_choice.h"
 #include "reminding/pause.h"
-#include "overlay/remembered_place.h"
 #include "reminding/reminder_schedule.h"
 #include "reminding/text_rotation.h"
 #include "settings/hotkeys.h"

@@ -47,14 +47,18 @@ Alignment AlignmentFromText(const std::u16string& text) {
 
 std::u16string AlignmentToText(Alignment alignment) {
   switch (alignment) {
-    case Alignment::kCentreRight: return u"cr";
-    case Alignment::kWhereIPutIt: return u"user";
-    case Alignment::kBottomRight: break;
+    case Alignment::kCentreRight:
+      return u"cr";
+    case Alignment::kWhereIPutIt:
+      return u"user";
+    case Alignment::kBottomRight:
+      break;
   }
   return u"br";
 }
 
-Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width, int height) {
+Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width,
+                       int height) {
   if (alignment == Alignment::kCentreRight) {
     return {work_width - width - kOverlayRightMargin,
             HalfRoundedToEven(work_height) - HalfRoundedToEven(height)};

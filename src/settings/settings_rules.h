@@ -27,5 +27,4 @@ std::u16string AlignmentToText(Alignment alignment);
 // each half to nearest, ties to even.
 Point AlignedPlacement(Alignment alignment, int work_width, int work_height, int width, int height);
 
-
 }  // namespace luvek

@@ -11,12 +11,12 @@ inline constexpr char16_t kCreateThemesFolderSwitch[] = u"-createthemesfolder";
 
 // What one look at the arguments decides.
 enum class CommandDecision {
-  kNormalStart,       // no arguments: start as usual
-  kEndSilently,       // end without a word; a later pass decides the same
-  kInvalidParameter,  // box, then the normal start
-  kFileDoesNotExist,  // box, then the normal start; also for a device name
-  kInvalidFile,       // box, then the normal start
-  kInstall,           // install the file, then end
+  kNormalStart,         // no arguments: start as usual
+  kEndSilently,         // end without a word; a later pass decides the same
+  kInvalidParameter,    // box, then the normal start
+  kFileDoesNotExist,    // box, then the normal start; also for a device name
+  kInvalidFile,         // box, then the normal start
+  kInstall,             // install the file, then end
   kCreateThemesFolder,  // make the themes folder, then end without a word
 };
 

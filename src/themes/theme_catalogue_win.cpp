@@ -66,7 +66,8 @@ ThemeRecipe BuiltInRecipe() {
   try {
     const std::vector<std::wstring> installed = InstalledFontFamilies();
     for (const char16_t* family : kBuiltInFonts) {
-      if (std::find(installed.begin(), installed.end(), win::ToWide(family)) == installed.end()) continue;
+      if (std::find(installed.begin(), installed.end(), win::ToWide(family)) == installed.end())
+        continue;
       recipe.font_family = family;
       break;
     }

@@ -85,7 +85,8 @@ win::FileHandle CreatePartFile(const std::wstring& target, std::wstring& path) {
     path = RandomPartFileFor(target);
     if (path.empty()) break;
     win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
     if (file || !NameWasTaken()) return file;
   }
   return win::FileHandle();
@@ -97,7 +98,8 @@ std::wstring CopyToPartFile(const std::wstring& source, const std::wstring& targ
   for (int i = 0; i < kPartFileTries; ++i) {
     const std::wstring path = RandomPartFileFor(target);
     if (path.empty()) break;
-    if (CopyFileExW(source.c_str(), path.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
+    if (CopyFileExW(source.c_str(), path.c_str(), nullptr, nullptr, nullptr,
+                    COPY_FILE_FAIL_IF_EXISTS)) {
       return path;
     }
     if (!NameWasTaken()) break;
@@ -128,8 +130,10 @@ bool HandleCommandLine() {
   // end lets a later pass run.
   for (int pass = 0; pass < count; ++pass) {
     switch (DecideCommand(count, first, second, facts)) {
-      case CommandDecision::kNormalStart: return false;
-      case CommandDecision::kEndSilently: break;
+      case CommandDecision::kNormalStart:
+        return false;
+      case CommandDecision::kEndSilently:
+        break;
       case CommandDecision::kInvalidParameter:
         ShowInstallerBox(win::Text(IDS_INVALID_PARAMETER), kErrorBox);
         return false;
@@ -215,7 +219,8 @@ bool InstallTheme(const std::wstring& path) {
     const std::u16string name = NamePart(win::ToU16(path));
     const std::wstring target = ThemesDir() + win::ToWide(name);
     const bool installed = win::FileExists(target);
-    if (installed && ShowInstallerBox(win::Text(IDS_ALREADY_INSTALLED, {win::ToWide(name)}), kReplaceQuestion) != IDYES) {
+    if (installed && ShowInstallerBox(win::Text(IDS_ALREADY_INSTALLED, {win::ToWide(name)}),
+                                      kReplaceQuestion) != IDYES) {
       return false;
     }
     // Without the user's Yes nothing is replaced, not even a theme that another

@@ -88,7 +88,8 @@ ThemeNameProblem CheckThemeName(const std::u16string& name) {
   if (name.back() == u'.' || name.back() == u' ') return ThemeNameProblem::kEndsWithDotOrSpace;
   // The list shows a file's name with every ".lvkt" removed, so such a theme would be
   // listed under another name, or as "Default".
-  if (name.find(kThemeExtension) != std::u16string::npos) return ThemeNameProblem::kHoldsThemeExtension;
+  if (name.find(kThemeExtension) != std::u16string::npos)
+    return ThemeNameProblem::kHoldsThemeExtension;
   return ThemeNameProblem::kNone;
 }
 

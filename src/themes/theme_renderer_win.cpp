@@ -29,16 +29,17 @@ constexpr int kEdgePixels = 2;
 
 void CheckStatus(Gdiplus::Status status, const wchar_t* what) {
   if (status != Gdiplus::Ok) {
-    throw win::Error(win::Text(IDS_TEXT_CANNOT_BE_DRAWN, {what, std::to_wstring(static_cast<int>(status))}));
+    throw win::Error(
+        win::Text(IDS_TEXT_CANNOT_BE_DRAWN, {what, std::to_wstring(static_cast<int>(status))}));
   }
 }
 
 // Sizes in pixels at the rendering's scale.
 struct Metrics {
-  float em = 0;             // the font's em square
-  float outline = 0;        // how far the outline reaches beyond the glyphs
-  int shadow_offset = 0;    // down and to the right
-  int shadow_radius = 0;    // of each of the blur's three box passes
+  float em = 0;           // the font's em square
+  float outline = 0;      // how far the outline reaches beyond the glyphs
+  int shadow_offset = 0;  // down and to the right
+  int shadow_radius = 0;  // of each of the blur's three box passes
 };
 
 Metrics MetricsFor(const ThemeRecipe& recipe, double scale) {
@@ -55,9 +56,12 @@ Metrics MetricsFor(const ThemeRecipe& recipe, double scale) {
 // How far a line moves right within the widest line, as a share of the difference.
 float AlignmentShare(TextAlignment alignment) {
   switch (alignment) {
-    case TextAlignment::kLeft: return 0.0f;
-    case TextAlignment::kRight: return 1.0f;
-    case TextAlignment::kCentre: break;
+    case TextAlignment::kLeft:
+      return 0.0f;
+    case TextAlignment::kRight:
+      return 1.0f;
+    case TextAlignment::kCentre:
+      break;
   }
   return 0.5f;
 }
@@ -80,9 +84,12 @@ INT StyleOf(bool bold, bool italic) {
 
 std::wstring StyleName(INT style) {
   switch (style) {
-    case Gdiplus::FontStyleBold: return win::Text(IDS_STYLE_BOLD);
-    case Gdiplus::FontStyleItalic: return win::Text(IDS_STYLE_ITALIC);
-    case Gdiplus::FontStyleBoldItalic: return win::Text(IDS_STYLE_BOLD_ITALIC);
+    case Gdiplus::FontStyleBold:
+      return win::Text(IDS_STYLE_BOLD);
+    case Gdiplus::FontStyleItalic:
+      return win::Text(IDS_STYLE_ITALIC);
+    case Gdiplus::FontStyleBoldItalic:
+      return win::Text(IDS_STYLE_BOLD_ITALIC);
   }
   return win::Text(IDS_STYLE_REGULAR);
 }
@@ -191,8 +198,10 @@ std::vector<std::uint8_t> Coverage(int width, int height, float dx, float dy, Dr
               L"pixels");
   std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
-    for (int x = 0; x < width; ++x) coverage[static_cast<std::size_t>(y) * width + x] = row[x * 4 + 3];
+    const auto* row =
+        static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+    for (int x = 0; x < width; ++x)
+      coverage[static_cast<std::size_t>(y) * width + x] = row[x * 4 + 3];
   }
   mask.UnlockBits(&data);
   return coverage;
@@ -290,8 +299,9 @@ SizeRange TrimmedSizes(const TextLayout& layout) {
 
 std::wstring TooLargeText(int width, int height) {
   const std::wstring side = std::to_wstring(kMaxPictureSide);
-  return win::Text(IDS_THEME_TOO_LARGE, {std::to_wstring(width), std::to_wstring(height), side,
-                                         side + L" x " + std::to_wstring(kMaxPicturePixels / kMaxPictureSide)});
+  return win::Text(IDS_THEME_TOO_LARGE,
+                   {std::to_wstring(width), std::to_wstring(height), side,
+                    side + L" x " + std::to_wstring(kMaxPicturePixels / kMaxPictureSide)});
 }
 
 // The picture keeps only what is drawn, with one clear pixel all round.
@@ -316,7 +326,8 @@ RenderedTheme Trimmed(const RenderedTheme& full) {
   trimmed.height = bottom - top + 1;
   trimmed.bgra.resize(static_cast<std::size_t>(trimmed.width) * trimmed.height * 4);
   for (int y = 0; y < trimmed.height; ++y) {
-    const auto from = full.bgra.begin() + ((static_cast<std::ptrdiff_t>(top + y) * full.width + left) * 4);
+    const auto from =
+        full.bgra.begin() + ((static_cast<std::ptrdiff_t>(top + y) * full.width + left) * 4);
     std::copy(from, from + trimmed.width * 4,
               trimmed.bgra.begin() + static_cast<std::ptrdiff_t>(y) * trimmed.width * 4);
   }
@@ -357,18 +368,21 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   const auto dx = static_cast<float>(-canvas.left * ss);
   const auto dy = static_cast<float>(-canvas.top * ss);
   Gdiplus::SolidBrush black(Color(255, 0, 0, 0));
-  const std::vector<std::uint8_t> fill = ReduceCoverage(
-      Coverage(big_width, big_height, dx, dy, [&](Gdiplus::Graphics& g) { return g.FillPath(&black, &path); }),
-      big_width, big_height, ss);
+  const std::vector<std::uint8_t> fill =
+      ReduceCoverage(Coverage(big_width, big_height, dx, dy,
+                              [&](Gdiplus::Graphics& g) { return g.FillPath(&black, &path); }),
+                     big_width, big_height, ss);
   std::vector<std::uint8_t> outline(fill.size());
   if (m.outline > 0) {
-    outline = ReduceCoverage(
-        Coverage(big_width, big_height, dx, dy, [&](Gdiplus::Graphics& g) { return g.DrawPath(&pen, &path); }),
-        big_width, big_height, ss);
+    outline =
+        ReduceCoverage(Coverage(big_width, big_height, dx, dy,
+                                [&](Gdiplus::Graphics& g) { return g.DrawPath(&pen, &path); }),
+                       big_width, big_height, ss);
   }
   std::vector<std::uint8_t> shadow(fill.size());
   if (recipe.shadow) {
-    shadow = ShadowCoverage(fill, outline, result.width, result.height, m.shadow_offset, m.shadow_radius);
+    shadow = ShadowCoverage(fill, outline, result.width, result.height, m.shadow_offset,
+                            m.shadow_radius);
   }
   const ColourLayer layers[] = {
       {0x000000, kShadowStrength, &shadow},
@@ -404,7 +418,8 @@ PngImage ToPngImage(const RenderedTheme& rendered) {
 std::vector<std::uint8_t> MakeThemeFile(const ThemeRecipe& recipe) {
   const RenderedTheme rendered = RenderRecipe(recipe, 1.0);
   if (rendered.Empty()) return {};
-  const std::vector<std::uint8_t> png = win::EncodePng(rendered.width, rendered.height, rendered.bgra);
+  const std::vector<std::uint8_t> png =
+      win::EncodePng(rendered.width, rendered.height, rendered.bgra);
   std::vector<std::uint8_t> file = WithTextChunk(png, kRecipeKeyword, SerializeRecipe(recipe));
   if (file.empty()) throw win::Error(win::Text(IDS_RECIPE_CANNOT_BE_STORED));
   return file;

@@ -22,13 +22,20 @@ ThemeSaveOutcome Failed(std::wstring text) { return {false, std::move(text), tru
 
 std::wstring ThemeNameProblemText(ThemeNameProblem problem) {
   switch (problem) {
-    case ThemeNameProblem::kNone: break;
-    case ThemeNameProblem::kEmpty: return win::Text(IDS_NAME_EMPTY);
-    case ThemeNameProblem::kTooLong: return win::Text(IDS_NAME_TOO_LONG);
-    case ThemeNameProblem::kForbiddenCharacter: return win::Text(IDS_NAME_FORBIDDEN_CHARACTER);
-    case ThemeNameProblem::kReservedName: return win::Text(IDS_NAME_RESERVED);
-    case ThemeNameProblem::kEndsWithDotOrSpace: return win::Text(IDS_NAME_ENDS_WITH_DOT_OR_SPACE);
-    case ThemeNameProblem::kHoldsThemeExtension: return win::Text(IDS_NAME_HOLDS_EXTENSION);
+    case ThemeNameProblem::kNone:
+      break;
+    case ThemeNameProblem::kEmpty:
+      return win::Text(IDS_NAME_EMPTY);
+    case ThemeNameProblem::kTooLong:
+      return win::Text(IDS_NAME_TOO_LONG);
+    case ThemeNameProblem::kForbiddenCharacter:
+      return win::Text(IDS_NAME_FORBIDDEN_CHARACTER);
+    case ThemeNameProblem::kReservedName:
+      return win::Text(IDS_NAME_RESERVED);
+    case ThemeNameProblem::kEndsWithDotOrSpace:
+      return win::Text(IDS_NAME_ENDS_WITH_DOT_OR_SPACE);
+    case ThemeNameProblem::kHoldsThemeExtension:
+      return win::Text(IDS_NAME_HOLDS_EXTENSION);
   }
   return L"";
 }

@@ -57,10 +57,12 @@ int AboutPage::Bottom() { return Rows().bottom; }
 void AboutPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
   for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
-  SetWindowTextW(Control(kAboutDetails), win::Text(IDS_ABOUT_DETAILS, {L"" LUVEK_SHORT_VERSION}).c_str());
+  SetWindowTextW(Control(kAboutDetails),
+                 win::Text(IDS_ABOUT_DETAILS, {L"" LUVEK_SHORT_VERSION}).c_str());
   RECT sheet{};
   GetClientRect(sheet_.Handle(), &sheet);
-  header_.Create(sheet_.Handle(), 0, 0, sheet.right, kHeaderHeight, win::PictureBox::Mode::kFitCentred);
+  header_.Create(sheet_.Handle(), 0, 0, sheet.right, kHeaderHeight,
+                 win::PictureBox::Mode::kFitCentred);
   SetWindowLongPtrW(header_.Handle(), GWLP_ID, kAboutHeader);
   try {
     header_.SetPicture(LoadPngFromResource(GetModuleHandleW(nullptr), L"ABOUTHEADER"));
@@ -80,9 +82,15 @@ void AboutPage::SpanHeader(int width, UINT dpi) {
 
 bool AboutPage::OnCommand(int id) {
   switch (id) {
-    case kDonate: win::OpenInShell(win::ToWide(DonateLink())); return true;
-    case kWebsite: win::OpenInShell(win::ToWide(WebsiteAddress())); return true;
-    case kOpenLog: OpenLog(); return true;
+    case kDonate:
+      win::OpenInShell(win::ToWide(DonateLink()));
+      return true;
+    case kWebsite:
+      win::OpenInShell(win::ToWide(WebsiteAddress()));
+      return true;
+    case kOpenLog:
+      OpenLog();
+      return true;
   }
   return false;
 }

@@ -21,10 +21,18 @@ namespace {
 // order.
 const win::LaidOutRows& Rows() {
   static const win::LaidOutRows rows = win::LayOutRows({
-      {10, {{kFadeUnderCursor, WC_BUTTONW, IDS_FADE_UNDER_CURSOR, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
-      {4, {{kOutOfTheWay, WC_BUTTONW, IDS_OUT_OF_THE_WAY, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
-      {4, {{kHideFromCapture, WC_BUTTONW, IDS_HIDE_FROM_CAPTURE, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
-      {0, {{kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 0, 250, 14, SS_LEFT}}},
+      {10,
+       {{kFadeUnderCursor, WC_BUTTONW, IDS_FADE_UNDER_CURSOR, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4,
+       {{kOutOfTheWay, WC_BUTTONW, IDS_OUT_OF_THE_WAY, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4,
+       {{kHideFromCapture, WC_BUTTONW, IDS_HIDE_FROM_CAPTURE, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {0,
+       {{kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 0, 250, 14,
+         SS_LEFT}}},
       {14, {{kScheduleLabel, WC_STATICW, IDS_SHOW_THE_REMINDER, 9, 0, 200, 14, SS_LEFT}}},
       {4,
        {{kScheduleAlways, WC_BUTTONW, IDS_SCHEDULE_ALWAYS, 17, 0, 200, 20,
@@ -37,9 +45,13 @@ const win::LaidOutRows& Rows() {
        {{kForSeconds, WC_EDITW, 0, 88, 0, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
         {kSecondsLabel, WC_STATICW, IDS_SECONDS, 150, 3, 80, 14, SS_LEFT | SS_NOPREFIX}}},
       {16,
-       {{kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 1, 60, 20, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
-        {kSoundChoice, WC_COMBOBOXW, 0, 80, 0, 198, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
-      {7, {{kScreenReaders, WC_BUTTONW, IDS_SCREEN_READERS, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+       {{kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 1, 60, 20,
+         BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
+        {kSoundChoice, WC_COMBOBOXW, 0, 80, 0, 198, 200,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+      {7,
+       {{kScreenReaders, WC_BUTTONW, IDS_SCREEN_READERS, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
   });
   return rows;
 }
@@ -57,25 +69,28 @@ int BehaviourPage::Bottom() { return Rows().bottom; }
 void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
   for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
-  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kEveryMinutes), kMinEveryMinutes,
-                                    kMaxEveryMinutes),
-                    GWLP_ID, kEveryMinutesSpin);
-  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kForSeconds), kMinForSeconds,
-                                    kMaxForSeconds),
-                    GWLP_ID, kForSecondsSpin);
+  SetWindowLongPtrW(
+      win::AttachSpin(sheet_.Handle(), Control(kEveryMinutes), kMinEveryMinutes, kMaxEveryMinutes),
+      GWLP_ID, kEveryMinutesSpin);
+  SetWindowLongPtrW(
+      win::AttachSpin(sheet_.Handle(), Control(kForSeconds), kMinForSeconds, kMaxForSeconds),
+      GWLP_ID, kForSecondsSpin);
   ShowWindow(Control(kHideFromCaptureUnavailable), SW_HIDE);
   // Fields with no label just before them are named as a label would name them.
   win::SetAccessibleName(Control(kEveryMinutes), win::Text(IDS_MINUTES_BETWEEN_NAME));
   win::SetAccessibleName(Control(kForSeconds), win::Text(IDS_SECONDS_SHOWN_NAME));
-  win::SetAccessibleName(Control(kSoundChoice), win::ToWide(WithoutAccessKeyMark(win::ToU16(win::Text(IDS_SOUND)))));
+  win::SetAccessibleName(Control(kSoundChoice),
+                         win::ToWide(WithoutAccessKeyMark(win::ToU16(win::Text(IDS_SOUND)))));
   SetChoices(BehaviourChoices{}, ReminderSchedule{});
 }
 
 void BehaviourPage::Layout(HFONT font, UINT dpi) {
   for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
   // A spin box places itself beside its field when told the field again.
-  SendMessageW(Control(kEveryMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kEveryMinutes)), 0);
-  SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
+  SendMessageW(Control(kEveryMinutesSpin), UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(Control(kEveryMinutes)), 0);
+  SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
   win::WidenToEntries(Control(kSoundChoice), dpi);
 }
 
@@ -99,7 +114,8 @@ BehaviourChange BehaviourPage::OnCommand(int id, int code) {
         ShowSound(shown_);  // the list shows the sound in use until a file is chosen
         return BehaviourChange::kSoundFileWanted;
       }
-      return chosen == 0 && !shown_.sound_file.empty() ? BehaviourChange::kChoices : BehaviourChange::kNone;
+      return chosen == 0 && !shown_.sound_file.empty() ? BehaviourChange::kChoices
+                                                       : BehaviourChange::kNone;
     }
     case kEveryMinutes:
     case kForSeconds:

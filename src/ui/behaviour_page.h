@@ -32,7 +32,8 @@ enum BehaviourControl : int {
   kScreenReaders,
   kBehaviourPageIdsEnd,
 };
-static_assert(kBehaviourPageIdsEnd <= kTimingPageIds, "the Behaviour page's identifiers stay in their block");
+static_assert(kBehaviourPageIdsEnd <= kTimingPageIds,
+              "the Behaviour page's identifiers stay in their block");
 
 // What the user changed on the Behaviour page: a choice for all reminders, or the
 // schedule of the reminder shown; or the user asks to choose a sound file.

@@ -18,7 +18,8 @@ bool HasClass(HWND control, const wchar_t* class_name) {
 bool IsBox(HWND control) {
   if (!HasClass(control, WC_BUTTONW)) return false;
   const LONG kind = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
-  return kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON;
+  return kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
+         kind == BS_RADIOBUTTON;
 }
 
 BOOL CALLBACK FollowForBox(HWND control, LPARAM scheme) {
@@ -30,7 +31,8 @@ BOOL CALLBACK DrawInColours(HWND control, LPARAM data) {
   const auto& colours = *reinterpret_cast<const win::SchemeColours*>(data);
   const bool dark = colours.Scheme() == win::ColourScheme::kDark;
   if (HasClass(control, WC_BUTTONW)) win::DrawPushButtonInWindow(control, dark);
-  if (HasClass(control, WC_TABCONTROLW)) win::PaintTabsInColours(control, dark ? &colours : nullptr);
+  if (HasClass(control, WC_TABCONTROLW))
+    win::PaintTabsInColours(control, dark ? &colours : nullptr);
   return TRUE;
 }
 

@@ -10,7 +10,8 @@ void FinishDialogWindow(HWND window, UINT laid_out_dpi, const RelayoutForDpi& re
   win::Application::Current()->AddDialogWindow(window);
   if (const UINT dpi = win::WindowDpi(window); dpi != laid_out_dpi) {
     const SIZE outer = relayout(dpi);
-    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

@@ -12,7 +12,7 @@ namespace luvek {
 namespace {
 
 constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KEY_PAUSE_LABEL,
-                                                 IDS_KEY_CLICK_THROUGH_LABEL};
+                                                  IDS_KEY_CLICK_THROUGH_LABEL};
 // Three buttons of one name, each with its own access key.
 constexpr UINT kClearButtons[kHotkeyCommands] = {IDS_KEY_CLEAR_SHOW_NOW, IDS_KEY_CLEAR_PAUSE,
                                                  IDS_KEY_CLEAR_CLICK_THROUGH};
@@ -22,16 +22,20 @@ constexpr UINT kClearButtons[kHotkeyCommands] = {IDS_KEY_CLEAR_SHOW_NOW, IDS_KEY
 // a long key's name in German or French with a command's name does not go in one.
 const win::LaidOutRows& Rows() {
   static const win::LaidOutRows rows = [] {
-    std::vector<win::ControlRow> rows{{10, {{kKeysIntro, WC_STATICW, IDS_KEYS_INTRO, 9, 0, 269, 14, SS_LEFT}}}};
+    std::vector<win::ControlRow> rows{
+        {10, {{kKeysIntro, WC_STATICW, IDS_KEYS_INTRO, 9, 0, 269, 14, SS_LEFT}}}};
     for (int i = 0; i < kHotkeyCommands; ++i) {
       const int gap = i == 0 ? 8 : 4;  // more below the intro than below a note
-      rows.push_back({gap, {{kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, 0, 269, 14, SS_LEFT}}});
-      rows.push_back({1,
-                      {{kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, 1, 190, 21, WS_BORDER | WS_TABSTOP},
-                       {kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, 0, 73, 23,
-                        BS_PUSHBUTTON | WS_TABSTOP}}});
       rows.push_back(
-          {2, {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 28, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}});
+          {gap, {{kHotkeyLabelFirst + i, WC_STATICW, kCommandLabels[i], 9, 0, 269, 14, SS_LEFT}}});
+      rows.push_back(
+          {1,
+           {{kHotkeyFieldFirst + i, HOTKEY_CLASSW, 0, 9, 1, 190, 21, WS_BORDER | WS_TABSTOP},
+            {kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, 0, 73, 23,
+             BS_PUSHBUTTON | WS_TABSTOP}}});
+      rows.push_back({2,
+                      {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 28,
+                        SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}});
     }
     return win::LayOutRows(rows);
   }();
@@ -42,7 +46,8 @@ const win::LaidOutRows& Rows() {
 constexpr struct {
   BYTE field;
   std::uint8_t model;
-} kModifiers[] = {{HOTKEYF_CONTROL, kHotkeyCtrl}, {HOTKEYF_ALT, kHotkeyAlt}, {HOTKEYF_SHIFT, kHotkeyShift}};
+} kModifiers[] = {
+    {HOTKEYF_CONTROL, kHotkeyCtrl}, {HOTKEYF_ALT, kHotkeyAlt}, {HOTKEYF_SHIFT, kHotkeyShift}};
 
 WPARAM FieldValue(Hotkey hotkey) {
   BYTE flags = 0;
@@ -87,7 +92,8 @@ std::optional<HotkeyCommand> KeysPage::OnCommand(int id, int code) {
   }
   const auto command = static_cast<HotkeyCommand>(id - kHotkeyFieldFirst);
   const Hotkey typed = Chosen(command);
-  const bool modifiers_only = typed.Empty() && LOWORD(SendMessageW(Control(id), HKM_GETHOTKEY, 0, 0)) != 0;
+  const bool modifiers_only =
+      typed.Empty() && LOWORD(SendMessageW(Control(id), HKM_GETHOTKEY, 0, 0)) != 0;
   if (modifiers_only || typed == shown_[command]) return std::nullopt;
   return command;
 }

@@ -23,9 +23,15 @@ enum KeysControl : int {
 };
 static_assert(kKeysPageIdsEnd <= kAboutPageIds, "the Keys page's identifiers stay in their block");
 
-inline int HotkeyFieldId(HotkeyCommand command) { return kHotkeyFieldFirst + static_cast<int>(command); }
-inline int HotkeyClearId(HotkeyCommand command) { return kHotkeyClearFirst + static_cast<int>(command); }
-inline int HotkeyNoteId(HotkeyCommand command) { return kHotkeyNoteFirst + static_cast<int>(command); }
+inline int HotkeyFieldId(HotkeyCommand command) {
+  return kHotkeyFieldFirst + static_cast<int>(command);
+}
+inline int HotkeyClearId(HotkeyCommand command) {
+  return kHotkeyClearFirst + static_cast<int>(command);
+}
+inline int HotkeyNoteId(HotkeyCommand command) {
+  return kHotkeyNoteFirst + static_cast<int>(command);
+}
 
 // The settings window's Keys page: a key for "Show reminders now", one for "Pause /
 // resume" and one for "Click-through on/off", each typed into a hotkey field (a key

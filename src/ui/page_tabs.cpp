@@ -61,7 +61,9 @@ void PageTabs::SetFont(HFONT font, UINT dpi) {
   SizeTabs(tabs_, dpi);
 }
 
-void PageTabs::ShowSelected() { ShowPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0))); }
+void PageTabs::ShowSelected() {
+  ShowPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
+}
 
 void PageTabs::ShowPage(int page) {
   for (int position = 0; position < static_cast<int>(pages_.size()); ++position) {
@@ -72,7 +74,8 @@ void PageTabs::ShowPage(int page) {
 bool PageTabs::OnPageKey(const MSG& msg) {
   const int current = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (msg.message == WM_KEYDOWN && ctrl && (msg.wParam == VK_TAB || msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
+  if (msg.message == WM_KEYDOWN && ctrl &&
+      (msg.wParam == VK_TAB || msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
     const bool back = msg.wParam == VK_PRIOR || (msg.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
     SwitchToPage((current + (back ? kPageCount - 1 : 1)) % kPageCount);
     return true;
@@ -83,7 +86,8 @@ bool PageTabs::OnPageKey(const MSG& msg) {
   // A key of the page shown is its control's before it is a tab's.
   for (HWND sheet = GetWindow(tabs_, GW_CHILD); sheet; sheet = GetWindow(sheet, GW_HWNDNEXT)) {
     if (!IsWindowVisible(sheet)) continue;
-    for (HWND control = GetWindow(sheet, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    for (HWND control = GetWindow(sheet, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
       if (AccessKeyOf(win::ToU16(win::ControlText(control))) == wanted) return false;
     }
   }

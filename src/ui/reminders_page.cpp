@@ -26,15 +26,20 @@ const win::LaidOutRows& Rows() {
        {{kReminderList, WC_LISTBOXW, 0, 9, 0, 176, 124,
          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
         {kAddReminder, WC_BUTTONW, IDS_ADD_REMINDER, 191, 0, 87, 25, BS_PUSHBUTTON | WS_TABSTOP},
-        {kRemoveReminder, WC_BUTTONW, IDS_REMOVE_REMINDER, 191, 31, 87, 25, BS_PUSHBUTTON | WS_TABSTOP}}},
+        {kRemoveReminder, WC_BUTTONW, IDS_REMOVE_REMINDER, 191, 31, 87, 25,
+         BS_PUSHBUTTON | WS_TABSTOP}}},
       {11,
        {{kReminderMonitorLabel, WC_STATICW, IDS_MONITOR_LABEL, 9, 4, 44, 13, SS_LEFT},
-        {kReminderMonitor, WC_COMBOBOXW, 0, 58, 0, 220, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+        {kReminderMonitor, WC_COMBOBOXW, 0, 58, 0, 220, 200,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
       {8,
        {{kReminderNameLabel, WC_STATICW, IDS_NAME_LABEL, 9, 6, 34, 13, SS_LEFT},
         {kReminderName, WC_EDITW, 0, 58, 2, 127, 21, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-        {kRenameReminder, WC_BUTTONW, IDS_RENAME_REMINDER, 191, 0, 87, 25, BS_PUSHBUTTON | WS_TABSTOP}}},
-      {7, {{kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 0, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+        {kRenameReminder, WC_BUTTONW, IDS_RENAME_REMINDER, 191, 0, 87, 25,
+         BS_PUSHBUTTON | WS_TABSTOP}}},
+      {7,
+       {{kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 0, 150, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
   });
   return rows;
 }
@@ -44,7 +49,9 @@ std::wstring EntryFor(const std::wstring& name, bool enabled) {
   return enabled ? name : win::Text(IDS_REMINDER_OFF, {name});
 }
 
-std::wstring NameRule() { return win::Text(IDS_REMINDER_NAME_RULE, {std::to_wstring(kMaxReminderNameLength)}); }
+std::wstring NameRule() {
+  return win::Text(IDS_REMINDER_NAME_RULE, {std::to_wstring(kMaxReminderNameLength)});
+}
 
 // A device name as the user knows it: "\\.\DISPLAY2" is shown as "DISPLAY2".
 std::wstring DeviceEntry(const std::u16string& device) {
@@ -62,8 +69,10 @@ std::wstring MonitorEntry(const MonitorIdentity& monitor) {
 std::wstring ListedEntry(const std::vector<MonitorIdentity>& listed, std::size_t index) {
   const MonitorIdentity& monitor = listed[index];
   const auto same_name = [&](const MonitorIdentity& other) { return other.name == monitor.name; };
-  const bool shared = !monitor.name.empty() && std::count_if(listed.begin(), listed.end(), same_name) > 1;
-  return shared ? MonitorEntry(monitor) + L", " + DeviceEntry(monitor.device) : MonitorEntry(monitor);
+  const bool shared =
+      !monitor.name.empty() && std::count_if(listed.begin(), listed.end(), same_name) > 1;
+  return shared ? MonitorEntry(monitor) + L", " + DeviceEntry(monitor.device)
+                : MonitorEntry(monitor);
 }
 
 }  // namespace
@@ -107,7 +116,8 @@ void RemindersPage::SetReminders(const std::vector<Reminder>& reminders, std::si
 }
 
 RemindersRequest RemindersPage::OnCommand(int id, int code) {
-  if (id == kAddReminder) return code == BN_CLICKED ? RemindersRequest::kAdd : RemindersRequest::kNone;
+  if (id == kAddReminder)
+    return code == BN_CLICKED ? RemindersRequest::kAdd : RemindersRequest::kNone;
   if (!Selected()) return RemindersRequest::kNone;
   switch (id) {
     case kReminderList:
@@ -145,17 +155,21 @@ std::wstring RemindersPage::TypedName() const {
 }
 
 MonitorChoice RemindersPage::ChosenMonitor() const {
-  const auto index = static_cast<std::size_t>(SendMessageW(Control(kReminderMonitor), CB_GETCURSEL, 0, 0));
+  const auto index =
+      static_cast<std::size_t>(SendMessageW(Control(kReminderMonitor), CB_GETCURSEL, 0, 0));
   return index < monitor_choices_.size() ? monitor_choices_[index] : MonitorChoice{};
 }
 
 // Read afresh at each showing, so a monitor plugged in meanwhile is offered. The chosen
 // one is found as the reminder finds it, though Windows may have renumbered it since.
 void RemindersPage::ShowMonitors(const MonitorChoice& chosen) {
-  monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, {}}, MonitorChoice{MonitorKind::kUnderCursor, {}}};
-  std::vector<std::wstring> entries = {win::Text(IDS_MONITOR_PRIMARY), win::Text(IDS_MONITOR_WITH_CURSOR)};
+  monitor_choices_ = {MonitorChoice{MonitorKind::kPrimary, {}},
+                      MonitorChoice{MonitorKind::kUnderCursor, {}}};
+  std::vector<std::wstring> entries = {win::Text(IDS_MONITOR_PRIMARY),
+                                       win::Text(IDS_MONITOR_WITH_CURSOR)};
   std::vector<win::MonitorSummary> listed = win::Monitors();
-  std::erase_if(listed, [](const win::MonitorSummary& monitor) { return monitor.area.device.empty(); });
+  std::erase_if(listed,
+                [](const win::MonitorSummary& monitor) { return monitor.area.device.empty(); });
   std::vector<MonitorIdentity> identities;
   for (const win::MonitorSummary& monitor : listed) identities.push_back(IdentityOf(monitor));
   for (std::size_t index = 0; index < listed.size(); ++index) {

@@ -27,7 +27,8 @@ enum RemindersControl : int {
   kReminderMonitor,
   kRemindersPageIdsEnd,
 };
-static_assert(kRemindersPageIdsEnd <= kBehaviourPageIds, "the Reminders page's identifiers stay in their block");
+static_assert(kRemindersPageIdsEnd <= kBehaviourPageIds,
+              "the Reminders page's identifiers stay in their block");
 
 // What the user asked on the Reminders page; all but kAddRequested concern the
 // selected reminder.

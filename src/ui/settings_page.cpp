@@ -26,30 +26,41 @@ const win::LaidOutRows& Rows() {
       {4,
        {{kAlignWhereIPutIt, WC_BUTTONW, IDS_WHERE_I_PUT_IT, 182, 0, 96, 23,
          BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED}}},
-      {3, {{kAlignCenterRight, WC_BUTTONW, IDS_CENTER_RIGHT, 182, 0, 96, 23, BS_PUSHBUTTON | WS_TABSTOP}}},
-      {3, {{kAlignBottomRight, WC_BUTTONW, IDS_BOTTOM_RIGHT, 182, 0, 96, 23, BS_PUSHBUTTON | WS_TABSTOP}}},
+      {3,
+       {{kAlignCenterRight, WC_BUTTONW, IDS_CENTER_RIGHT, 182, 0, 96, 23,
+         BS_PUSHBUTTON | WS_TABSTOP}}},
+      {3,
+       {{kAlignBottomRight, WC_BUTTONW, IDS_BOTTOM_RIGHT, 182, 0, 96, 23,
+         BS_PUSHBUTTON | WS_TABSTOP}}},
       {3,
        {{kNewTheme, WC_BUTTONW, IDS_NEW_THEME, 182, 0, 46, 23, BS_PUSHBUTTON | WS_TABSTOP},
-        {kEditTheme, WC_BUTTONW, IDS_EDIT_THEME, 232, 0, 46, 23, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED}}},
+        {kEditTheme, WC_BUTTONW, IDS_EDIT_THEME, 232, 0, 46, 23,
+         BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED}}},
       {5,
        {{kThemeLabel, WC_STATICW, IDS_TEXT_THEME_LABEL, 9, 4, 61, 13, SS_LEFT},
-        {kThemeList, WC_COMBOBOXW, 0, 96, 0, 182, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+        {kThemeList, WC_COMBOBOXW, 0, 96, 0, 182, 200,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
       {6, {{kTextsLabel, WC_STATICW, 0, 9, 0, 269, 13, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS}}},
       {3,
        {{kAddText, WC_BUTTONW, IDS_ADD_TEXT, 9, 0, 72, 23, BS_PUSHBUTTON | WS_TABSTOP},
         {kRemoveText, WC_BUTTONW, IDS_REMOVE_TEXT, 85, 0, 92, 23, BS_PUSHBUTTON | WS_TABSTOP},
-        {kShuffleTexts, WC_BUTTONW, IDS_SHUFFLE_TEXTS, 183, 1, 95, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+        {kShuffleTexts, WC_BUTTONW, IDS_SHUFFLE_TEXTS, 183, 1, 95, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {4,
        {{kOpacityLabel, WC_STATICW, IDS_OPACITY_LABEL, 9, 6, 41, 13, SS_LEFT},
         {kOpacityTracker, TRACKBAR_CLASSW, 0, 70, 0, 205, 30,
          TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS | WS_TABSTOP}}},
-      {0, {{kClickThrough, WC_BUTTONW, IDS_CLICK_THROUGH_TEXT, 9, 0, 150, 20, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {0,
+       {{kClickThrough, WC_BUTTONW, IDS_CLICK_THROUGH_TEXT, 9, 0, 150, 20,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {1,
-       {{kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 0, 150, 22, BS_AUTOCHECKBOX | WS_TABSTOP},
+       {{kStartWithWindows, WC_BUTTONW, IDS_START_WITH_WINDOWS, 9, 0, 150, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP},
         {kShowSplash, WC_BUTTONW, IDS_SHOW_SPLASH, 165, 0, 113, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {6,
        {{kLanguageLabel, WC_STATICW, IDS_LANGUAGE_LABEL, 9, 4, 70, 13, SS_LEFT},
-        {kLanguageList, WC_COMBOBOXW, 0, 96, 0, 182, 200, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
+        {kLanguageList, WC_COMBOBOXW, 0, 96, 0, 182, 200,
+         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
   });
   return rows;
 }
@@ -68,8 +79,9 @@ bool SameTextIgnoringCase(const std::wstring& a, const std::wstring& b) {
 }
 
 bool Listed(const std::vector<std::wstring>& texts, const std::wstring& theme) {
-  return std::any_of(texts.begin(), texts.end(),
-                     [&theme](const std::wstring& text) { return SameTextIgnoringCase(text, theme); });
+  return std::any_of(texts.begin(), texts.end(), [&theme](const std::wstring& text) {
+    return SameTextIgnoringCase(text, theme);
+  });
 }
 
 }  // namespace
@@ -79,7 +91,8 @@ int SettingsPage::Bottom() { return Rows().bottom; }
 void SettingsPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
   for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
-  preview_.Create(sheet_.Handle(), 0, 0, kPreviewWidth, kPreviewHeight, win::PictureBox::Mode::kFitCentred);
+  preview_.Create(sheet_.Handle(), 0, 0, kPreviewWidth, kPreviewHeight,
+                  win::PictureBox::Mode::kFitCentred);
   SetWindowLongPtrW(preview_.Handle(), GWLP_ID, kPreview);
 
   HWND tracker = Control(kOpacityTracker);
@@ -99,8 +112,8 @@ void SettingsPage::Create(HWND tab_control, const RECT& area, HFONT font) {
 
 void SettingsPage::Layout(HFONT font, UINT dpi) {
   for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
-  SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi), win::Scaled(kPreviewHeight, dpi),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(preview_.Handle(), nullptr, 0, 0, win::Scaled(kPreviewWidth, dpi),
+               win::Scaled(kPreviewHeight, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   win::WidenToEntries(Control(kLanguageList), dpi);
 }
 
@@ -136,11 +149,15 @@ void SettingsPage::SetThemeIds(const std::vector<std::wstring>& ids) {
   EnableTextButtons();
 }
 
-std::wstring SettingsPage::ListedTheme(const std::vector<std::wstring>& ids, const std::wstring& id) {
+std::wstring SettingsPage::ListedTheme(const std::vector<std::wstring>& ids,
+                                       const std::wstring& id) {
   const std::wstring default_id = win::ToWide(kDefaultThemeId);
-  const auto listed = std::find_if(ids.begin(), ids.end(),
-                                   [&id](const std::wstring& entry) { return SameTextIgnoringCase(entry, id); });
-  return SameTextIgnoringCase(default_id, id) ? default_id : listed != ids.end() ? *listed : std::wstring();
+  const auto listed = std::find_if(ids.begin(), ids.end(), [&id](const std::wstring& entry) {
+    return SameTextIgnoringCase(entry, id);
+  });
+  return SameTextIgnoringCase(default_id, id) ? default_id
+         : listed != ids.end()                ? *listed
+                                              : std::wstring();
 }
 
 std::wstring SettingsPage::SelectTheme(const std::wstring& id) {
@@ -172,19 +189,30 @@ void SettingsPage::SetPreview(const PngImage& picture, const std::wstring& name)
 
 bool SettingsPage::OnCommand(int id, int code) {
   switch (id) {
-    case kClickThrough: if (code == BN_CLICKED) events_.OnClickThroughChanged(ClickThrough()); return true;
+    case kClickThrough:
+      if (code == BN_CLICKED) events_.OnClickThroughChanged(ClickThrough());
+      return true;
     case kStartWithWindows:
       if (code == BN_CLICKED) events_.OnStartWithWindowsChanged(StartWithWindows());
       return true;
-    case kShowSplash: if (code == BN_CLICKED) events_.OnShowSplashChanged(ShowSplash()); return true;
+    case kShowSplash:
+      if (code == BN_CLICKED) events_.OnShowSplashChanged(ShowSplash());
+      return true;
     case kLanguageList:
       if (code == CBN_SELCHANGE) {
-        events_.OnLanguageChosen(static_cast<LanguageChoice>(win::ComboSelection(Control(kLanguageList))));
+        events_.OnLanguageChosen(
+            static_cast<LanguageChoice>(win::ComboSelection(Control(kLanguageList))));
       }
       return true;
-    case kAlignBottomRight: events_.OnPlacementChosen(Alignment::kBottomRight); return true;
-    case kAlignCenterRight: events_.OnPlacementChosen(Alignment::kCentreRight); return true;
-    case kAlignWhereIPutIt: events_.OnPlacementChosen(Alignment::kWhereIPutIt); return true;
+    case kAlignBottomRight:
+      events_.OnPlacementChosen(Alignment::kBottomRight);
+      return true;
+    case kAlignCenterRight:
+      events_.OnPlacementChosen(Alignment::kCentreRight);
+      return true;
+    case kAlignWhereIPutIt:
+      events_.OnPlacementChosen(Alignment::kWhereIPutIt);
+      return true;
     case kThemeList:
       if (code == CBN_SELCHANGE) {
         EnableTextButtons();
@@ -193,15 +221,21 @@ bool SettingsPage::OnCommand(int id, int code) {
       if (code == CBN_DROPDOWN) events_.OnThemeListOpening();
       return true;
     case kAddText:
-    case kRemoveText: if (code == BN_CLICKED) OnTextsCommand(id); return true;
+    case kRemoveText:
+      if (code == BN_CLICKED) OnTextsCommand(id);
+      return true;
     case kShuffleTexts:
       if (code == BN_CLICKED) {
         events_.OnTextOrderChanged(win::IsChecked(Control(kShuffleTexts)) ? TextOrder::kShuffled
-                                                                             : TextOrder::kInOrder);
+                                                                          : TextOrder::kInOrder);
       }
       return true;
-    case kNewTheme: events_.OnNewThemeRequested(); return true;
-    case kEditTheme: events_.OnEditThemeRequested(SelectedTheme()); return true;
+    case kNewTheme:
+      events_.OnNewThemeRequested();
+      return true;
+    case kEditTheme:
+      events_.OnEditThemeRequested(SelectedTheme());
+      return true;
   }
   return false;
 }
@@ -215,7 +249,8 @@ void SettingsPage::OnTextsCommand(int id) {
     if (theme.empty() || Listed(texts, theme) || texts.size() >= kMaxTextsPerReminder) return;
     texts.push_back(theme);
   } else {
-    std::erase_if(texts, [&theme](const std::wstring& text) { return SameTextIgnoringCase(text, theme); });
+    std::erase_if(texts,
+                  [&theme](const std::wstring& text) { return SameTextIgnoringCase(text, theme); });
   }
   if (texts == texts_) return;
   ShowTexts(texts);
@@ -236,7 +271,8 @@ void SettingsPage::ShowTexts(const std::vector<std::wstring>& texts) {
 void SettingsPage::EnableTextButtons() {
   const std::wstring theme = SelectedTheme();
   const bool listed = Listed(texts_, theme);
-  EnableWindow(Control(kAddText), !theme.empty() && !listed && texts_.size() < kMaxTextsPerReminder);
+  EnableWindow(Control(kAddText),
+               !theme.empty() && !listed && texts_.size() < kMaxTextsPerReminder);
   EnableWindow(Control(kRemoveText), listed);
 }
 

@@ -41,7 +41,8 @@ enum SettingsControl : int {
   kLanguageList,
   kSettingsPageIdsEnd,
 };
-static_assert(kSettingsPageIdsEnd <= kRemindersPageIds, "the Settings page's identifiers stay in their block");
+static_assert(kSettingsPageIdsEnd <= kRemindersPageIds,
+              "the Settings page's identifiers stay in their block");
 
 // The settings window's Settings page: the theme list with "New..." and "Edit...", a
 // preview of the theme, the placement buttons, the shown reminder's texts and their

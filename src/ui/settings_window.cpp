@@ -17,16 +17,15 @@
 namespace luvek {
 namespace {
 
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // The window is made with no extended style bits, so that an opening never inherits
 // WS_EX_APPWINDOW from the one before.
 constexpr DWORD kFormExStyle = 0;
 
-
 const win::WindowClass& SettingsClass() {
-  static const win::WindowClass window_class(
-      kSettingsClassName, &win::Window::Procedure,
-      LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+  static const win::WindowClass window_class(kSettingsClassName, &win::Window::Procedure,
+                                             LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
   return window_class;
 }
 
@@ -46,8 +45,8 @@ constexpr int kRoomAroundPages = 29;
 }  // namespace
 
 int SettingsClientHeight() {
-  return std::max({RemindersPage::Bottom(), SettingsPage::Bottom(), BehaviourPage::Bottom(), TimingPage::Bottom(),
-                   KeysPage::Bottom(), AboutPage::Bottom()}) +
+  return std::max({RemindersPage::Bottom(), SettingsPage::Bottom(), BehaviourPage::Bottom(),
+                   TimingPage::Bottom(), KeysPage::Bottom(), AboutPage::Bottom()}) +
          kRoomAroundPages;
 }
 
@@ -82,7 +81,8 @@ void SettingsWindow::BuildPages() {
 }
 
 void SettingsWindow::CreatePages(UINT monitor_dpi) {
-  tabs_.Create(Handle(), kPages, static_cast<HFONT>(font_.Get()), kSettingsClientWidth, SettingsClientHeight(), dpi_);
+  tabs_.Create(Handle(), kPages, static_cast<HFONT>(font_.Get()), kSettingsClientWidth,
+               SettingsClientHeight(), dpi_);
   HWND tabs = tabs_.Handle();
   const RECT sheet = tabs_.PageArea(kSettingsClientWidth, SettingsClientHeight());
   const auto font = static_cast<HFONT>(font_.Get());
@@ -92,13 +92,14 @@ void SettingsWindow::CreatePages(UINT monitor_dpi) {
   timing_page_.Create(tabs, sheet, font);
   keys_page_.Create(tabs, sheet, font);
   about_page_.Create(tabs, sheet, font);
-  tabs_.SetPages({reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(), timing_page_.Handle(),
-                  keys_page_.Handle(), about_page_.Handle()});
+  tabs_.SetPages({reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
+                  timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()});
   FollowColourScheme();
   // Laid out as made, then for the DPI of the monitor the window is on now.
   for (UINT dpi : {dpi_, monitor_dpi}) {
     const SIZE laid_out = Relayout()(dpi);
-    SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -153,18 +154,21 @@ void SettingsWindow::Layout(UINT dpi) {
   int column = win::Scaled(kSettingsPageColumnWidth, dpi);
   for (HWND page : tabs_.Pages()) {
     // The About page's header spans whatever width the page gets.
-    column = std::max(column, win::MakeRoomInRows(page, dpi, about_page_.Header()) + win::Scaled(kPageMargin, dpi));
+    column = std::max(column, win::MakeRoomInRows(page, dpi, about_page_.Header()) +
+                                  win::Scaled(kPageMargin, dpi));
   }
   // Measured in a strip wide enough for every tab, so that none scrolls away meanwhile.
   SetWindowPos(tabs, nullptr, 0, 0, win::Scaled(2000, dpi), height, kKeep);
   RECT last_tab{};
   TabCtrl_GetItemRect(tabs, TabCtrl_GetItemCount(tabs) - 1, &last_tab);
-  client_width_ = std::max({win::Scaled(kSettingsClientWidth, dpi), column + 2 * win::Scaled(kPageMargin, dpi),
-                            static_cast<int>(last_tab.right) + win::Scaled(kPageMargin, dpi)});
+  client_width_ =
+      std::max({win::Scaled(kSettingsClientWidth, dpi), column + 2 * win::Scaled(kPageMargin, dpi),
+                static_cast<int>(last_tab.right) + win::Scaled(kPageMargin, dpi)});
   SetWindowPos(tabs, nullptr, 0, 0, client_width_, height, kKeep);
   const RECT sheet = tabs_.PageArea(client_width_, height);
   for (HWND page : tabs_.Pages()) {
-    SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left, sheet.bottom - sheet.top, kKeep);
+    SetWindowPos(page, nullptr, sheet.left, sheet.top, sheet.right - sheet.left,
+                 sheet.bottom - sheet.top, kKeep);
   }
   about_page_.SpanHeader(sheet.right - sheet.left, dpi);
   indent_ = (client_width_ - column) / 2;
@@ -175,7 +179,8 @@ void SettingsWindow::Layout(UINT dpi) {
 // Every control of a page but the About page's header, which spans it.
 void SettingsWindow::IndentPages(int indent) {
   for (HWND page : tabs_.Pages()) {
-    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    for (HWND control = GetWindow(page, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
       if (control == about_page_.Header()) continue;
       RECT place{};
       GetWindowRect(control, &place);
@@ -339,12 +344,18 @@ void SettingsWindow::OnCommand(int id, int code) {
     return;
   }
   switch (behaviour_page_.OnCommand(id, code)) {
-    case BehaviourChange::kChoices: events_.OnBehaviourChanged(Choices()); return;
-    case BehaviourChange::kSchedule: events_.OnScheduleChanged(behaviour_page_.Schedule()); return;
-    case BehaviourChange::kSoundFileWanted:
-      if (const std::optional<std::wstring> path = behaviour_page_.ChooseSoundFile()) events_.OnSoundFileChosen(*path);
+    case BehaviourChange::kChoices:
+      events_.OnBehaviourChanged(Choices());
       return;
-    case BehaviourChange::kNone: break;
+    case BehaviourChange::kSchedule:
+      events_.OnScheduleChanged(behaviour_page_.Schedule());
+      return;
+    case BehaviourChange::kSoundFileWanted:
+      if (const std::optional<std::wstring> path = behaviour_page_.ChooseSoundFile())
+        events_.OnSoundFileChosen(*path);
+      return;
+    case BehaviourChange::kNone:
+      break;
   }
   if (timing_page_.OnCommand(id, code)) {
     events_.OnBehaviourChanged(Choices());
@@ -360,15 +371,26 @@ void SettingsWindow::OnCommand(int id, int code) {
 void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
   const std::size_t index = reminders_page_.Selected().value_or(0);
   switch (request) {
-    case RemindersRequest::kSelect: events_.OnReminderSelected(index); break;
-    case RemindersRequest::kAdd: events_.OnAddReminderRequested(); break;
-    case RemindersRequest::kRemove: events_.OnRemoveReminderRequested(index); break;
-    case RemindersRequest::kRename: events_.OnReminderRenamed(index, reminders_page_.TypedName()); break;
+    case RemindersRequest::kSelect:
+      events_.OnReminderSelected(index);
+      break;
+    case RemindersRequest::kAdd:
+      events_.OnAddReminderRequested();
+      break;
+    case RemindersRequest::kRemove:
+      events_.OnRemoveReminderRequested(index);
+      break;
+    case RemindersRequest::kRename:
+      events_.OnReminderRenamed(index, reminders_page_.TypedName());
+      break;
     case RemindersRequest::kEnable:
       events_.OnReminderEnabledChanged(index, reminders_page_.SelectedEnabled());
       break;
-    case RemindersRequest::kMonitor: events_.OnReminderMonitorChosen(index, reminders_page_.ChosenMonitor()); break;
-    case RemindersRequest::kNone: break;
+    case RemindersRequest::kMonitor:
+      events_.OnReminderMonitorChosen(index, reminders_page_.ChosenMonitor());
+      break;
+    case RemindersRequest::kNone:
+      break;
   }
 }
 
@@ -391,7 +413,8 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
     case win::kPreviewKeyMessage:
       return built_ && tabs_.OnPageKey(*reinterpret_cast<const MSG*>(lparam)) ? TRUE : FALSE;
     case WM_HSCROLL:
-      if (reinterpret_cast<HWND>(lparam) == Find(kOpacityTracker)) events_.OnOpacityChanged(settings_page_.Opacity());
+      if (reinterpret_cast<HWND>(lparam) == Find(kOpacityTracker))
+        events_.OnOpacityChanged(settings_page_.Opacity());
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);

@@ -43,9 +43,9 @@ int SettingsClientHeight();
 
 // The settings window: a Reminders page (see RemindersPage), a Settings page (see
 // SettingsPage), a Behaviour page (see BehaviourPage), a When page (see TimingPage), a
-// Keys page (see KeysPage) and an About page (see AboutPage). The Settings and Behaviour pages show the
-// reminder selected on the Reminders page. It shows the settings it is given and
-// reports what the user changes; the links of the About page it opens itself.
+// Keys page (see KeysPage) and an About page (see AboutPage). The Settings and Behaviour pages show
+// the reminder selected on the Reminders page. It shows the settings it is given and reports what
+// the user changes; the links of the About page it opens itself.
 //
 // The window exists from the start, hidden, since a running Luvek is found by its class;
 // its pages are built a moment after the start, once the reminders are on the screen, or

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "ui/centring.h"
-#include "win/png_loading.h"
 #include "win/application.h"
 #include "win/dpi.h"
+#include "win/png_loading.h"
 #include "win/screen.h"
 
 namespace luvek {
@@ -36,9 +36,9 @@ SplashWindow::SplashWindow(std::function<void()> on_hidden) : on_hidden_(std::mo
   params.owner = win::Application::Current()->Handle();
   CreateHandle(params);
 
-  picture_.Create(Handle(), 0, 0, params.width, params.height,
-                  dpi == win::kBaseDpi ? win::PictureBox::Mode::kNatural
-                                       : win::PictureBox::Mode::kFitCentred);
+  picture_.Create(
+      Handle(), 0, 0, params.width, params.height,
+      dpi == win::kBaseDpi ? win::PictureBox::Mode::kNatural : win::PictureBox::Mode::kFitCentred);
   picture_.SetPicture(LoadPngFromResource(GetModuleHandleW(nullptr), L"SPLASH"));
 
   // The time runs from creation, not from Show: the splash covers the start-up.

@@ -1,8 +1,8 @@
 #include "ui/theme_maker_window.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 #include <commdlg.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <exception>
@@ -45,7 +45,8 @@ const win::ControlSpec kControls[] = {
     {kMakerSize, WC_EDITW, 0, 300, 52, 48, 21, ES_NUMBER | WS_BORDER | WS_TABSTOP},
     {kMakerBold, WC_BUTTONW, IDS_MAKER_BOLD, 356, 52, 45, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kMakerItalic, WC_BUTTONW, IDS_MAKER_ITALIC, 403, 52, 50, 21, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kMakerTextColour, WC_BUTTONW, IDS_MAKER_TEXT_COLOUR, 270, 80, 110, 23, BS_PUSHBUTTON | WS_TABSTOP},
+    {kMakerTextColour, WC_BUTTONW, IDS_MAKER_TEXT_COLOUR, 270, 80, 110, 23,
+     BS_PUSHBUTTON | WS_TABSTOP},
     {kMakerTextSwatch, WC_STATICW, 0, 386, 82, 24, 19, SS_LEFT | WS_BORDER},
     {kMakerOutlineColour, WC_BUTTONW, IDS_MAKER_OUTLINE_COLOUR, 270, 108, 110, 23,
      BS_PUSHBUTTON | WS_TABSTOP},
@@ -67,9 +68,8 @@ constexpr UINT kAlignments[] = {IDS_ALIGN_LEFT, IDS_ALIGN_CENTRE, IDS_ALIGN_RIGH
 constexpr const wchar_t* kPreferredFonts[] = {L"Segoe UI", L"DejaVu Sans", L"Arial", L"Tahoma"};
 
 const win::WindowClass& MakerClass() {
-  static const win::WindowClass window_class(
-      kThemeMakerClassName, &win::Window::Procedure,
-      LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+  static const win::WindowClass window_class(kThemeMakerClassName, &win::Window::Procedure,
+                                             LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
   return window_class;
 }
 
@@ -122,13 +122,15 @@ ThemeMakerWindow::ThemeMakerWindow(ThemeMakerEvents& events)
   CreateControls();
   FollowColourScheme();
   const SIZE laid_out = Relayout()(dpi_);
-  SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, 0, 0, laid_out.cx, laid_out.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   FinishDialogWindow(Handle(), dpi_, Relayout());
 }
 
 SIZE ThemeMakerWindow::OuterSizeFor(UINT dpi) const {
-  const int width = client_width_ ? MulDiv(client_width_, static_cast<int>(dpi), static_cast<int>(dpi_))
-                                  : win::Scaled(kClientWidth, dpi);
+  const int width = client_width_
+                        ? MulDiv(client_width_, static_cast<int>(dpi), static_cast<int>(dpi_))
+                        : win::Scaled(kClientWidth, dpi);
   return win::OuterSize(width, win::Scaled(kClientHeight, dpi), kStyle, 0, dpi);
 }
 
@@ -145,15 +147,18 @@ void ThemeMakerWindow::Layout(UINT dpi) {
   const auto hfont = static_cast<HFONT>(font.Get());
   for (const auto& row : kControls) win::PlaceControl(Control(row.id), row, hfont, dpi);
   // A spin box places itself beside its field when told the field again.
-  SendMessageW(Control(kMakerSizeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kMakerSize)), 0);
+  SendMessageW(Control(kMakerSizeSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kMakerSize)),
+               0);
   SendMessageW(Control(kMakerOutlineSpin), UDM_SETBUDDY,
                reinterpret_cast<WPARAM>(Control(kMakerOutlineWidth)), 0);
   // A longer text than English grows its control and moves what it would cover; the
   // window grows to hold them, and the preview with it.
-  client_width_ = std::max(win::Scaled(kClientWidth, dpi),
-                           win::MakeRoomInRows(Handle(), dpi, preview_.Handle()) + win::Scaled(9, dpi));
+  client_width_ =
+      std::max(win::Scaled(kClientWidth, dpi),
+               win::MakeRoomInRows(Handle(), dpi, preview_.Handle()) + win::Scaled(9, dpi));
   SetWindowPos(preview_.Handle(), nullptr, win::Scaled(9, dpi), win::Scaled(186, dpi),
-               client_width_ - win::Scaled(18, dpi), win::Scaled(116, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+               client_width_ - win::Scaled(18, dpi), win::Scaled(116, dpi),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(preview_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
   font_ = std::move(font);
   if (IsWindowVisible(Handle())) UpdatePreview();
@@ -188,7 +193,8 @@ void ThemeMakerWindow::CreateControls() {
   win::SetAccessibleName(preview_.Handle(), win::Text(IDS_MAKER_PREVIEW_NAME), ROLE_SYSTEM_GRAPHIC);
 }
 
-void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name, const RECT& work_area) {
+void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name,
+                            const RECT& work_area) {
   ThemeRecipe shown = recipe;
   if (name.empty()) {
     // A new theme starts in a font that this machine has.
@@ -233,7 +239,8 @@ void ThemeMakerWindow::ShowRecipe(const ThemeRecipe& recipe) {
   LRESULT index = SendMessageW(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(family.c_str()));
   // A theme made on another machine keeps its font's name, installed here or not.
-  if (index == CB_ERR) index = SendMessageW(fonts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(family.c_str()));
+  if (index == CB_ERR)
+    index = SendMessageW(fonts, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(family.c_str()));
   win::SetComboSelection(fonts, static_cast<int>(index));
   SetDlgItemInt(Handle(), kMakerSize, static_cast<UINT>(recipe.size_points), FALSE);
   win::SetChecked(Control(kMakerBold), recipe.bold);
@@ -259,7 +266,8 @@ ThemeRecipe ThemeMakerWindow::Recipe() const {
   recipe.italic = win::IsChecked(Control(kMakerItalic));
   recipe.text_colour = text_colour_;
   recipe.outline_colour = outline_colour_;
-  recipe.outline_width = win::NumberIn(Control(kMakerOutlineWidth), 0, kMaxOutline, recipe.outline_width);
+  recipe.outline_width =
+      win::NumberIn(Control(kMakerOutlineWidth), 0, kMaxOutline, recipe.outline_width);
   recipe.shadow = win::IsChecked(Control(kMakerShadow));
   const int alignment = win::ComboSelection(Control(kMakerAlign));
   if (alignment >= 0) recipe.alignment = static_cast<TextAlignment>(alignment);
@@ -323,10 +331,18 @@ void ThemeMakerWindow::Save() {
 
 void ThemeMakerWindow::OnCommand(int id, int code) {
   switch (id) {
-    case kMakerSave: Save(); break;
-    case kMakerCancel: Close(); break;
-    case kMakerTextColour: ChooseColour(text_colour_); break;
-    case kMakerOutlineColour: ChooseColour(outline_colour_); break;
+    case kMakerSave:
+      Save();
+      break;
+    case kMakerCancel:
+      Close();
+      break;
+    case kMakerTextColour:
+      ChooseColour(text_colour_);
+      break;
+    case kMakerOutlineColour:
+      ChooseColour(outline_colour_);
+      break;
     case kMakerBold:
     case kMakerItalic:
     case kMakerShadow:
@@ -364,7 +380,8 @@ LRESULT ThemeMakerWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
       if (id == kMakerTextSwatch || id == kMakerOutlineSwatch) {
         win::GdiObject& brush = id == kMakerTextSwatch ? text_brush_ : outline_brush_;
-        brush.Reset(CreateSolidBrush(ToColorref(id == kMakerTextSwatch ? text_colour_ : outline_colour_)));
+        brush.Reset(
+            CreateSolidBrush(ToColorref(id == kMakerTextSwatch ? text_colour_ : outline_colour_)));
         return reinterpret_cast<LRESULT>(brush.Get());
       }
       return colours_.AnswerControlColour(message, reinterpret_cast<HDC>(wparam));

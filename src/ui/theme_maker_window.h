@@ -19,7 +19,7 @@ inline constexpr wchar_t kThemeMakerClassName[] = L"LuvekThemeMaker";
 
 // Control identifiers of the theme maker, also used by tests.
 enum ThemeMakerControl : int {
-  kMakerSave = IDOK,      // Enter saves, as in a dialog box
+  kMakerSave = IDOK,  // Enter saves, as in a dialog box
   kMakerCancel = IDCANCEL,
   kMakerText = 200,
   kMakerTextLabel,

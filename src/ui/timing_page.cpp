@@ -20,7 +20,8 @@ namespace {
 std::vector<win::ControlSpec> DayBoxes() {
   std::vector<win::ControlSpec> boxes;
   for (int day = 0; day < kDaysPerWeek; ++day) {
-    boxes.push_back({kWorkingDayFirst + day, WC_BUTTONW, 0, 9 + 38 * day, 0, 38, 20, BS_AUTOCHECKBOX | WS_TABSTOP});
+    boxes.push_back({kWorkingDayFirst + day, WC_BUTTONW, 0, 9 + 38 * day, 0, 38, 20,
+                     BS_AUTOCHECKBOX | WS_TABSTOP});
   }
   return boxes;
 }
@@ -29,14 +30,20 @@ std::vector<win::ControlSpec> DayBoxes() {
 // order.
 const win::LaidOutRows& Rows() {
   static const win::LaidOutRows rows = win::LayOutRows({
-      {8, {{kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {8,
+       {{kAwayEnabled, WC_BUTTONW, IDS_AWAY_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {2,
        {{kAwayAfterLabel, WC_STATICW, IDS_AWAY_AFTER, 27, 3, 30, 14, SS_LEFT},
         {kAwayMinutes, WC_EDITW, 0, 60, 0, 40, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
         {kAwayMinutesLabel, WC_STATICW, IDS_AWAY_MINUTES, 120, 3, 150, 14, SS_LEFT | SS_NOPREFIX}}},
-      {4, {{kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 0, 250, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
-      {6, {{kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
-      {4, {{kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4,
+       {{kAwayIsBreak, WC_BUTTONW, IDS_AWAY_IS_BREAK, 27, 0, 250, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {6,
+       {{kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4,
+       {{kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {6,
        {{kWorkingHoursEnabled, WC_BUTTONW, IDS_WORKING_HOURS_ENABLED, 9, 0, 268, 22,
          BS_AUTOCHECKBOX | WS_TABSTOP}}},
@@ -58,7 +65,8 @@ std::wstring TimeText(int minute) {
   time.wHour = static_cast<WORD>(minute / 60);
   time.wMinute = static_cast<WORD>(minute % 60);
   wchar_t text[64] = {};
-  if (GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, text, 64)) return text;
+  if (GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, text, 64))
+    return text;
   wchar_t fallback[8] = {};
   swprintf(fallback, 8, L"%02d:%02d", minute / 60, minute % 60);
   return fallback;
@@ -67,7 +75,8 @@ std::wstring TimeText(int minute) {
 // The user's shortest name of a day, Monday first.
 std::wstring DayName(int day) {
   wchar_t name[32] = {};
-  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + day, name, 32)) return name;
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + day, name, 32))
+    return name;
   static const wchar_t* const kDays[] = {L"Mo", L"Tu", L"We", L"Th", L"Fr", L"Sa", L"Su"};
   return kDays[day];
 }
@@ -91,8 +100,9 @@ void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   for (int day = 0; day < kDaysPerWeek; ++day) {
     SetWindowTextW(Control(kWorkingDayFirst + day), win::ToWide(marked[day]).c_str());
   }
-  SetWindowLongPtrW(win::AttachSpin(sheet_.Handle(), Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes),
-                    GWLP_ID, kAwayMinutesSpin);
+  SetWindowLongPtrW(
+      win::AttachSpin(sheet_.Handle(), Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes),
+      GWLP_ID, kAwayMinutesSpin);
   // The field's label before it says "after"; the words after it say what it holds.
   win::SetAccessibleName(Control(kAwayMinutes), win::Text(IDS_AWAY_MINUTES));
   SetChoices(BehaviourChoices{});
@@ -100,15 +110,17 @@ void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
 
 void TimingPage::Layout(HFONT font, UINT dpi) {
   for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
-  SendMessageW(Control(kAwayMinutesSpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kAwayMinutes)), 0);
+  SendMessageW(Control(kAwayMinutesSpin), UDM_SETBUDDY,
+               reinterpret_cast<WPARAM>(Control(kAwayMinutes)), 0);
 }
 
 bool TimingPage::OnCommand(int id, int code) {
   if (filling_) return false;
   if (id == kAwayMinutes) return code == EN_CHANGE;
   if (id == kWorkFrom || id == kWorkTo) return code == CBN_SELCHANGE;
-  const bool box = id == kAwayEnabled || id == kAwayIsBreak || id == kQuietEnabled || id == kCallEnabled ||
-                   id == kWorkingHoursEnabled || (id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek);
+  const bool box = id == kAwayEnabled || id == kAwayIsBreak || id == kQuietEnabled ||
+                   id == kCallEnabled || id == kWorkingHoursEnabled ||
+                   (id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek);
   if (!box || code != BN_CLICKED) return false;
   EnableParts();
   return true;
@@ -117,13 +129,15 @@ bool TimingPage::OnCommand(int id, int code) {
 BehaviourChoices TimingPage::Choices(const BehaviourChoices& base) const {
   BehaviourChoices choices = base;
   choices.away_enabled = win::IsChecked(Control(kAwayEnabled));
-  choices.away_minutes = win::NumberIn(Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes, base.away_minutes);
+  choices.away_minutes =
+      win::NumberIn(Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes, base.away_minutes);
   choices.away_counts_as_break = win::IsChecked(Control(kAwayIsBreak));
   choices.quiet_enabled = win::IsChecked(Control(kQuietEnabled));
   choices.call_enabled = win::IsChecked(Control(kCallEnabled));
   WorkingHours& hours = choices.working_hours;
   hours.enabled = win::IsChecked(Control(kWorkingHoursEnabled));
-  for (int day = 0; day < kDaysPerWeek; ++day) hours.days[day] = win::IsChecked(Control(kWorkingDayFirst + day));
+  for (int day = 0; day < kDaysPerWeek; ++day)
+    hours.days[day] = win::IsChecked(Control(kWorkingDayFirst + day));
   hours.start_minute = ChosenTime(kWorkFrom, base.working_hours.start_minute);
   hours.end_minute = ChosenTime(kWorkTo, base.working_hours.end_minute);
   return choices;
@@ -138,7 +152,8 @@ void TimingPage::SetChoices(const BehaviourChoices& choices) {
   win::SetChecked(Control(kCallEnabled), choices.call_enabled);
   const WorkingHours& hours = choices.working_hours;
   win::SetChecked(Control(kWorkingHoursEnabled), hours.enabled);
-  for (int day = 0; day < kDaysPerWeek; ++day) win::SetChecked(Control(kWorkingDayFirst + day), hours.days[day]);
+  for (int day = 0; day < kDaysPerWeek; ++day)
+    win::SetChecked(Control(kWorkingDayFirst + day), hours.days[day]);
   ShowTime(kWorkFrom, hours.start_minute);
   ShowTime(kWorkTo, hours.end_minute);
   EnableParts();
@@ -150,7 +165,8 @@ void TimingPage::ShowTime(int id, int minute) {
   std::vector<int>& minutes = id == kWorkFrom ? from_minutes_ : to_minutes_;
   minutes.clear();
   for (int m = 0; m < kMinutesPerDay; m += kQuarterHour) minutes.push_back(m);
-  if (minute % kQuarterHour != 0) minutes.insert(std::upper_bound(minutes.begin(), minutes.end(), minute), minute);
+  if (minute % kQuarterHour != 0)
+    minutes.insert(std::upper_bound(minutes.begin(), minutes.end(), minute), minute);
   HWND list = Control(id);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
   for (int m : minutes) win::AddComboItem(list, TimeText(m));

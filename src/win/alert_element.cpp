@@ -58,10 +58,13 @@ class AlertElement::Provider final : public ComObject<Provider, IRawElementProvi
  public:
   explicit Provider(HWND window) : window_(window) {}
 
-  static bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(IRawElementProviderSimple); }
+  static bool Answers(REFIID iid) {
+    return iid == IID_IUnknown || iid == __uuidof(IRawElementProviderSimple);
+  }
 
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
-    *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+    *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider |
+                                            ProviderOptions_UseComThreading);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID, IUnknown** pattern) override {
@@ -71,13 +74,23 @@ class AlertElement::Provider final : public ComObject<Provider, IRawElementProvi
   HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override {
     VariantInit(value);
     switch (property) {
-      case UIA_NamePropertyId: *value = TextValue(name); break;
-      case UIA_ControlTypePropertyId: *value = Number(kCustomControlType); break;
+      case UIA_NamePropertyId:
+        *value = TextValue(name);
+        break;
+      case UIA_ControlTypePropertyId:
+        *value = Number(kCustomControlType);
+        break;
       case UIA_LocalizedControlTypePropertyId:
-      case UIA_AriaRolePropertyId: *value = TextValue(L"alert"); break;
-      case UIA_LiveSettingPropertyId: *value = Number(kAssertiveLiveSetting); break;
+      case UIA_AriaRolePropertyId:
+        *value = TextValue(L"alert");
+        break;
+      case UIA_LiveSettingPropertyId:
+        *value = Number(kAssertiveLiveSetting);
+        break;
       case UIA_IsControlElementPropertyId:
-      case UIA_IsContentElementPropertyId: *value = Flag(true); break;
+      case UIA_IsContentElementPropertyId:
+        *value = Flag(true);
+        break;
     }
     return S_OK;
   }

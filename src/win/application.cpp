@@ -39,7 +39,8 @@ void Application::Run() {
     std::vector<HANDLE> events;
     for (const Watched& watched : watched_) events.push_back(watched.event);
     const auto count = static_cast<DWORD>(events.size());
-    const DWORD woke = MsgWaitForMultipleObjectsEx(count, events.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(count, events.data(), INFINITE, QS_ALLINPUT,
+                                                   MWMO_INPUTAVAILABLE);
     if (woke < WAIT_OBJECT_0 + count) {
       OnHandleSignalled(woke - WAIT_OBJECT_0);
       continue;
@@ -94,7 +95,8 @@ bool Application::IsDialogKey(MSG& msg) const {
   for (HWND window : dialog_windows_) {
     if (window != root || !IsWindow(window)) continue;
     const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
-    if (key && SendMessageW(window, kPreviewKeyMessage, 0, reinterpret_cast<LPARAM>(&msg))) return true;
+    if (key && SendMessageW(window, kPreviewKeyMessage, 0, reinterpret_cast<LPARAM>(&msg)))
+      return true;
     return IsDialogMessageW(window, &msg) != FALSE;
   }
   return false;

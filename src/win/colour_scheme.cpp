@@ -27,8 +27,9 @@ bool HighContrastOn() {
 bool AppsAreDark() {
   DWORD light = 1;
   DWORD size = sizeof(light);
-  const LSTATUS read = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                                    L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+  const LSTATUS read = RegGetValueW(
+      HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+      L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
   return read == ERROR_SUCCESS && light == 0;
 }
 
@@ -59,8 +60,9 @@ SchemeColours::SchemeColours(ColourScheme scheme) : scheme_(scheme) {
     text_ = GetSysColor(COLOR_BTNTEXT);
     field_ = GetSysColor(COLOR_WINDOW);
     field_text_ = GetSysColor(COLOR_WINDOWTEXT);
-    controls_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE),  GetSysColor(COLOR_BTNSHADOW),
-                 GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_GRAYTEXT)};
+    controls_ = {GetSysColor(COLOR_BTNFACE),   GetSysColor(COLOR_BTNFACE),
+                 GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_WINDOWFRAME),
+                 GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_GRAYTEXT)};
   }
   face_brush_.Reset(CreateSolidBrush(face_));
   field_brush_.Reset(CreateSolidBrush(field_));

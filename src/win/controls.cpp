@@ -24,10 +24,12 @@ namespace {
 // systems and texts between languages, and a clipped word helps nobody.
 int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UINT dpi) {
   const bool label = std::wstring_view(row.window_class) == WC_STATICW;
-  const bool push_button = std::wstring_view(row.window_class) == WC_BUTTONW &&
-                           ((row.style & 0xF) == BS_PUSHBUTTON || (row.style & 0xF) == BS_DEFPUSHBUTTON);
-  const bool check_box = ((row.style & 0xF) == BS_AUTOCHECKBOX || (row.style & 0xF) == BS_AUTORADIOBUTTON) &&
-                         std::wstring_view(row.window_class) == WC_BUTTONW;
+  const bool push_button =
+      std::wstring_view(row.window_class) == WC_BUTTONW &&
+      ((row.style & 0xF) == BS_PUSHBUTTON || (row.style & 0xF) == BS_DEFPUSHBUTTON);
+  const bool check_box =
+      ((row.style & 0xF) == BS_AUTOCHECKBOX || (row.style & 0xF) == BS_AUTORADIOBUTTON) &&
+      std::wstring_view(row.window_class) == WC_BUTTONW;
   if (!label && !check_box && !push_button) return width;
   if (label && (row.style & SS_EDITCONTROL)) return width;
   std::wstring text = ControlText(control);
@@ -53,22 +55,22 @@ int WidthForText(HWND control, const ControlSpec& row, HFONT font, int width, UI
 
 HWND CreateControl(HWND parent, const ControlSpec& row, HFONT font, int dx, int dy, UINT dpi) {
   const std::wstring text = row.text ? Text(row.text) : std::wstring();
-  HWND control = CreateWindowExW(0, row.window_class, text.c_str(), WS_CHILD | WS_VISIBLE | row.style,
-                                 Scaled(row.x + dx, dpi), Scaled(row.y + dy, dpi), Scaled(row.width, dpi),
-                                 Scaled(row.height, dpi), parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(
+      0, row.window_class, text.c_str(), WS_CHILD | WS_VISIBLE | row.style, Scaled(row.x + dx, dpi),
+      Scaled(row.y + dy, dpi), Scaled(row.width, dpi), Scaled(row.height, dpi), parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), GetModuleHandleW(nullptr), nullptr);
   if (!control) ThrowSystemError(Text(IDS_CANNOT_CREATE_CONTROL), GetLastError());
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SetWindowPos(control, nullptr, 0, 0, WidthForText(control, row, font, Scaled(row.width, dpi), dpi),
+  SetWindowPos(control, nullptr, 0, 0,
+               WidthForText(control, row, font, Scaled(row.width, dpi), dpi),
                Scaled(row.height, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return control;
 }
 
 void PlaceControl(HWND control, const ControlSpec& row, HFONT font, UINT dpi) {
   SetWindowPos(control, nullptr, Scaled(row.x, dpi), Scaled(row.y, dpi),
-               WidthForText(control, row, font, Scaled(row.width, dpi), dpi), Scaled(row.height, dpi),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               WidthForText(control, row, font, Scaled(row.width, dpi), dpi),
+               Scaled(row.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
@@ -87,7 +89,8 @@ void WidenToEntries(HWND list, UINT dpi) {
   // The arrow is as wide as a scroll bar at the list's DPI; then the edges.
   const int needed = widest + SystemMetricAtDpi(SM_CXVSCROLL, dpi) + Scaled(12, dpi);
   if (needed > place.right - place.left) {
-    SetWindowPos(list, nullptr, 0, 0, needed, place.bottom - place.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list, nullptr, 0, 0, needed, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -132,7 +135,8 @@ int MakeRoomInRows(HWND parent, UINT dpi, HWND spanning) {
       }
     }
     if (place.left != was) {
-      SetWindowPos(shown[i], nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(shown[i], nullptr, place.left, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       moved.emplace_back(shown[i], place.left - was);
     }
     right = std::max<int>(right, place.right);
@@ -145,7 +149,8 @@ int MakeRoomInRows(HWND parent, UINT dpi, HWND spanning) {
     for (const auto& [control, by] : moved) {
       if (control != buddy) continue;
       OffsetRect(&place, by, 0);
-      SetWindowPos(child, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(child, nullptr, place.left, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     right = std::max<int>(right, place.right);
   }
@@ -153,14 +158,13 @@ int MakeRoomInRows(HWND parent, UINT dpi, HWND spanning) {
 }
 
 GdiObject CreateFormFont(UINT dpi) {
-  return GdiObject(CreateFontW(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+  return GdiObject(CreateFontW(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                               L"Tahoma"));
 }
 
-bool IsChecked(HWND check_box) {
-  return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool IsChecked(HWND check_box) { return SendMessageW(check_box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void SetChecked(HWND check_box, bool checked) {
   SendMessageW(check_box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -168,7 +172,8 @@ void SetChecked(HWND check_box, bool checked) {
 
 std::wstring ControlText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -206,7 +211,8 @@ std::wstring ListItemText(HWND list, int index) {
   const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
   if (length == LB_ERR) return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied =
+      SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
@@ -230,10 +236,10 @@ int ListTopIndex(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETT
 void SetListTopIndex(HWND list, int index) { SendMessageW(list, LB_SETTOPINDEX, index, 0); }
 
 HWND AttachSpin(HWND parent, HWND buddy, int low, int high) {
-  HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                              WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
-                                  UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND spin = CreateWindowExW(
+      0, UPDOWN_CLASSW, L"",
+      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
+      0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
   SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
   return spin;

@@ -27,7 +27,8 @@ struct DumpExceptionInformation {
 
 // MiniDumpNormal with the threads' state and the data segments: small, and enough to
 // see where and why.
-constexpr int kDumpType = 0x00000001 /* MiniDumpWithDataSegs */ | 0x00001000 /* MiniDumpWithThreadInfo */;
+constexpr int kDumpType =
+    0x00000001 /* MiniDumpWithDataSegs */ | 0x00001000 /* MiniDumpWithThreadInfo */;
 constexpr DWORD kWriteWaitMs = 30000;
 
 // By UTC, so that a dump written after the clock fell back an hour is still the newest;
@@ -36,8 +37,8 @@ std::wstring DumpName() {
   SYSTEMTIME now{};
   GetSystemTime(&now);
   wchar_t name[64];
-  std::swprintf(name, 64, L"luvek-%04u%02u%02u-%02u%02u%02u-%03uZ.dmp", now.wYear, now.wMonth, now.wDay,
-                now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+  std::swprintf(name, 64, L"luvek-%04u%02u%02u-%02u%02u%02u-%03uZ.dmp", now.wYear, now.wMonth,
+                now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
   return name;
 }
 
@@ -47,7 +48,8 @@ std::uint64_t Ticks(const FILETIME& time) {
 
 void KeepNewest(const std::wstring& folder) {
   const std::vector<std::wstring> dumps = CrashDumpsIn(folder);
-  for (std::size_t i = 0; i + kCrashDumpsKept < dumps.size(); ++i) DeleteFileW((folder + L"\\" + dumps[i]).c_str());
+  for (std::size_t i = 0; i + kCrashDumpsKept < dumps.size(); ++i)
+    DeleteFileW((folder + L"\\" + dumps[i]).c_str());
 }
 
 }  // namespace
@@ -141,11 +143,13 @@ DWORD WINAPI CrashDumpWriter::WriterThread(void* self) {
 void CrashDumpWriter::WriteDump() {
   if (ForceDirectories(folder_)) {
     const std::wstring path = folder_ + L"\\" + DumpName();
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
       DumpExceptionInformation information{crashed_thread_, exception_, FALSE};
-      const BOOL written = write_dump_(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), kDumpType,
-                                       exception_ ? &information : nullptr, nullptr, nullptr);
+      const BOOL written =
+          write_dump_(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), kDumpType,
+                      exception_ ? &information : nullptr, nullptr, nullptr);
       file.Reset();
       if (!written) DeleteFileW(path.c_str());
     }
@@ -184,14 +188,15 @@ std::vector<std::wstring> CrashDumpsIn(const std::wstring& folder) {
 std::optional<std::uint64_t> UtcOfDumpName(const std::wstring& name) {
   unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
   wchar_t zone = 0;
-  if (std::swscanf(name.c_str(), L"luvek-%4u%2u%2u-%2u%2u%2u-%3u%lc", &year, &month, &day, &hour, &minute,
-                   &second, &milliseconds, &zone) != 8 ||
+  if (std::swscanf(name.c_str(), L"luvek-%4u%2u%2u-%2u%2u%2u-%3u%lc", &year, &month, &day, &hour,
+                   &minute, &second, &milliseconds, &zone) != 8 ||
       zone != L'Z') {
     return std::nullopt;
   }
-  const SYSTEMTIME time{static_cast<WORD>(year), static_cast<WORD>(month), 0, static_cast<WORD>(day),
-                    static_cast<WORD>(hour), static_cast<WORD>(minute), static_cast<WORD>(second),
-                    static_cast<WORD>(milliseconds)};
+  const SYSTEMTIME time{
+      static_cast<WORD>(year),   static_cast<WORD>(month),       0,
+      static_cast<WORD>(day),    static_cast<WORD>(hour),        static_cast<WORD>(minute),
+      static_cast<WORD>(second), static_cast<WORD>(milliseconds)};
   FILETIME file_time{};
   if (!SystemTimeToFileTime(&time, &file_time)) return std::nullopt;
   return Ticks(file_time);

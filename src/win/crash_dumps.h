@@ -22,9 +22,9 @@ inline constexpr DWORD kAbortDumpCode = 0xE04C5641;
 inline constexpr std::size_t kCrashDumpsKept = 5;
 
 // Writes a minidump of this process into `folder` when an exception nobody handles is
-// about to end it, or std::terminate or abort is, and keeps only the newest kCrashDumpsKept there. The dump is written
-// by a thread started in advance, with the folder and the system's dump function made
-// ready at the start: a crashed thread may have no stack or heap to spare, and the
+// about to end it, or std::terminate or abort is, and keeps only the newest kCrashDumpsKept there.
+// The dump is written by a thread started in advance, with the folder and the system's dump
+// function made ready at the start: a crashed thread may have no stack or heap to spare, and the
 // system's advice is to dump from outside the failing thread. One at a time.
 class CrashDumpWriter {
  public:

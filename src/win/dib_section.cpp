@@ -34,8 +34,9 @@ void DibSection::Reset(int width, int height) {
   void* bits = nullptr;
   GdiObject bitmap(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || !bits) {
-    ThrowSystemError(Text(IDS_CANNOT_CREATE_BITMAP, {std::to_wstring(width), std::to_wstring(height)}),
-                     GetLastError());
+    ThrowSystemError(
+        Text(IDS_CANNOT_CREATE_BITMAP, {std::to_wstring(width), std::to_wstring(height)}),
+        GetLastError());
   }
   bitmap_ = std::move(bitmap);
   original_bitmap_ = SelectObject(dc_.Get(), bitmap_.Get());

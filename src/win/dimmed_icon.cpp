@@ -31,10 +31,12 @@ IconHandle DimmedIcon(HICON icon) {
   // An icon without an alpha channel (all alpha 0) is opaque where its mask is black.
   std::vector<std::uint8_t> coverage(pixels.size());
   HDC screen = GetDC(nullptr);
-  bool read = GetDIBits(screen, info.hbmColor, 0, height, pixels.data(), &format, DIB_RGB_COLORS) == height;
+  bool read =
+      GetDIBits(screen, info.hbmColor, 0, height, pixels.data(), &format, DIB_RGB_COLORS) == height;
   const bool alpha = HasAlpha(pixels);
   if (read && !alpha) {
-    read = GetDIBits(screen, info.hbmMask, 0, height, coverage.data(), &format, DIB_RGB_COLORS) == height;
+    read = GetDIBits(screen, info.hbmMask, 0, height, coverage.data(), &format, DIB_RGB_COLORS) ==
+           height;
   }
   ReleaseDC(nullptr, screen);
   if (!read) return IconHandle();

@@ -1,7 +1,8 @@
 #include "win/error.h"
-#include "win/texts.h"
 
 #include <cstdio>
+
+#include "win/texts.h"
 
 namespace luvek::win {
 namespace {

@@ -46,7 +46,8 @@ std::size_t ReadInto(HANDLE file, std::uint8_t* bytes, std::size_t size, const s
 std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path, std::uint64_t max_bytes) {
   FileHandle file = OpenForReading(path);
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError(Text(IDS_CANNOT_READ, {path}), GetLastError());
+  if (!GetFileSizeEx(file.Get(), &size))
+    ThrowSystemError(Text(IDS_CANNOT_READ, {path}), GetLastError());
   if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
     throw Error(Text(IDS_FILE_TOO_LARGE, {path}));
   }
@@ -151,7 +152,8 @@ std::wstring FirstLinkOnTheWay(const std::wstring& path) {
   for (std::wstring folder = WithoutTrailingSeparators(path);
        !folder.empty() && !(folder.size() == 2 && folder[1] == L':'); folder = ParentOf(folder)) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return folder;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return folder;
   }
   return {};
 }
@@ -167,8 +169,8 @@ bool ForceSharedDirectories(const std::wstring& path) {
   }
   LocalMemory descriptor;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-          kUsersMayModify, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Put()),
-          nullptr)) {
+          kUsersMayModify, SDDL_REVISION_1,
+          reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.Put()), nullptr)) {
     ThrowSystemError(Text(IDS_CANNOT_DESCRIBE_PERMISSIONS, {path}), GetLastError());
   }
   const SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor.Get(), FALSE};

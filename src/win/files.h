@@ -25,8 +25,7 @@ std::wstring ProgramPath();
 
 // Creates the folder and every missing folder above it. Returns false when a folder
 // could not be created; throws Error for a path that cannot name a folder at all.
-bool ForceDirectories(const std::wstring& path,
-                      const SECURITY_ATTRIBUTES* security = nullptr);
+bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* security = nullptr);
 
 // ForceDirectories for a folder that every user of the machine shares: each folder
 // it creates lets the local Users group change what is in it (an inheritable modify

@@ -62,8 +62,8 @@ void PictureBox::SetPicture(const PngImage& picture) {
   ShowText(L"");
   picture_.Assign(picture);
   // A fresh buffer, so that a large picture's memory goes with it.
-  premultiplied_ = std::vector<std::uint8_t>(static_cast<std::size_t>(picture_.Width()) *
-                                             picture_.Height() * 4);
+  premultiplied_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(picture_.Width()) * picture_.Height() * 4);
   for (int y = 0; y < picture_.Height(); ++y) {
     PremultiplyRow(picture_.Scanline(y), picture_.AlphaScanline(y),
                    premultiplied_.data() + static_cast<std::size_t>(y) * picture_.Width() * 4,

@@ -5,15 +5,16 @@
 #include "image/png_check.h"
 #include "win/error.h"
 #include "win/files.h"
-#include "win/wic_decoder.h"
 #include "win/texts.h"
+#include "win/wic_decoder.h"
 
 namespace luvek {
 namespace {
 
 void ThrowUnlessOk(const PngCheck& check, const std::wstring& origin) {
   if (!check.ok) {
-    throw win::Error(win::Text(IDS_NOT_A_PNG, {origin, std::wstring(check.problem.begin(), check.problem.end())}));
+    throw win::Error(win::Text(IDS_NOT_A_PNG,
+                               {origin, std::wstring(check.problem.begin(), check.problem.end())}));
   }
 }
 

@@ -1,12 +1,11 @@
 #include "win/registry_key.h"
 
-#include "win/texts.h"
-
 #include <cstring>
 #include <iterator>
 #include <limits>
 
 #include "win/error.h"
+#include "win/texts.h"
 
 namespace luvek::win {
 namespace {
@@ -82,8 +81,7 @@ bool RegistryKey::ReadValue(const std::wstring& name, bool (*wanted)(DWORD type,
   }
 }
 
-std::wstring RegistryKey::ReadString(const std::wstring& name,
-                                        const std::wstring& fallback) const {
+std::wstring RegistryKey::ReadString(const std::wstring& name, const std::wstring& fallback) const {
   return ReadText(name).value_or(fallback);
 }
 

@@ -17,7 +17,8 @@ void RegistryWatch::Rearm() {
     key_.Reset();
     watched_path_.clear();
     for (std::wstring candidate = path_; !candidate.empty();) {
-      if (RegOpenKeyExW(HKEY_CURRENT_USER, candidate.c_str(), 0, KEY_NOTIFY, key_.Put()) == ERROR_SUCCESS) {
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, candidate.c_str(), 0, KEY_NOTIFY, key_.Put()) ==
+          ERROR_SUCCESS) {
         watched_path_ = candidate;
         break;
       }

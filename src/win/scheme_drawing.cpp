@@ -25,7 +25,8 @@ LONG PushKind(HWND button) {
 // The pointer's coming and going, which a button drawn by its window is not told of
 // otherwise; and a change of kind the dialog keys make (the default button moving with
 // the focus) is kept as the kind to draw, not as the button's own.
-LRESULT CALLBACK TrackPointer(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK TrackPointer(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                              DWORD_PTR) {
   switch (message) {
     case WM_MOUSEMOVE:
       if (!GetPropW(control, kHotProperty)) {
@@ -41,7 +42,8 @@ LRESULT CALLBACK TrackPointer(HWND control, UINT message, WPARAM wparam, LPARAM 
       break;
     case BM_SETSTYLE:
       if (IsPushKind(static_cast<LONG>(wparam & BS_TYPEMASK))) {
-        SetPropW(control, kPushKindProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>((wparam & BS_TYPEMASK) + 1)));
+        SetPropW(control, kPushKindProperty,
+                 reinterpret_cast<HANDLE>(static_cast<INT_PTR>((wparam & BS_TYPEMASK) + 1)));
         wparam = (wparam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW;
       }
       break;
@@ -72,7 +74,8 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 // Text in the control's own font, with its & mnemonic underlined unless the keyboard
 // cues are hidden.
-void DrawCaption(HDC dc, HWND control, const std::wstring& text, RECT rect, COLORREF colour, bool hide_prefix) {
+void DrawCaption(HDC dc, HWND control, const std::wstring& text, RECT rect, COLORREF colour,
+                 bool hide_prefix) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
   const HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
@@ -107,7 +110,8 @@ void DrawPushButtonInWindow(HWND button, bool own) {
 }
 
 bool IsPushButtonDrawnByWindow(HWND button) {
-  return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW && IsPushKind(PushKind(button));
+  return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW &&
+         IsPushKind(PushKind(button));
 }
 
 void DrawPushButton(const DRAWITEMSTRUCT& item, const SchemeColours& colours) {
@@ -126,8 +130,8 @@ void DrawPushButton(const DRAWITEMSTRUCT& item, const SchemeColours& colours) {
   }
   RECT text_place = rect;
   if (pressed) OffsetRect(&text_place, 1, 1);
-  DrawCaption(item.hDC, item.hwndItem, ControlText(item.hwndItem), text_place, disabled ? c.disabled_text : colours.Text(),
-              item.itemState & ODS_NOACCEL);
+  DrawCaption(item.hDC, item.hwndItem, ControlText(item.hwndItem), text_place,
+              disabled ? c.disabled_text : colours.Text(), item.itemState & ODS_NOACCEL);
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
     InflateRect(&rect, -3, -3);
     DrawFocus(item.hDC, rect);
@@ -148,7 +152,9 @@ std::wstring TabText(HWND tabs, int index) {
 
 constexpr wchar_t kHotTabProperty[] = L"LuvekHotTab";
 
-int HotTab(HWND tabs) { return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(tabs, kHotTabProperty))) - 1; }
+int HotTab(HWND tabs) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(tabs, kHotTabProperty))) - 1;
+}
 
 // The strip and the border of the pages in the face colour, each tab a raised card:
 // the chosen one in the pages' colour, joined to them, the others a step lighter.
@@ -185,7 +191,8 @@ void PaintTabs(HWND tabs, HDC dc, const SchemeColours& colours) {
 
 void FollowPointerOverTabs(HWND tabs, LPARAM at) {
   TCHITTESTINFO hit{{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))}, 0};
-  const int over = static_cast<int>(SendMessageW(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  const int over =
+      static_cast<int>(SendMessageW(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
   if (over == HotTab(tabs)) return;
   SetPropW(tabs, kHotTabProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(over + 1)));
   TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, tabs, 0};
@@ -193,7 +200,8 @@ void FollowPointerOverTabs(HWND tabs, LPARAM at) {
   InvalidateRect(tabs, nullptr, FALSE);
 }
 
-LRESULT CALLBACK PaintTabsProcedure(HWND tabs, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK PaintTabsProcedure(HWND tabs, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                    DWORD_PTR data) {
   const auto& colours = *reinterpret_cast<const SchemeColours*>(data);
   switch (message) {
     case WM_ERASEBKGND:
@@ -233,7 +241,8 @@ LRESULT CALLBACK PaintTabsProcedure(HWND tabs, UINT message, WPARAM wparam, LPAR
 
 void PaintTabsInColours(HWND tabs, const SchemeColours* colours) {
   if (colours) {
-    SetWindowSubclass(tabs, &PaintTabsProcedure, kTabPaintingId, reinterpret_cast<DWORD_PTR>(colours));
+    SetWindowSubclass(tabs, &PaintTabsProcedure, kTabPaintingId,
+                      reinterpret_cast<DWORD_PTR>(colours));
   } else {
     RemoveWindowSubclass(tabs, &PaintTabsProcedure, kTabPaintingId);
     RemovePropW(tabs, kHotTabProperty);

@@ -55,11 +55,13 @@ std::vector<DISPLAYCONFIG_PATH_INFO> ActiveDisplayPaths() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     UINT32 path_count = 0;
     UINT32 mode_count = 0;
-    if (GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &path_count, &mode_count) != ERROR_SUCCESS) break;
+    if (GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &path_count, &mode_count) !=
+        ERROR_SUCCESS)
+      break;
     paths.resize(path_count);
     modes.resize(mode_count);
-    const LONG result =
-        QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &path_count, paths.data(), &mode_count, modes.data(), nullptr);
+    const LONG result = QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &path_count, paths.data(),
+                                           &mode_count, modes.data(), nullptr);
     if (result == ERROR_SUCCESS) {
       paths.resize(path_count);
       return paths;
@@ -73,16 +75,17 @@ std::vector<DescribedDevice> DisplayConfiguration() {
   std::vector<DescribedDevice> described;
   for (const DISPLAYCONFIG_PATH_INFO& path : ActiveDisplayPaths()) {
     DISPLAYCONFIG_SOURCE_DEVICE_NAME source{};
-    source.header = {DISPLAYCONFIG_DEVICE_INFO_GET_SOURCE_NAME, sizeof(source), path.sourceInfo.adapterId,
-                     path.sourceInfo.id};
+    source.header = {DISPLAYCONFIG_DEVICE_INFO_GET_SOURCE_NAME, sizeof(source),
+                     path.sourceInfo.adapterId, path.sourceInfo.id};
     DISPLAYCONFIG_TARGET_DEVICE_NAME target{};
-    target.header = {DISPLAYCONFIG_DEVICE_INFO_GET_TARGET_NAME, sizeof(target), path.targetInfo.adapterId,
-                     path.targetInfo.id};
+    target.header = {DISPLAYCONFIG_DEVICE_INFO_GET_TARGET_NAME, sizeof(target),
+                     path.targetInfo.adapterId, path.targetInfo.id};
     if (DisplayConfigGetDeviceInfo(&source.header) != ERROR_SUCCESS ||
         DisplayConfigGetDeviceInfo(&target.header) != ERROR_SUCCESS) {
       continue;
     }
-    described.push_back({source.viewGdiDeviceName, {target.monitorDevicePath, target.monitorFriendlyDeviceName}});
+    described.push_back(
+        {source.viewGdiDeviceName, {target.monitorDevicePath, target.monitorFriendlyDeviceName}});
   }
   return described;
 }
@@ -92,7 +95,8 @@ std::vector<DescribedDevice> DisplayConfiguration() {
 std::wstring InterfacePathOf(const std::wstring& device) {
   DISPLAY_DEVICEW monitor{};
   monitor.cb = sizeof(monitor);
-  for (DWORD index = 0; EnumDisplayDevicesW(device.c_str(), index, &monitor, EDD_GET_DEVICE_INTERFACE_NAME);
+  for (DWORD index = 0;
+       EnumDisplayDevicesW(device.c_str(), index, &monitor, EDD_GET_DEVICE_INTERFACE_NAME);
        ++index) {
     if (monitor.StateFlags & DISPLAY_DEVICE_ACTIVE) return monitor.DeviceID;
     monitor.cb = sizeof(monitor);
@@ -107,10 +111,13 @@ std::vector<MonitorDescription> DescribeMonitors(const std::vector<std::wstring>
   std::vector<MonitorDescription> descriptions;
   for (const std::wstring& device : devices) {
     // Of a device showing on several monitors (a copy of the desktop), the first.
-    const auto known = std::find_if(configuration.begin(), configuration.end(), [&](const DescribedDevice& d) {
-      return !device.empty() && CompareStringOrdinal(d.device.c_str(), -1, device.c_str(), -1, TRUE) == CSTR_EQUAL;
-    });
-    MonitorDescription description = known == configuration.end() ? MonitorDescription{} : known->description;
+    const auto known =
+        std::find_if(configuration.begin(), configuration.end(), [&](const DescribedDevice& d) {
+          return !device.empty() &&
+                 CompareStringOrdinal(d.device.c_str(), -1, device.c_str(), -1, TRUE) == CSTR_EQUAL;
+        });
+    MonitorDescription description =
+        known == configuration.end() ? MonitorDescription{} : known->description;
     if (description.path.empty() && !device.empty()) description.path = InterfacePathOf(device);
     descriptions.push_back(std::move(description));
   }
@@ -134,15 +141,18 @@ std::vector<MonitorSummary> Monitors() {
       [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
         MONITORINFO info{};
         info.cbSize = sizeof(info);
-        const bool primary = GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
-        reinterpret_cast<std::vector<MonitorSummary>*>(param)->push_back({AreaOf(monitor), primary, {}});
+        const bool primary =
+            GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+        reinterpret_cast<std::vector<MonitorSummary>*>(param)->push_back(
+            {AreaOf(monitor), primary, {}});
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&monitors));
   std::vector<std::wstring> devices;
   for (const MonitorSummary& monitor : monitors) devices.push_back(monitor.area.device);
   const std::vector<MonitorDescription> descriptions = DescribeMonitors(devices);
-  for (std::size_t index = 0; index < monitors.size(); ++index) monitors[index].description = descriptions[index];
+  for (std::size_t index = 0; index < monitors.size(); ++index)
+    monitors[index].description = descriptions[index];
   return monitors;
 }
 

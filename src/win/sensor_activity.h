@@ -3,8 +3,8 @@
 // Media Foundation's sensor activity monitor (mfsensorgroup.dll, Windows 10 2004 and
 // later), as Windows' SDK declares it in mfidl.h; mingw-w64's headers lack it. The
 // program looks its functions up by name: Wine and older Windows have none.
-#include <unknwn.h>
 #include <windows.h>
+#include <unknwn.h>
 
 namespace luvek::win {
 

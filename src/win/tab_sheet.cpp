@@ -30,8 +30,9 @@ LRESULT TabSheet::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return SendMessageW(GetAncestor(Handle(), GA_ROOT), message, wparam, lparam);
     case WM_ERASEBKGND: {
       // The page's ground is the form's: its answer for a dialog's background.
-      const auto brush = reinterpret_cast<HBRUSH>(
-          SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(Handle())));
+      const auto brush =
+          reinterpret_cast<HBRUSH>(SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CTLCOLORDLG,
+                                                wparam, reinterpret_cast<LPARAM>(Handle())));
       if (!brush) break;
       RECT area{};
       GetClientRect(Handle(), &area);

@@ -41,8 +41,8 @@ WindowEventWatch::~WindowEventWatch() {
 
 void WindowEventWatch::OnWindowEvent(DWORD event, HWND window, LONG object, LONG child) {
   if (!changed_) return;
-  if (event == EVENT_OBJECT_SHOW &&
-      (object != OBJID_WINDOW || child != CHILDID_SELF || !IsTopLevel(window) || !MayCoverOurs(window))) {
+  if (event == EVENT_OBJECT_SHOW && (object != OBJID_WINDOW || child != CHILDID_SELF ||
+                                     !IsTopLevel(window) || !MayCoverOurs(window))) {
     return;
   }
   if (event != EVENT_OBJECT_SHOW && event != EVENT_SYSTEM_FOREGROUND) return;

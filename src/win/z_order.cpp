@@ -19,7 +19,8 @@ bool ThreadInMenuMode(HWND window) {
 // Before Windows 8 nothing is cloaked and the attribute is refused.
 bool Cloaked(HWND window) {
   DWORD cloaked = 0;
-  return SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))) && cloaked != 0;
+  return SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))) &&
+         cloaked != 0;
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -28,7 +29,8 @@ bool Overlap(const RECT& a, const RECT& b) {
 }
 
 bool OverlapsAny(const RECT& bounds, const std::vector<RECT>& ours) {
-  return std::any_of(ours.begin(), ours.end(), [&](const RECT& one) { return Overlap(bounds, one); });
+  return std::any_of(ours.begin(), ours.end(),
+                     [&](const RECT& one) { return Overlap(bounds, one); });
 }
 
 }  // namespace
@@ -37,7 +39,8 @@ WindowFacts FactsOf(HWND window) {
   WindowFacts facts;
   wchar_t name[256] = {};
   const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
-  facts.class_name.assign(reinterpret_cast<const char16_t*>(name), static_cast<std::size_t>(std::max(length, 0)));
+  facts.class_name.assign(reinterpret_cast<const char16_t*>(name),
+                          static_cast<std::size_t>(std::max(length, 0)));
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
   facts.popup = (style & WS_POPUP) != 0;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "reminding/monitor_choice.h"
 #include "overlay/monitor_identity.h"
-#include "reminding/pause.h"
 #include "overlay/remembered_place.h"
+#include "reminding/monitor_choice.h"
+#include "reminding/pause.h"
 #include "reminding/reminder_schedule.h"
 #include "reminding/working_hours.h"
 #include "settings/hotkeys.h"
@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWorkingHours(text);
   CheckPause(text);
   CheckHotkey(text);
-  if (const auto choice = luvek::LanguageChoiceFromText(text)) Check(luvek::LanguageChoiceToText(*choice) == text);
+  if (const auto choice = luvek::LanguageChoiceFromText(text))
+    Check(luvek::LanguageChoiceToText(*choice) == text);
   return 0;
 }

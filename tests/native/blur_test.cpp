@@ -175,8 +175,8 @@ TEST(BlurTest, ReachBoundsEveryShapeAndAFullEdgeMeetsIt) {
     const int reach = BlurReach(radius);
     EXPECT_GT(reach, 0);
     EXPECT_LE(reach, 3 * radius);
-    const int inner = 6 * radius + 9;             // the shape's side
-    const int margin = 3 * radius + 2;            // room for the blur on every side
+    const int inner = 6 * radius + 9;   // the shape's side
+    const int margin = 3 * radius + 2;  // room for the blur on every side
     const int side = inner + 2 * margin;
     for (const bool ragged : {false, true}) {
       SCOPED_TRACE(ragged ? "ragged" : "square");
@@ -194,8 +194,8 @@ TEST(BlurTest, ReachBoundsEveryShapeAndAFullEdgeMeetsIt) {
       for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
           if (mask[static_cast<std::size_t>(y) * side + x] == 0) continue;
-          const int beyond = std::max({margin - x, x - (margin + inner - 1), margin - y,
-                                       y - (margin + inner - 1), 0});
+          const int beyond = std::max(
+              {margin - x, x - (margin + inner - 1), margin - y, y - (margin + inner - 1), 0});
           farthest = std::max(farthest, beyond);
         }
       }

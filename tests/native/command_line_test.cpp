@@ -44,8 +44,13 @@ TEST(CommandLineTest, SplitsLikeTheWorkedExamples) {
       {u"app.exe   \t  ", {}},
       {u"", {}},
       // Control codes separate outside quotes and belong to the argument inside them.
-      {u"app.exe a\tb\nc\x01" u"d", {u"a", u"b", u"c", u"d"}},
-      {u"app.exe \"a\tb\x1f" u"c\"", {u"a\tb\x1f" u"c"}},
+      {u"app.exe a\tb\nc\x01"
+       u"d",
+       {u"a", u"b", u"c", u"d"}},
+      {u"app.exe \"a\tb\x1f"
+       u"c\"",
+       {u"a\tb\x1f"
+        u"c"}},
       // Leading and repeated separators make no empty arguments.
       {u"  app.exe    x     y  ", {u"x", u"y"}},
       // A trailing backslash run with nothing after it is kept whole.
@@ -74,9 +79,9 @@ TEST(CommandLineTest, NullCursorAndIndexesPastTheEndGiveNothing) {
 
 bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return fold(x) == fold(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
 // A launcher may pass the program's own path, unquoted, as the whole command line.
@@ -88,7 +93,8 @@ TEST(CommandLineTest, UnquotedProgramPathWithSpacesIsTheProgramsName) {
     std::vector<std::u16string> arguments;
   } cases[] = {
       {program, program.size(), {}},
-      {program + u" -itheme \"D:\\My Themes\\Calm.lvkt\"", program.size(),
+      {program + u" -itheme \"D:\\My Themes\\Calm.lvkt\"",
+       program.size(),
        {u"-itheme", u"D:\\My Themes\\Calm.lvkt"}},
       {u"c:\\program files\\LUVEK\\Luvek.EXE\t-itheme x", program.size(), {u"-itheme", u"x"}},
       // Quoted, it splits as always; the path must be followed by a separator or the end.
@@ -100,7 +106,8 @@ TEST(CommandLineTest, UnquotedProgramPathWithSpacesIsTheProgramsName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Narrow(c.line));
-    const std::size_t length = UnquotedProgramNameLength(c.line.c_str(), program, &SameIgnoringAsciiCase);
+    const std::size_t length =
+        UnquotedProgramNameLength(c.line.c_str(), program, &SameIgnoringAsciiCase);
     EXPECT_EQ(length, c.name_length);
     std::vector<std::u16string> arguments;
     for (int i = 1; i <= CommandLineArgCount(c.line.c_str(), length); ++i) {

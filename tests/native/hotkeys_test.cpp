@@ -30,20 +30,20 @@ TEST(HotkeysTest, StoredFormReadsBackAsWritten) {
 
 TEST(HotkeysTest, DamagedStoredFormsGiveNoValue) {
   for (const char16_t* text : {
-           u"ctrl+alt+",        // no key
-           u"ctrl+alt",         // a modifier's name without its "+"
-           u"alt+ctrl+82",      // not in the written order
-           u"ctrl+ctrl+82",     // twice
-           u"Ctrl+Alt+82",      // another letter case
-           u"ctrl+alt+R",       // a key by name
-           u"ctrl+alt+082",     // a leading zero
-           u"ctrl+alt+0",       // no key
-           u"ctrl+alt+255",     // past the last virtual key
-           u"ctrl+alt+17",      // Ctrl itself
-           u"ctrl+91",          // the left Windows key
-           u"ctrl+alt+-82",     // a sign
-           u" ctrl+alt+82",     // a space
-           u"ctrl+alt+82+",     // more after the key
+           u"ctrl+alt+",     // no key
+           u"ctrl+alt",      // a modifier's name without its "+"
+           u"alt+ctrl+82",   // not in the written order
+           u"ctrl+ctrl+82",  // twice
+           u"Ctrl+Alt+82",   // another letter case
+           u"ctrl+alt+R",    // a key by name
+           u"ctrl+alt+082",  // a leading zero
+           u"ctrl+alt+0",    // no key
+           u"ctrl+alt+255",  // past the last virtual key
+           u"ctrl+alt+17",   // Ctrl itself
+           u"ctrl+91",       // the left Windows key
+           u"ctrl+alt+-82",  // a sign
+           u" ctrl+alt+82",  // a space
+           u"ctrl+alt+82+",  // more after the key
            u"ctrl+alt+99999999999999999999",
        }) {
     SCOPED_TRACE(testing::Message() << std::u16string(text).size());

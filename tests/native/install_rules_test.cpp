@@ -30,8 +30,10 @@ class FakeFacts : public ThemeFileFacts {
 
 TEST(InstallRulesTest, FirstRowThatHoldsDecides) {
   FakeFacts facts;
-  facts.files = {{u"D:\\Calm.lvkt", true},      {u"D:\\Text.lvkt", false},
-                 {u"D:\\Calm.LVKT", true},      {u"D:\\Calm.png", true},
+  facts.files = {{u"D:\\Calm.lvkt", true},
+                 {u"D:\\Text.lvkt", false},
+                 {u"D:\\Calm.LVKT", true},
+                 {u"D:\\Calm.png", true},
                  {u"c:\\programdata\\luvek\\themes\\Calm.lvkt", true},
                  {u"D:\\CON.lvkt", true}};
   using D = CommandDecision;

@@ -24,14 +24,16 @@ TEST(LanguageTest, TheChoiceOrWindowsDisplayLanguageIsSpoken) {
       {LanguageChoice::kEnglish, u"es-ES", Language::kEnglish},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.choice) << " " << std::u16string(c.display).size());
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.choice) << " " << std::u16string(c.display).size());
     EXPECT_EQ(SpokenLanguage(c.choice, c.display), c.spoken);
   }
 }
 
 TEST(LanguageTest, StoredFormReadsBackAsWritten) {
-  for (LanguageChoice choice : {LanguageChoice::kSystem, LanguageChoice::kEnglish, LanguageChoice::kGerman,
-                                LanguageChoice::kFrench, LanguageChoice::kSpanish}) {
+  for (LanguageChoice choice :
+       {LanguageChoice::kSystem, LanguageChoice::kEnglish, LanguageChoice::kGerman,
+        LanguageChoice::kFrench, LanguageChoice::kSpanish}) {
     EXPECT_EQ(LanguageChoiceFromText(LanguageChoiceToText(choice)), choice);
   }
   EXPECT_EQ(LanguageChoiceToText(LanguageChoice::kGerman), u"de");

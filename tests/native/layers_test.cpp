@@ -46,15 +46,17 @@ TEST(LayersTest, LayersGoOverEachOtherInStraightAlpha) {
   } cases[] = {
       {"nothing", compose({}), P{0, 0, 0, 0}},
       {"uncovered", compose({{0x102030, 255, &none}}), P{0, 0, 0, 0}},
-      {"full cover is the colour exactly", compose({{0x102030, 255, &full}}), P{0x30, 0x20, 0x10, 255}},
+      {"full cover is the colour exactly", compose({{0x102030, 255, &full}}),
+       P{0x30, 0x20, 0x10, 255}},
       {"strength scales coverage", compose({{0xFFFFFF, 140, &full}}), P{255, 255, 255, 140}},
-      {"half over nothing keeps its colour", compose({{0x804020, 255, &half}}), P{0x20, 0x40, 0x80, 128}},
-      {"full over anything hides it",
-       compose({{0x0000FF, 255, &full}, {0xFF0000, 255, &full}}), P{0, 0, 255, 255}},
+      {"half over nothing keeps its colour", compose({{0x804020, 255, &half}}),
+       P{0x20, 0x40, 0x80, 128}},
+      {"full over anything hides it", compose({{0x0000FF, 255, &full}, {0xFF0000, 255, &full}}),
+       P{0, 0, 255, 255}},
       {"half white over opaque black is grey",
        compose({{0x000000, 255, &full}, {0xFFFFFF, 255, &half}}), P{128, 128, 128, 255}},
-      {"half over half adds up",
-       compose({{0x000000, 255, &half}, {0xFFFFFF, 255, &half}}), P{170, 170, 170, 192}},
+      {"half over half adds up", compose({{0x000000, 255, &half}, {0xFFFFFF, 255, &half}}),
+       P{170, 170, 170, 192}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
 }

@@ -13,8 +13,9 @@ TEST(LinksTest, DonateLinkJoinsThePartsAsTheyAre) {
 TEST(LinksTest, BuildDefaultsPointAtTheMaker) {
   EXPECT_EQ(ThemesPageAddress(), u"https://marlowind.example/luvek-theme/");
   EXPECT_EQ(WebsiteAddress(), u"https://marlowind.example/");
-  EXPECT_EQ(DonateLink(), u"mailto:contact@marlowind.example?cc=support@marlowind.example"
-                          u"&subject=I Want to Support the Development&body=");
+  EXPECT_EQ(DonateLink(),
+            u"mailto:contact@marlowind.example?cc=support@marlowind.example"
+            u"&subject=I Want to Support the Development&body=");
 }
 
 }  // namespace

@@ -23,13 +23,22 @@ TEST(MonitorChoiceTest, ChoosesTheMonitorToShowOn) {
       {"primary", {MonitorKind::kPrimary, u""}, {2000, 10}, 1},
       {"named", {MonitorKind::kNamed, u"\\\\.\\DISPLAY2"}, {10, 10}, 0},
       {"named in another letter case", {MonitorKind::kNamed, u"\\\\.\\display3"}, {10, 10}, 2},
-      {"named and gone goes to the primary", {MonitorKind::kNamed, u"\\\\.\\DISPLAY9"}, {2000, 10}, 1},
-      {"named with a longer name is another", {MonitorKind::kNamed, u"\\\\.\\DISPLAY10"}, {2000, 10}, 1},
+      {"named and gone goes to the primary",
+       {MonitorKind::kNamed, u"\\\\.\\DISPLAY9"},
+       {2000, 10},
+       1},
+      {"named with a longer name is another",
+       {MonitorKind::kNamed, u"\\\\.\\DISPLAY10"},
+       {2000, 10},
+       1},
       {"named without a name", {MonitorKind::kNamed, u""}, {2000, 10}, 1},
       {"cursor on the second", {MonitorKind::kUnderCursor, u""}, {2500, 500}, 0},
       {"cursor on the third", {MonitorKind::kUnderCursor, u""}, {100, -50}, 2},
       {"cursor at the work area's top-left", {MonitorKind::kUnderCursor, u""}, {1920, 0}, 0},
-      {"cursor on the right edge belongs to the next", {MonitorKind::kUnderCursor, u""}, {1919, 5}, 1},
+      {"cursor on the right edge belongs to the next",
+       {MonitorKind::kUnderCursor, u""},
+       {1919, 5},
+       1},
       {"cursor on the primary's taskbar", {MonitorKind::kUnderCursor, u""}, {500, 1060}, 1},
       {"cursor on the second's taskbar", {MonitorKind::kUnderCursor, u""}, {1950, 1000}, 0},
       {"cursor on the third's taskbar", {MonitorKind::kUnderCursor, u""}, {100, -30}, 2},
@@ -53,12 +62,18 @@ TEST(MonitorChoiceTest, NoMonitorOrNoneFlaggedPrimary) {
 
 // Interface paths as Windows writes them: the model (a maker's code and a product
 // number) and, per port, an instance.
-constexpr char16_t kLaptopPath[] = u"\\\\?\\DISPLAY#LGD05E5#4&2f1b1c3a&0&UID265988#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kLaptopOtherPortPath[] = u"\\\\?\\DISPLAY#LGD05E5#4&2f1b1c3a&0&UID8388688#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kDellPath[] = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kOtherDellPath[] = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kThirdDellPath[] = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4359#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kBenQPath[] = u"\\\\?\\DISPLAY#BNQ7F33#5&1a2b3c4d&0&UID4360#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kLaptopPath[] =
+    u"\\\\?\\DISPLAY#LGD05E5#4&2f1b1c3a&0&UID265988#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kLaptopOtherPortPath[] =
+    u"\\\\?\\DISPLAY#LGD05E5#4&2f1b1c3a&0&UID8388688#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kDellPath[] =
+    u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kOtherDellPath[] =
+    u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kThirdDellPath[] =
+    u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4359#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kBenQPath[] =
+    u"\\\\?\\DISPLAY#BNQ7F33#5&1a2b3c4d&0&UID4360#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
 
 // After a restart: the laptop's own screen, two monitors of one model whose device
 // names Windows swapped, and one whose path the system did not tell.
@@ -72,7 +87,8 @@ const std::vector<MonitorInfo> kRenumbered = {
 TEST(MonitorChoiceTest, FindsAMonitorByItsPathBeforeItsDeviceName) {
   const std::u16string dell_in_capitals = [] {
     std::u16string path = kDellPath;
-    for (char16_t& c : path) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    for (char16_t& c : path)
+      c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
     return path;
   }();
   const struct {
@@ -85,10 +101,16 @@ TEST(MonitorChoiceTest, FindsAMonitorByItsPathBeforeItsDeviceName) {
       {"two of one model told apart", {u"\\\\.\\DISPLAY3", kOtherDellPath, u"DELL U2720Q"}, 1},
       {"an earlier version's device name", {u"\\\\.\\DISPLAY2", u"", u""}, 1},
       {"an earlier version's device name in other letter case", {u"\\\\.\\display3", u"", u""}, 2},
-      {"its device name is another monitor's now", {u"\\\\.\\DISPLAY2", kBenQPath, u"BenQ"}, std::nullopt},
+      {"its device name is another monitor's now",
+       {u"\\\\.\\DISPLAY2", kBenQPath, u"BenQ"},
+       std::nullopt},
       {"the monitor of its device name has no path", {u"\\\\.\\DISPLAY4", kBenQPath, u"BenQ"}, 3},
-      {"another port: the one monitor of its model", {u"\\\\.\\DISPLAY7", kLaptopOtherPortPath, u""}, 0},
-      {"another port, two monitors of its model", {u"\\\\.\\DISPLAY7", kThirdDellPath, u""}, std::nullopt},
+      {"another port: the one monitor of its model",
+       {u"\\\\.\\DISPLAY7", kLaptopOtherPortPath, u""},
+       0},
+      {"another port, two monitors of its model",
+       {u"\\\\.\\DISPLAY7", kThirdDellPath, u""},
+       std::nullopt},
       {"gone", {u"\\\\.\\DISPLAY9", u"", u""}, std::nullopt},
       {"nothing known", {u"", u"", u""}, std::nullopt},
   };
@@ -143,7 +165,8 @@ TEST(MonitorChoiceTest, StoredFormOfAMonitorWithItsPath) {
   // A stored text of no other shape is a device name, which a choice keeps to 64 units.
   EXPECT_EQ(MonitorChoiceFromText(u"device;\\\\.\\D;" + longest + u"p;N"), std::nullopt);
   EXPECT_EQ(MonitorChoiceFromText(u"device;\\\\.\\D;" + dell + u";tab\tname"), std::nullopt);
-  EXPECT_EQ(MonitorChoiceToText({MonitorKind::kNamed, {std::u16string(65, u'x'), dell, u"N"}}), u"primary");
+  EXPECT_EQ(MonitorChoiceToText({MonitorKind::kNamed, {std::u16string(65, u'x'), dell, u"N"}}),
+            u"primary");
 }
 
 TEST(MonitorChoiceTest, StoredFormReadsBackAndAnythingElseIsNone) {
@@ -162,9 +185,18 @@ TEST(MonitorChoiceTest, StoredFormReadsBackAndAnythingElseIsNone) {
     EXPECT_EQ(MonitorChoiceFromText(c.text), c.choice);
   }
   const std::u16string bad[] = {
-      u"", u"Primary", u"primary ", u"cursor;", u"device", u"device;", u"Device;X",
-      u"device;" + std::u16string(65, u'x'), u"device;a\tb", std::u16string(u"device;a\0b", 9),
-      u"device;a\u0085", u"\u0440rimary",
+      u"",
+      u"Primary",
+      u"primary ",
+      u"cursor;",
+      u"device",
+      u"device;",
+      u"Device;X",
+      u"device;" + std::u16string(65, u'x'),
+      u"device;a\tb",
+      std::u16string(u"device;a\0b", 9),
+      u"device;a\u0085",
+      u"\u0440rimary",
   };
   for (const std::u16string& text : bad) {
     EXPECT_EQ(MonitorChoiceFromText(text), std::nullopt) << text.size();

@@ -1,8 +1,8 @@
+#include "reminding/overlay_presence.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "reminding/overlay_presence.h"
 
 namespace luvek {
 namespace {
@@ -40,12 +40,14 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
 
   const Moment timeline[] = {
       {200, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 100, 30},  // fading in
-      {400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // the cursor is watched
-      {1000, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 200, 4400},  // until the fade-out
+      {400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200,
+       400},  // the cursor is watched
+      {1000, Act::kNothing, kFar, kNotOver, kAway, kClear, kShown, 200,
+       4400},  // until the fade-out
       {2000, Act::kNothing, kNear, kNotOver, kBusy, kClear, kShown, 200, 100},
       {2100, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 200, 30},  // the fade starts
       {2175, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 120, 30},
-      {2400, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 40, 100},  // faded to a fifth
+      {2400, Act::kNothing, kNear, kOver, kBusy, kClear, kShown, 40, 100},   // faded to a fifth
       {2500, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 40, 30},  // and back
       {2700, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},
       {3000, Act::kNothing, kFar, kNotOver, kBusy, kFull, kHidden, 200, 1000},  // steps aside
@@ -63,7 +65,8 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
       {150400, Act::kNothing, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // even when hidden
       {200000, Act::kUnhide, kFar, kNotOver, kBusy, kClear, kHidden, 200, 40000},
       {210000, Act::kAlways, kFar, kNotOver, kBusy, kClear, kShown, 200, 400},  // no fade in
-      {211000, Act::kClickable, kNear, kOver, kBusy, kClear, kShown, 200, 60000},  // the safety check
+      {211000, Act::kClickable, kNear, kOver, kBusy, kClear, kShown, 200,
+       60000},  // the safety check
       {720000, Act::kNothing, kFar, kNotOver, kAway, kFull, kHidden, 200, 1000},
   };
   for (const Moment& m : timeline) {
@@ -74,12 +77,23 @@ TEST(OverlayPresenceTest, FollowsItsScheduleTheCursorAndTheUserOverSimulatedMinu
     inputs.idle_ms = m.idle_ms;
     inputs.full_screen_in_front = m.full_screen;
     switch (m.act) {
-      case Act::kNothing: break;
-      case Act::kShowNow: presence.ShowNow(m.at); break;
-      case Act::kHide: presence.SetHidden(true); break;
-      case Act::kUnhide: presence.SetHidden(false); break;
-      case Act::kAlways: presence.SetSchedule(ReminderSchedule{}, m.at); break;
-      case Act::kClickable: inputs.click_through = false; break;
+      case Act::kNothing:
+        break;
+      case Act::kShowNow:
+        presence.ShowNow(m.at);
+        break;
+      case Act::kHide:
+        presence.SetHidden(true);
+        break;
+      case Act::kUnhide:
+        presence.SetHidden(false);
+        break;
+      case Act::kAlways:
+        presence.SetSchedule(ReminderSchedule{}, m.at);
+        break;
+      case Act::kClickable:
+        inputs.click_through = false;
+        break;
     }
     const PresenceFrame frame = presence.Update(inputs);
     EXPECT_EQ(frame.shown, m.shown);
@@ -123,7 +137,8 @@ TEST(OverlayPresenceTest, WaitsForInputOnlyWhileTheCursorIsNotLookedAt) {
     inputs.idle_ms = c.idle_ms;
     presence.Update(inputs);
     EXPECT_EQ(presence.WaitsForInput(inputs), c.waits);
-    if (c.waits) EXPECT_EQ(presence.NextWakeMs(inputs), kOverlayTopperMs) << "no timer for the cursor";
+    if (c.waits)
+      EXPECT_EQ(presence.NextWakeMs(inputs), kOverlayTopperMs) << "no timer for the cursor";
   }
 }
 
@@ -169,10 +184,10 @@ TEST(OverlayPresenceTest, CountsEachShowingThatBegins) {
     Act act;
     std::uint64_t showings;
   } moments[] = {
-      {0, Act::kNothing, 1},        {30000, Act::kNothing, 1},  {60200, Act::kNothing, 2},
-      {70000, Act::kShowNow, 3},    {110000, Act::kNothing, 3}, {119000, Act::kHide, 3},
-      {181000, Act::kNothing, 3},   {200000, Act::kUnhide, 3},  {240100, Act::kNothing, 4},
-      {250000, Act::kAlways, 5},    {900000, Act::kNothing, 5},
+      {0, Act::kNothing, 1},      {30000, Act::kNothing, 1},  {60200, Act::kNothing, 2},
+      {70000, Act::kShowNow, 3},  {110000, Act::kNothing, 3}, {119000, Act::kHide, 3},
+      {181000, Act::kNothing, 3}, {200000, Act::kUnhide, 3},  {240100, Act::kNothing, 4},
+      {250000, Act::kAlways, 5},  {900000, Act::kNothing, 5},
   };
   for (const auto& m : moments) {
     SCOPED_TRACE(m.at);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "overlay/capture_exclusion.h"
-#include "reminding/fade.h"
 #include "overlay/full_screen.h"
+#include "reminding/fade.h"
 #include "reminding/reminder_schedule.h"
 
 namespace luvek {
@@ -18,11 +18,12 @@ TEST(ReminderScheduleTest, StoredFormRoundTripsAndRefusesAnythingElse) {
         ReminderSchedule{.always = false, .every_minutes = 240, .for_seconds = 600}}) {
     EXPECT_EQ(ScheduleFromText(ScheduleToText(s)), s);
   }
-  for (const char16_t* bad :
-       {u"", u"Always", u"always ", u"every", u"every;20", u"every;20;", u"every;;30", u"every;0;30",
-        u"every;241;30", u"every;20;4", u"every;20;601", u"every;020;30", u"every;-1;30",
-        u"every;20;30;", u"every;20;3x", u"every; 20;30", u"every;99999999999;30"}) {
-    EXPECT_FALSE(ScheduleFromText(bad)) << std::string(bad, bad + std::char_traits<char16_t>::length(bad));
+  for (const char16_t* bad : {u"", u"Always", u"always ", u"every", u"every;20", u"every;20;",
+                              u"every;;30", u"every;0;30", u"every;241;30", u"every;20;4",
+                              u"every;20;601", u"every;020;30", u"every;-1;30", u"every;20;30;",
+                              u"every;20;3x", u"every; 20;30", u"every;99999999999;30"}) {
+    EXPECT_FALSE(ScheduleFromText(bad))
+        << std::string(bad, bad + std::char_traits<char16_t>::length(bad));
   }
 }
 
@@ -87,8 +88,8 @@ TEST(FadeTest, FadedAlphaRoundsAndStaysInRange) {
     int opacity;
     double level;
     int alpha;
-  } cases[] = {{255, 1.0, 255}, {255, 0.2, 51}, {128, 0.2, 26}, {200, 0.0, 0},
-               {200, 0.5, 100}, {300, 1.0, 255}, {-5, 1.0, 0},  {255, 1.5, 255}};
+  } cases[] = {{255, 1.0, 255}, {255, 0.2, 51},  {128, 0.2, 26}, {200, 0.0, 0},
+               {200, 0.5, 100}, {300, 1.0, 255}, {-5, 1.0, 0},   {255, 1.5, 255}};
   for (const auto& c : cases) EXPECT_EQ(FadedAlpha(c.opacity, c.level), c.alpha);
 }
 
@@ -107,21 +108,35 @@ TEST(FullScreenTest, StepsAsideOnlyForAProgramCoveringTheOverlaysMonitor) {
     bool step_aside;
   } cases[] = {
       {"covers its monitor", UserActivity::kOther, covering, true},
-      {"exactly its monitor", UserActivity::kOther, with(covering, [&](auto& w) { w.bounds = monitor; }), true},
+      {"exactly its monitor", UserActivity::kOther,
+       with(covering, [&](auto& w) { w.bounds = monitor; }), true},
       {"maximised, the taskbar shows", UserActivity::kOther, maximised, false},
-      {"framed, maximised where no taskbar shows", UserActivity::kOther, with(covering, [](auto& w) { w.has_frame = true; }), false},
-      {"framed and exactly its monitor", UserActivity::kOther, with(covering, [&](auto& w) { w.bounds = monitor; w.has_frame = true; }), false},
-      {"framed, shell says busy", UserActivity::kBusy, with(covering, [](auto& w) { w.has_frame = true; }), true},
-      {"framed, shell says Direct3D", UserActivity::kDirect3dFullScreen, with(covering, [](auto& w) { w.has_frame = true; }), true},
-      {"on another monitor", UserActivity::kOther, with(covering, [](auto& w) { w.on_overlays_monitor = false; }), false},
-      {"the desktop or our own", UserActivity::kOther, with(covering, [](auto& w) { w.is_shell_or_ours = true; }), false},
+      {"framed, maximised where no taskbar shows", UserActivity::kOther,
+       with(covering, [](auto& w) { w.has_frame = true; }), false},
+      {"framed and exactly its monitor", UserActivity::kOther,
+       with(covering,
+            [&](auto& w) {
+              w.bounds = monitor;
+              w.has_frame = true;
+            }),
+       false},
+      {"framed, shell says busy", UserActivity::kBusy,
+       with(covering, [](auto& w) { w.has_frame = true; }), true},
+      {"framed, shell says Direct3D", UserActivity::kDirect3dFullScreen,
+       with(covering, [](auto& w) { w.has_frame = true; }), true},
+      {"on another monitor", UserActivity::kOther,
+       with(covering, [](auto& w) { w.on_overlays_monitor = false; }), false},
+      {"the desktop or our own", UserActivity::kOther,
+       with(covering, [](auto& w) { w.is_shell_or_ours = true; }), false},
       {"no foreground", UserActivity::kOther, ForegroundWindow{}, false},
       {"shell says Direct3D", UserActivity::kDirect3dFullScreen, maximised, true},
       {"shell says busy", UserActivity::kBusy, maximised, true},
-      {"busy on another monitor", UserActivity::kBusy, with(maximised, [](auto& w) { w.on_overlays_monitor = false; }), false},
+      {"busy on another monitor", UserActivity::kBusy,
+       with(maximised, [](auto& w) { w.on_overlays_monitor = false; }), false},
       {"presentation mode", UserActivity::kPresentation, ForegroundWindow{}, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(FullScreenProgramInFront(c.activity, c.foreground), c.step_aside) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(FullScreenProgramInFront(c.activity, c.foreground), c.step_aside) << c.what;
 }
 
 // Before Windows 10 version 2004 the request to leave a window out of captures blacks

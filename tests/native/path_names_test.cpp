@@ -36,13 +36,13 @@ TEST(PathNamesTest, PathSplitsAtEverySeparatorWindowsKnows) {
 }
 
 TEST(PathNamesTest, DeviceNamesAreRecognisedInEveryDisguise) {
-  for (const char16_t* name : {u"CON.lvkt", u"con.lvkt", u"Con .lvkt", u"NUL.lvkt", u"PRN",
-                               u"aux.x.lvkt", u"COM1.lvkt", u"lpt9.lvkt", u"LPT0.lvkt", u"COM\u00B9.lvkt",
-                               u"CONIN$.lvkt", u"conout$.lvkt"}) {
+  for (const char16_t* name :
+       {u"CON.lvkt", u"con.lvkt", u"Con .lvkt", u"NUL.lvkt", u"PRN", u"aux.x.lvkt", u"COM1.lvkt",
+        u"lpt9.lvkt", u"LPT0.lvkt", u"COM\u00B9.lvkt", u"CONIN$.lvkt", u"conout$.lvkt"}) {
     EXPECT_TRUE(IsReservedDeviceName(name)) << Narrow(name);
   }
-  for (const char16_t* name : {u"CONSOLE.lvkt", u"COM10.lvkt", u"LPT.lvkt",
-                               u"xCON.lvkt", u".CON.lvkt", u"Calm.lvkt", u"COM\u2074.lvkt"}) {
+  for (const char16_t* name : {u"CONSOLE.lvkt", u"COM10.lvkt", u"LPT.lvkt", u"xCON.lvkt",
+                               u".CON.lvkt", u"Calm.lvkt", u"COM\u2074.lvkt"}) {
     EXPECT_FALSE(IsReservedDeviceName(name)) << Narrow(name);
   }
 }

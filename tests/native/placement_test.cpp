@@ -13,10 +13,10 @@ struct PlacementCase {
 // The work area's origin never enters: a taskbar at the left or top pushes the
 // overlay inwards by its own size, and an oversized picture is not clamped.
 constexpr PlacementCase kCases[] = {
-    {1920, 1040, 150, 150, {1750, 890}},   // taskbar at the bottom
-    {1860, 1080, 150, 150, {1690, 930}},   // taskbar of 60 at the left
-    {1920, 1080, 0, 0, {1900, 1080}},      // empty picture
-    {800, 600, 1000, 700, {-220, -100}},   // larger than the work area
+    {1920, 1040, 150, 150, {1750, 890}},  // taskbar at the bottom
+    {1860, 1080, 150, 150, {1690, 930}},  // taskbar of 60 at the left
+    {1920, 1080, 0, 0, {1900, 1080}},     // empty picture
+    {800, 600, 1000, 700, {-220, -100}},  // larger than the work area
 };
 
 TEST(PlacementTest, BottomRightFollowsWorkAreaSize) {

@@ -1,7 +1,5 @@
 #include "image/png_check.h"
 
-#include "../common/png_bytes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "../common/png_bytes.h"
 
 namespace luvek {
 namespace {
@@ -194,11 +194,17 @@ TEST(PngCheckTest, HeaderAloneDecidesTheSizeLimit) {
     std::uint32_t width, height;
     bool ok;
   } cases[] = {
-      {7680, 4320, true}, {4320, 7680, true}, {7680, 4321, false}, {7681, 1, false},
-      {1, 7681, false},   {0, 1, false},      {0xFFFFFFFFu, 0xFFFFFFFFu, false},
+      {7680, 4320, true},
+      {4320, 7680, true},
+      {7680, 4321, false},
+      {7681, 1, false},
+      {1, 7681, false},
+      {0, 1, false},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckPngHeader(with_size(c.width, c.height)).ok, c.ok) << c.width << " x " << c.height;
+    EXPECT_EQ(CheckPngHeader(with_size(c.width, c.height)).ok, c.ok)
+        << c.width << " x " << c.height;
   }
   EXPECT_FALSE(CheckPngHeader({original.data(), kPngHeaderBytes - 1}).ok);
   Bytes broken = with_size(32, 32);

@@ -103,14 +103,13 @@ TEST(PresenceUserStateTest, AProgramKeepingTheDisplayOnMakesIdleTimeNoAway) {
     bool session_away;
     bool away;
   } cases[] = {
-      {0, false, false, false},        {299999, false, false, false},
-      {300000, false, false, true},    {300000, true, false, false},
-      {36000000, true, false, false},  {0, false, true, true},
-      {0, true, true, true},           {36000000, true, true, true},  // locked over a video
+      {0, false, false, false},     {299999, false, false, false},  {300000, false, false, true},
+      {300000, true, false, false}, {36000000, true, false, false}, {0, false, true, true},
+      {0, true, true, true},        {36000000, true, true, true},  // locked over a video
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.idle_ms << " ms idle, display required " << c.display_required
-                                    << ", session away " << c.session_away);
+    SCOPED_TRACE(testing::Message() << c.idle_ms << " ms idle, display required "
+                                    << c.display_required << ", session away " << c.session_away);
     PresenceInputs inputs{.now_ms = 0, .opacity = 200, .click_through = false};
     inputs.idle_ms = c.idle_ms;
     inputs.display_required = c.display_required;
@@ -138,7 +137,7 @@ TEST(PresenceUserStateTest, WatchingAVideoIsNoAwayAndNoBreak) {
       {1200200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 3},
       {1201000, Act::kNothing, State::kPresent, 0, kShown, 200, 29400, 3},
       {1600000, Act::kNothing, State::kWatching, 368000, kHidden, 200, 10000, 3},
-      {1610000, Act::kNothing, State::kPresent, 378000, kHidden, 200, 10000, 3},  // away now
+      {1610000, Act::kNothing, State::kPresent, 378000, kHidden, 200, 10000, 3},    // away now
       {1620000, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 3},  // a break
       {1800200, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 3},
       {2220200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 4},
@@ -173,7 +172,7 @@ TEST(PresenceUserStateTest, QuietCallsWorkingHoursAndPauseHoldTheReminderBack) {
   const Moment timeline[] = {
       {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
       {10000, Act::kNothing, State::kQuiet, 0, kHidden, 200, 10000, 1},      // looked at again
-      {20000, Act::kNothing, State::kPresent, 0, kShown, 200, 10400, 1},      // the showing goes on
+      {20000, Act::kNothing, State::kPresent, 0, kShown, 200, 10400, 1},     // the showing goes on
       {600000, Act::kNothing, State::kInCall, 0, kHidden, 200, 10000, 1},    // skipped
       {605000, Act::kNothing, State::kPresent, 0, kHidden, 200, 595000, 1},  // not made up
       // The program wakes itself when working hours or a pause begin and end, so a
@@ -281,7 +280,8 @@ TEST(PresenceUserStateTest, StatesMeetingShowingsAndEachOther) {
       {30800, Act::kNothing, State::kPresent, 0, kHidden, 200, kFiveMinutes, 1},
       {600200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},  // fading in
       {600300, Act::kNothing, State::kInCall, 0, kHidden, 100, 10000, 2},
-      {605000, Act::kNothing, State::kPresent, 0, kShown, 200, 25400, 2},  // the call ended: it goes on
+      {605000, Act::kNothing, State::kPresent, 0, kShown, 200, 25400,
+       2},  // the call ended: it goes on
       {610000, Act::kNothing, State::kPresent, 300000, kHidden, 200, 10000, 2},  // away mid-showing
       // Back within the showing's time: a break, so the rest of it stays off and the
       // next is a period from now.
@@ -308,7 +308,8 @@ TEST(PresenceUserStateTest, WakingFromALongSleepShowsNothingAtOnce) {
         {400, Act::kNothing, State::kPresent, 0, kShown, 200, 30000, 1},
         {1000, Act::kNothing, State::kLocked, 0, kHidden, 200, kNoWake, 1},
         // Counted as a break, the time to away is watched again.
-        {woke, Act::kNothing, State::kPresent, 0, kHidden, 200, as_break ? kFiveMinutes : next - woke, 1},
+        {woke, Act::kNothing, State::kPresent, 0, kHidden, 200,
+         as_break ? kFiveMinutes : next - woke, 1},
         {next + 200, Act::kNothing, State::kPresent, 0, kShown, 100, 30, 2},
     };
     FollowTimeline(rules, kEveryTenMinutes, timeline);
@@ -341,7 +342,7 @@ TEST(PresenceUserStateTest, EachScheduledShowingComesOnTheScreenOnce) {
     bool shown;
     std::uint64_t appearances;
   } moments[] = {
-      {400, Act::kNothing, Front::kNothing, true, 0},  // the start's showing is no new one
+      {400, Act::kNothing, Front::kNothing, true, 0},      // the start's showing is no new one
       {600000, Act::kNothing, Front::kNothing, false, 0},  // begun, faded in from nothing
       {600200, Act::kNothing, Front::kNothing, true, 1},
       {601000, Act::kNothing, Front::kNothing, true, 1},

@@ -62,7 +62,8 @@ TEST(ReminderRulesTest, TextListIsReadLeniently) {
   const Texts read = TextListFromMultiString(sixty);
   ASSERT_EQ(read.size(), kMaxTextsPerReminder);
   EXPECT_EQ(read.front(), u"A");
-  EXPECT_EQ(read.back(), std::u16string(1, static_cast<char16_t>(u'A' + 49))) << "the first 50 kept";
+  EXPECT_EQ(read.back(), std::u16string(1, static_cast<char16_t>(u'A' + 49)))
+      << "the first 50 kept";
 }
 
 TEST(ReminderRulesTest, ReminderNames) {
@@ -89,7 +90,8 @@ TEST(ReminderRulesTest, ReminderNames) {
   }
   EXPECT_EQ(DefaultReminderName(1, u"Reminder %1"), u"Reminder 1");
   EXPECT_EQ(DefaultReminderName(20, u"Erinnerung %1"), u"Erinnerung 20");
-  EXPECT_EQ(DefaultReminderName(3, std::u16string(80, u'x') + u" %1"), u"3") << "too long to be a name";
+  EXPECT_EQ(DefaultReminderName(3, std::u16string(80, u'x') + u" %1"), u"3")
+      << "too long to be a name";
 }
 
 }  // namespace

@@ -10,15 +10,25 @@ TEST(SettingsRulesTest, OpacityTextBecomesATrackBarPosition) {
     std::u16string text;
     int position;
   } cases[] = {
-      {u"255", 255}, {u"128", 128}, {u"10", 50},   {u"300", 255},
-      {u"50", 50},   {u"-5", 50},   {u"+77", 77},  {u"0128", 128},
+      {u"255", 255},
+      {u"128", 128},
+      {u"10", 50},
+      {u"300", 255},
+      {u"50", 50},
+      {u"-5", 50},
+      {u"+77", 77},
+      {u"0128", 128},
       // No integer at all: the default, so the overlay still shows.
-      {u"", 255},    {u"abc", 255}, {u"12a", 255}, {u" 12", 255},
-      {u"-", 255},   {u"99999999999", 255},        {u"\u0660", 255},
+      {u"", 255},
+      {u"abc", 255},
+      {u"12a", 255},
+      {u" 12", 255},
+      {u"-", 255},
+      {u"99999999999", 255},
+      {u"\u0660", 255},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(OpacityFromText(c.text), c.position)
-        << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(OpacityFromText(c.text), c.position) << std::string(c.text.begin(), c.text.end());
   }
   EXPECT_EQ(OpacityToText(50), u"50");
   EXPECT_EQ(OpacityToText(255), u"255");
@@ -59,7 +69,6 @@ TEST(SettingsRulesTest, AlignmentTextRoundTripsAndAnythingElseIsBottomRight) {
     EXPECT_EQ(AlignmentFromText(other), Alignment::kBottomRight);
   }
 }
-
 
 }  // namespace
 }  // namespace luvek

@@ -24,8 +24,10 @@ TEST(SplashPictureTest, ShowsTheVersionOfTheBuildInEveryLanguage) {
     SCOPED_TRACE(name);
     std::ifstream file(folder + name, std::ios::binary);
     ASSERT_TRUE(file) << folder + name;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(FindTextChunk(bytes, "Luvek version"), std::optional<std::string>(LUVEK_SHORT_VERSION))
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    EXPECT_EQ(FindTextChunk(bytes, "Luvek version"),
+              std::optional<std::string>(LUVEK_SHORT_VERSION))
         << "draw the pictures again: /usr/bin/python3 resources/make_pictures.py";
   }
 }

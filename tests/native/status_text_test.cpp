@@ -6,9 +6,15 @@ namespace luvek {
 namespace {
 
 // The English words, as the string tables have them.
-const StatusWords kWords{u"next reminder in %1 min", u"paused",          u"paused until %1",
-                         u"away",                    u"in a call",       u"in a call (%1)",
-                         u"quiet",                   u"outside working hours", u"showing a reminder"};
+const StatusWords kWords{u"next reminder in %1 min",
+                         u"paused",
+                         u"paused until %1",
+                         u"away",
+                         u"in a call",
+                         u"in a call (%1)",
+                         u"quiet",
+                         u"outside working hours",
+                         u"showing a reminder"};
 
 StatusFacts Next(std::int64_t ms) {
   StatusFacts facts;

@@ -16,17 +16,12 @@ TEST(SupersamplingTest, FactorFallsWithTheAreaAndKeepsMasksWithinTheBudget) {
     int width, height;
     int factor;
   } cases[] = {
-      {262, 47, 4},      // the maker's default at 100 %
-      {1506, 311, 4},    // two lines at 48 points, 200 %
-      {2048, 512, 4},    // the largest drawn 4 times larger
-      {2049, 512, 2},
-      {2439, 516, 2},    // three lines at 72 points, 150 %
-      {4096, 1024, 2},
-      {4097, 1024, 1},
-      {7680, 4320, 1},   // the largest theme
-      {7680, 7680, 1},
-      {1, 1, 4},
-      {0, 0, 4},
+      {262, 47, 4},                                       // the maker's default at 100 %
+      {1506, 311, 4},                                     // two lines at 48 points, 200 %
+      {2048, 512, 4},                                     // the largest drawn 4 times larger
+      {2049, 512, 2},  {2439, 516, 2},                    // three lines at 72 points, 150 %
+      {4096, 1024, 2}, {4097, 1024, 1}, {7680, 4320, 1},  // the largest theme
+      {7680, 7680, 1}, {1, 1, 4},       {0, 0, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);

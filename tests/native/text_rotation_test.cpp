@@ -75,9 +75,7 @@ TEST(TextRotationTest, ShuffledShowsEachTextOncePerRoundWithoutImmediateRepeats)
     std::size_t count;
     Indices available;
   } cases[] = {
-      {2, {0, 1}},
-      {3, {0, 1, 2}},
-      {7, {0, 1, 2, 3, 4, 5, 6}},
+      {2, {0, 1}},    {3, {0, 1, 2}}, {7, {0, 1, 2, 3, 4, 5, 6}},
       {6, {0, 2, 5}},  // removed themes never show and do not lengthen a round
       {50, {}},        // filled below with every index
   };
@@ -162,7 +160,8 @@ TEST(TextRotationTest, ShuffledRoundCarriesOnAfterTheListShrinks) {
   TextRotation rotation(Seeded(11));
   Indices shown = Showings(rotation, 6, TextOrder::kShuffled, 2, AllAvailable());
   ASSERT_EQ(shown.size(), 2u);
-  const Indices after = Showings(rotation, 3, TextOrder::kShuffled, 20, AllAvailable(), shown.back());
+  const Indices after =
+      Showings(rotation, 3, TextOrder::kShuffled, 20, AllAvailable(), shown.back());
   ASSERT_EQ(after.size(), 20u);
   const std::set<std::size_t> left_in_round = [&] {
     std::set<std::size_t> left{0, 1, 2};

@@ -44,8 +44,9 @@ TEST(ThemeNamesTest, OnlyAPlainFolderIsLeftOutOfTheList) {
   constexpr std::uint32_t kReadOnly = 0x1, kHidden = 0x2, kSystem = 0x4, kDirectory = 0x10,
                           kArchive = 0x20, kNormal = 0x80;
   EXPECT_FALSE(IsListedThemeEntry(kDirectory));
-  for (std::uint32_t attributes : {kDirectory | kArchive, kDirectory | kHidden, kDirectory | kReadOnly,
-                                   kArchive, kNormal, kHidden | kSystem, 0u}) {
+  for (std::uint32_t attributes :
+       {kDirectory | kArchive, kDirectory | kHidden, kDirectory | kReadOnly, kArchive, kNormal,
+        kHidden | kSystem, 0u}) {
     EXPECT_TRUE(IsListedThemeEntry(attributes)) << attributes;
   }
 }

@@ -49,17 +49,19 @@ TEST(UiTextTest, TextsTakeLettersStillFree) {
     std::vector<std::u16string> days;
     std::vector<std::u16string> marked;
   } cases[] = {
-      {u"yacqdlfo", {u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su"},
+      {u"yacqdlfo",
+       {u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su"},
        {u"&Mo", u"&Tu", u"&We", u"T&h", u"F&r", u"&Sa", u"S&u"}},  // Tu gives up its u for Su
       {u"", {u"Mo", u"MT", u"M"}, {u"M&o", u"M&T", u"&M"}},  // the others give "M" its only letter
-      {u"", {u"M", u"M"}, {u"&M", u"M"}},                     // the second has none left
+      {u"", {u"M", u"M"}, {u"&M", u"M"}},                    // the second has none left
       {u"mt", {u"Mo", u"Tu", u"Th"}, {u"M&o", u"T&u", u"T&h"}},
   };
   for (const auto& c : cases) {
     std::u16string used = c.used;
     EXPECT_EQ(WithAccessKeys(c.days, used), c.marked);
     for (const std::u16string& day : c.marked) {
-      if (const auto key = AccessKeyOf(day)) EXPECT_EQ(std::u16string(c.used).find(*key), std::u16string::npos);
+      if (const auto key = AccessKeyOf(day))
+        EXPECT_EQ(std::u16string(c.used).find(*key), std::u16string::npos);
     }
   }
 }

@@ -6,8 +6,8 @@
 // that waits for such news alongside messages. Wine has no capture endpoint here, so the
 // store answers for the microphone too; Core Audio's sessions are a table of their own
 // (tests/native/device_use_test.cpp).
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -24,12 +24,15 @@ extern "C" decltype(&SystemParametersInfoW) __imp_SystemParametersInfoW;
 namespace luvek::test {
 namespace {
 
-constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+constexpr wchar_t kPersonalize[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
 void SetAppsLight(DWORD light) {
   win::RegKey key;
-  RegCreateKeyExW(HKEY_CURRENT_USER, kPersonalize, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
-  RegSetValueExW(key.Get(), L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&light), sizeof(light));
+  RegCreateKeyExW(HKEY_CURRENT_USER, kPersonalize, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
+                  nullptr);
+  RegSetValueExW(key.Get(), L"AppsUseLightTheme", 0, REG_DWORD,
+                 reinterpret_cast<const BYTE*>(&light), sizeof(light));
 }
 
 struct TitleBarCall {
@@ -61,8 +64,8 @@ struct Answer {
 };
 Answer ColourFor(HWND window, HWND control, UINT message = WM_CTLCOLORSTATIC) {
   win::MemoryDc dc(CreateCompatibleDC(nullptr));
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(window, message, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(control)));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      window, message, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(control)));
   LOGBRUSH drawn{};
   GetObjectW(brush, sizeof(drawn), &drawn);
   return {drawn.lbColor, GetTextColor(dc.Get())};
@@ -79,9 +82,12 @@ class ColoursTest : public testing::Test {
     g_high_contrast = false;
     SetAppsLight(1);
   }
-  void TearDown() override { RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme"); }
+  void TearDown() override {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
+  }
 
-  ImportOverride<decltype(&DwmSetWindowAttribute)> title_bar_{__imp_DwmSetWindowAttribute, &RecordTitleBar};
+  ImportOverride<decltype(&DwmSetWindowAttribute)> title_bar_{__imp_DwmSetWindowAttribute,
+                                                              &RecordTitleBar};
   NoEvents events_;
 };
 
@@ -96,7 +102,8 @@ TEST_F(ColoursTest, DarkAppModeDarkensTheWindowsAndFollowsAChangeAtOnce) {
   const Answer dark = ColourFor(window.Handle(), label);
   EXPECT_EQ(dark.brush, RGB(32, 32, 32));
   EXPECT_EQ(dark.text, RGB(240, 240, 240));
-  EXPECT_EQ(ColourFor(window.Handle(), window.Control(kReminderName), WM_CTLCOLOREDIT).brush, RGB(45, 45, 45));
+  EXPECT_EQ(ColourFor(window.Handle(), window.Control(kReminderName), WM_CTLCOLOREDIT).brush,
+            RGB(45, 45, 45));
   ThemeMakerWindow maker(events_);
   EXPECT_TRUE(g_title_bars.back().dark);
   EXPECT_EQ(g_title_bars.back().window, maker.Handle());
@@ -110,7 +117,8 @@ TEST_F(ColoursTest, DarkAppModeDarkensTheWindowsAndFollowsAChangeAtOnce) {
   Broadcast(window.Handle(), WM_SETTINGCHANGE, 0, L"Policy");
   SetAppsLight(0);
   Broadcast(window.Handle(), WM_SETTINGCHANGE, 0, L"Policy");
-  EXPECT_EQ(ColourFor(window.Handle(), label).brush, GetSysColor(COLOR_BTNFACE)) << "another change is no news";
+  EXPECT_EQ(ColourFor(window.Handle(), label).brush, GetSysColor(COLOR_BTNFACE))
+      << "another change is no news";
 }
 
 // A control as it draws itself, through WM_PRINTCLIENT as a screenshot would see it.
@@ -133,7 +141,8 @@ std::unique_ptr<Drawn> Draw(HWND control) {
   drawn->width = client.right;
   drawn->height = client.bottom;
   drawn->pixels.Reset(client.right, client.bottom);
-  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn->pixels.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn->pixels.Dc()),
+               PRF_CLIENT | PRF_ERASEBKGND);
   return drawn;
 }
 
@@ -158,7 +167,8 @@ TEST_F(ColoursTest, DarkButtonsAndTabsAreDrawnInTheSchemesColours) {
   HWND disabled = window.Control(kEditTheme);
   HWND tabs = GetDlgItem(window.Handle(), kPages);
   ASSERT_TRUE(button && disabled && tabs);
-  constexpr COLORREF kButton = RGB(51, 51, 51), kBorder = RGB(110, 110, 110), kFace = RGB(32, 32, 32);
+  constexpr COLORREF kButton = RGB(51, 51, 51), kBorder = RGB(110, 110, 110),
+                     kFace = RGB(32, 32, 32);
 
   auto drawn = Draw(button);
   const int middle = drawn->height / 2;
@@ -182,20 +192,24 @@ TEST_F(ColoursTest, DarkButtonsAndTabsAreDrawnInTheSchemesColours) {
   ShowKeyboardCues(window.Handle());
   SetFocus(button);
   drawn = Draw(button);
-  EXPECT_GT(FocusDotsOnRow(*drawn, 3, kButton, 4, drawn->width - 4), drawn->width / 4) << "the focus rectangle shows";
+  EXPECT_GT(FocusDotsOnRow(*drawn, 3, kButton, 4, drawn->width - 4), drawn->width / 4)
+      << "the focus rectangle shows";
 
   auto strip = Draw(tabs);
   RECT other{}, chosen{};
   SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&other));
-  SendMessageW(tabs, TCM_GETITEMRECT, SendMessageW(tabs, TCM_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(&chosen));
+  SendMessageW(tabs, TCM_GETITEMRECT, SendMessageW(tabs, TCM_GETCURSEL, 0, 0),
+               reinterpret_cast<LPARAM>(&chosen));
   ASSERT_NE(other.left, chosen.left) << "the second tab is not the chosen one";
   EXPECT_EQ(strip->At(strip->width - 2, 1), kFace) << "the strip beside the tabs";
   EXPECT_EQ(strip->At(other.left + 2, other.top + 2), kButton) << "a tab not chosen";
-  EXPECT_EQ(strip->At(chosen.left + 2, chosen.top + 2), kFace) << "the chosen tab, joined to its page";
+  EXPECT_EQ(strip->At(chosen.left + 2, chosen.top + 2), kFace)
+      << "the chosen tab, joined to its page";
   EXPECT_GT(strip->BrightIn(other), 10) << "light captions";
   SetFocus(tabs);
   strip = Draw(tabs);
-  EXPECT_GT(FocusDotsOnRow(*strip, chosen.top + 1, kFace, chosen.left + 2, chosen.right - 2), 4) << "the focus rectangle on the chosen tab";
+  EXPECT_GT(FocusDotsOnRow(*strip, chosen.top + 1, kFace, chosen.left + 2, chosen.right - 2), 4)
+      << "the focus rectangle on the chosen tab";
 
   // The maker's default button, Save, has the accent for its border.
   ThemeMakerWindow maker(events_);
@@ -205,13 +219,14 @@ TEST_F(ColoursTest, DarkButtonsAndTabsAreDrawnInTheSchemesColours) {
 
   SetAppsLight(1);
   Broadcast(window.Handle(), WM_SETTINGCHANGE, 0, L"ImmersiveColorSet");
-  EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "the system's button again";
+  EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON)
+      << "the system's button again";
   RECT place{};
   GetWindowRect(button, &place);
   MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&place), 2);
-  win::WindowHandle plain(CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, place.left, place.top,
-                                          place.right - place.left, place.bottom - place.top, GetParent(button),
-                                          nullptr, nullptr, nullptr));
+  win::WindowHandle plain(CreateWindowExW(
+      0, WC_BUTTONW, L"", WS_CHILD | BS_PUSHBUTTON, place.left, place.top, place.right - place.left,
+      place.bottom - place.top, GetParent(button), nullptr, nullptr, nullptr));
   drawn = Draw(button);
   EXPECT_EQ(drawn->At(4, 4), Draw(plain.Get())->At(4, 4)) << "as the system draws a push button";
   strip = Draw(tabs);
@@ -226,11 +241,13 @@ std::vector<COLORREF> PreviewCorners(const win::PictureBox& preview) {
   win::DibSection frame;
   frame.Reset(client.right, client.bottom);
   SendMessageW(preview.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(frame.Dc()), PRF_CLIENT);
-  return {GetPixel(frame.Dc(), 1, 1), GetPixel(frame.Dc(), 9, 1), GetPixel(frame.Dc(), client.right - 2, client.bottom - 2)};
+  return {GetPixel(frame.Dc(), 1, 1), GetPixel(frame.Dc(), 9, 1),
+          GetPixel(frame.Dc(), client.right - 2, client.bottom - 2)};
 }
 
 TEST_F(ColoursTest, HighContrastTakesTheSystemColoursAndWinsOverDark) {
-  ImportOverride<decltype(&SystemParametersInfoW)> parameters(__imp_SystemParametersInfoW, &ParametersWithHighContrast);
+  ImportOverride<decltype(&SystemParametersInfoW)> parameters(__imp_SystemParametersInfoW,
+                                                              &ParametersWithHighContrast);
   g_real_parameters = parameters.Real();
   SetAppsLight(0);
   ThemeMakerWindow maker(events_);
@@ -239,8 +256,10 @@ TEST_F(ColoursTest, HighContrastTakesTheSystemColoursAndWinsOverDark) {
   g_high_contrast = true;
   Broadcast(maker.Handle(), WM_SYSCOLORCHANGE, 0, nullptr);
   EXPECT_FALSE(g_title_bars.back().dark) << "high contrast wins over dark";
-  EXPECT_EQ(ColourFor(maker.Handle(), maker.Control(kMakerTextLabel)).brush, GetSysColor(COLOR_BTNFACE));
-  for (COLORREF corner : PreviewCorners(maker.Preview())) EXPECT_EQ(corner, GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(ColourFor(maker.Handle(), maker.Control(kMakerTextLabel)).brush,
+            GetSysColor(COLOR_BTNFACE));
+  for (COLORREF corner : PreviewCorners(maker.Preview()))
+    EXPECT_EQ(corner, GetSysColor(COLOR_WINDOW));
   g_high_contrast = false;
   Broadcast(maker.Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, nullptr);
   EXPECT_EQ(PreviewCorners(maker.Preview()), checkered) << "and back";

@@ -1,12 +1,13 @@
 // The process's own command line as the installer reads it.
-#include <gtest/gtest.h>
+#include "win/command_line_win.h"
+
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/import_override.h"
 #include "support/program_path_override.h"
-#include "win/command_line_win.h"
 
 extern "C" decltype(&GetCommandLineW) __imp_GetCommandLineW;
 

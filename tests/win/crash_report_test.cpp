@@ -1,14 +1,13 @@
 // A fault that ends luvek.exe (an access violation, std::terminate, abort) leaves a
 // minidump in the user's crash-report folder, the last five kept, and the next start
 // says so once, the newest report being the newest by UTC whatever the names say.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +54,8 @@ class CrashReportTest : public testing::Test {
     before_ = win::CrashDumpsIn(folder_);
   }
   void TearDown() override {
-    for (const std::wstring& name : NewReports(before_)) DeleteFileW((folder_ + L"\\" + name).c_str());
+    for (const std::wstring& name : NewReports(before_))
+      DeleteFileW((folder_ + L"\\" + name).c_str());
     ClearStoredSettings();
   }
 
@@ -65,16 +65,19 @@ class CrashReportTest : public testing::Test {
 
 TEST_F(CrashReportTest, AFaultLeavesAMinidumpAndOnlyTheLastFiveAreKept) {
   // Older reports of other days, by name: the oldest of them go.
-  const std::vector<std::wstring> old = {L"luvek-20200101-080000-000.dmp", L"luvek-20200102-080000-000.dmp",
-                                         L"luvek-20200103-080000-000.dmp", L"luvek-20200104-080000-000.dmp",
-                                         L"luvek-20200105-080000-000.dmp"};
+  const std::vector<std::wstring> old = {
+      L"luvek-20200101-080000-000.dmp", L"luvek-20200102-080000-000.dmp",
+      L"luvek-20200103-080000-000.dmp", L"luvek-20200104-080000-000.dmp",
+      L"luvek-20200105-080000-000.dmp"};
   for (const std::wstring& name : old) {
-    win::FileHandle file(CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::FileHandle file(CreateFileW((folder_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file);
   }
   before_.erase(std::remove_if(before_.begin(), before_.end(),
-                               [&](const std::wstring& n) { return std::find(old.begin(), old.end(), n) != old.end(); }),
+                               [&](const std::wstring& n) {
+                                 return std::find(old.begin(), old.end(), n) != old.end();
+                               }),
                 before_.end());
 
   LuvekProcess crashing(L"-crashfortest");
@@ -98,7 +101,9 @@ DWORD DumpExceptionCode(const std::wstring& path) {
   void* stream = nullptr;
   ULONG size = 0;
   constexpr ULONG kExceptionStream = 6;
-  if (!read_stream || bytes.empty() || !read_stream(bytes.data(), kExceptionStream, nullptr, &stream, &size)) return 0;
+  if (!read_stream || bytes.empty() ||
+      !read_stream(bytes.data(), kExceptionStream, nullptr, &stream, &size))
+    return 0;
   // MINIDUMP_EXCEPTION_STREAM: the thread, four bytes of alignment, then the record.
   DWORD code = 0;
   std::memcpy(&code, static_cast<const std::uint8_t*>(stream) + 8, sizeof(code));
@@ -139,7 +144,8 @@ std::uint64_t Utc(WORD hour, WORD minute) {
 }
 
 void WriteReport(const std::wstring& path, std::uint64_t written) {
-  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   const FILETIME time{static_cast<DWORD>(written), static_cast<DWORD>(written >> 32)};
   SetFileTime(file.Get(), nullptr, nullptr, &time);
 }
@@ -176,16 +182,26 @@ TEST(CrashReportOrderTest, TheNewestByUtcIsOfferedAcrossTheClockFallingBack) {
   };
   const Report before_fall_back{L"luvek-20261025-024500-000.dmp", Utc(0, 45)};  // 02:45 summer time
   const Case cases[] = {
-      {"an older version's report after the fall back", before_fall_back.name,
-       {before_fall_back, {L"luvek-20261025-023000-000.dmp", Utc(1, 30)}}, true},
-      {"a report of now after the fall back", before_fall_back.name,
-       {before_fall_back, {L"luvek-20261025-013000-000Z.dmp", Utc(1, 30)}}, true},
-      {"the newest told of, although an older name sorts after it", L"luvek-20261025-013000-000Z.dmp",
-       {before_fall_back, {L"luvek-20261025-013000-000Z.dmp", Utc(1, 30)}}, false},
-      {"the one told of deleted, a newer one there", L"luvek-20261025-013000-000Z.dmp",
-       {{L"luvek-20261025-014500-000Z.dmp", Utc(1, 45)}}, true},
-      {"the one told of deleted, only older ones there", L"luvek-20261025-013000-000Z.dmp",
-       {before_fall_back}, false},
+      {"an older version's report after the fall back",
+       before_fall_back.name,
+       {before_fall_back, {L"luvek-20261025-023000-000.dmp", Utc(1, 30)}},
+       true},
+      {"a report of now after the fall back",
+       before_fall_back.name,
+       {before_fall_back, {L"luvek-20261025-013000-000Z.dmp", Utc(1, 30)}},
+       true},
+      {"the newest told of, although an older name sorts after it",
+       L"luvek-20261025-013000-000Z.dmp",
+       {before_fall_back, {L"luvek-20261025-013000-000Z.dmp", Utc(1, 30)}},
+       false},
+      {"the one told of deleted, a newer one there",
+       L"luvek-20261025-013000-000Z.dmp",
+       {{L"luvek-20261025-014500-000Z.dmp", Utc(1, 45)}},
+       true},
+      {"the one told of deleted, only older ones there",
+       L"luvek-20261025-013000-000Z.dmp",
+       {before_fall_back},
+       false},
       {"nothing told of yet", L"", {before_fall_back}, true},
   };
   wchar_t scratch[MAX_PATH] = {};
@@ -195,7 +211,8 @@ TEST(CrashReportOrderTest, TheNewestByUtcIsOfferedAcrossTheClockFallingBack) {
     SCOPED_TRACE(c.what);
     ClearStoredSettings();
     ASSERT_TRUE(win::ForceDirectories(folder));
-    for (const Report& report : c.reports) WriteReport(folder + L"\\" + report.name, report.written);
+    for (const Report& report : c.reports)
+      WriteReport(folder + L"\\" + report.name, report.written);
     StoreText(kCrashReportSeenValue, c.seen);
     EXPECT_EQ(Offers(folder), c.offered);
     const std::wstring newest = win::CrashDumpsIn(folder).back();

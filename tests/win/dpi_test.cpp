@@ -1,5 +1,7 @@
 // Windows and the overlay at the display's DPI. scripts/test runs these at 96 DPI with
 // every other test and again at 144 DPI on a display of their own.
+#include "win/dpi.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -14,12 +16,12 @@
 #include <vector>
 
 #include "app/luvek_app.h"
-#include "support/gui_helpers.h"
 #include "image/png_text_chunk.h"
-#include "support/import_override.h"
 #include "image/premultiply.h"
 #include "overlay/remembered_place.h"
 #include "settings/settings_store_win.h"
+#include "support/gui_helpers.h"
+#include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer_win.h"
@@ -27,10 +29,9 @@
 #include "ui/behaviour_page.h"
 #include "win/application.h"
 #include "win/controls.h"
-#include "win/handles.h"
-#include "win/dpi.h"
 #include "win/files.h"
 #include "win/gdiplus.h"
+#include "win/handles.h"
 #include "win/png_loading.h"
 #include "win/registry_key.h"
 #include "win/screen.h"
@@ -93,11 +94,13 @@ TEST_F(DpiTest, SettingsWindowAndSplashScaleWithTheDpi) {
         << "its row's place, in the middle of the window";
     EXPECT_EQ(rect.top, win::Scaled(c.at96.top, dpi));
     EXPECT_EQ(rect.right - rect.left, win::Scaled(c.at96.right - c.at96.left, dpi));
-    if (c.at96.bottom) EXPECT_EQ(rect.bottom - rect.top, win::Scaled(c.at96.bottom - c.at96.top, dpi));
+    if (c.at96.bottom)
+      EXPECT_EQ(rect.bottom - rect.top, win::Scaled(c.at96.bottom - c.at96.top, dpi));
   }
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(app.Window().Control(kClickThrough), WM_GETFONT, 0, 0)),
-             sizeof(font), &font);
+  GetObjectW(
+      reinterpret_cast<HFONT>(SendMessageW(app.Window().Control(kClickThrough), WM_GETFONT, 0, 0)),
+      sizeof(font), &font);
   EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72)) << "8 points at this DPI";
 
   SplashWindow splash;
@@ -123,7 +126,8 @@ TEST_F(DpiTest, OverlayDraggedOntoAMonitorOfAnotherDpiStaysWhereItIsLetGo) {
   SendMessageW(overlay, WM_ENTERSIZEMOVE, 0, 0);
   SetWindowPos(overlay, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT suggested{300, 200, 300 + new_width, 200 + (before.bottom - before.top)};
-  SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi), reinterpret_cast<LPARAM>(&suggested));
+  SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi),
+               reinterpret_cast<LPARAM>(&suggested));
   RECT during{};
   GetWindowRect(overlay, &during);
   EXPECT_EQ(during.left, 300) << "put back at its old place in the middle of the drag";
@@ -162,14 +166,16 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
     int control_left;
     bool indented;
   } windows[] = {
-      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 182, true},
+      {app.Window().Handle(), app.Window().Control(kAlignBottomRight), kSettingsClientWidth, 182,
+       true},
       {app.Maker()->Handle(), app.Maker()->Control(kMakerSave), 460, 295, false},
   };
   for (const UINT dpi : {192u, 120u, 96u}) {
     for (const auto& w : windows) {
       SCOPED_TRACE(testing::Message() << "DPI " << dpi << ", " << WindowText(w.window));
       RECT suggested{100, 80, 700, 600};
-      SendMessageW(w.window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      SendMessageW(w.window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
       RECT outer{};
       GetWindowRect(w.window, &outer);
       EXPECT_EQ(outer.left, 100);
@@ -181,7 +187,8 @@ TEST_F(DpiTest, WindowsLayOutAgainWhenTheirDpiChanges) {
       const int indent = w.indented ? app.Window().PageIndent() : 0;
       EXPECT_EQ(RectInParent(w.control).left, win::Scaled(w.control_left, dpi) + indent);
       LOGFONTW font{};
-      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font),
+                 &font);
       EXPECT_EQ(font.lfHeight, -MulDiv(8, static_cast<int>(dpi), 72));
     }
   }
@@ -202,7 +209,8 @@ BOOL WINAPI SetWindowPosLandingOnAnotherDpi(HWND window, HWND after, int x, int 
   const BOOL moved = g_real_set_window_pos(window, after, x, y, cx, cy, flags);
   if (window == g_nesting_window && g_nested_dpi != 0) {
     const UINT dpi = std::exchange(g_nested_dpi, 0);
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&g_nested_suggestion));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&g_nested_suggestion));
   }
   return moved;
 }
@@ -221,7 +229,8 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
   };
   for (const auto& w : windows) {
     SCOPED_TRACE(WindowText(w.window));
-    test::ImportOverride<decltype(&SetWindowPos)> nest(__imp_SetWindowPos, &SetWindowPosLandingOnAnotherDpi);
+    test::ImportOverride<decltype(&SetWindowPos)> nest(__imp_SetWindowPos,
+                                                       &SetWindowPosLandingOnAnotherDpi);
     g_real_set_window_pos = nest.Real();
     g_nesting_window = w.window;
     g_nested_dpi = 120;
@@ -238,7 +247,8 @@ TEST_F(DpiTest, NestedDpiChangeLeavesTheWindowLaidOutForTheLast) {
     GetClientRect(w.window, &client);
     EXPECT_GE(client.right, win::Scaled(w.client_width, 120));
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
     EXPECT_EQ(font.lfHeight, -MulDiv(8, 120, 72)) << "the controls in the last DPI's font";
   }
 }
@@ -309,14 +319,16 @@ HRESULT WINAPI PrimaryMonitorAt168(HMONITOR, int, UINT* dpi_x, UINT* dpi_y) {
 }
 
 FARPROC WINAPI ProcAddressWithMonitorDpi(HMODULE module, const char* name) {
-  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::string_view(name) == "GetDpiForMonitor") {
+  if (reinterpret_cast<std::uintptr_t>(name) > 0xFFFF &&
+      std::string_view(name) == "GetDpiForMonitor") {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&PrimaryMonitorAt168));
   }
   return g_real_get_proc_address(module, name);
 }
 
 TEST_F(DpiTest, SplashTakesThePrimaryMonitorsDpiNow) {
-  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress, &ProcAddressWithMonitorDpi);
+  ImportOverride<decltype(&GetProcAddress)> monitor_dpi(__imp_GetProcAddress,
+                                                        &ProcAddressWithMonitorDpi);
   g_real_get_proc_address = monitor_dpi.Real();
   SplashWindow splash;
   RECT bounds{};
@@ -397,25 +409,28 @@ TEST_F(DpiTest, OverlayPictureIsMadeForItsMonitorsDpiNotTheSystems) {
 // A check box is as wide as its label and its box at the window's DPI, not at the
 // system's: on a monitor of 200 % beside one of 100 % the box is twice as wide.
 TEST_F(DpiTest, CheckBoxesMakeRoomForTheirBoxAtTheWindowsDpi) {
-  const auto check_width_for_dpi = reinterpret_cast<int(WINAPI*)(int, UINT)>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  const auto check_width_for_dpi =
+      reinterpret_cast<int(WINAPI*)(int, UINT)>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
   ASSERT_TRUE(check_width_for_dpi);
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   HWND window = app.Window().Handle();
   RECT suggested{100, 80, 700, 600};
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-  const int check_boxes[] = {kClickThrough, kStartWithWindows, kShowSplash,
-                             kFadeUnderCursor, kOutOfTheWay, kHideFromCapture};
+  const int check_boxes[] = {kClickThrough,    kStartWithWindows, kShowSplash,
+                             kFadeUnderCursor, kOutOfTheWay,      kHideFromCapture};
   for (const int id : check_boxes) {
     HWND box = app.Window().Control(id);
     SCOPED_TRACE(WindowText(box));
     const std::wstring text = WindowText(box);
     win::WindowDc screen(nullptr);
-    HGDIOBJ old = SelectObject(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(screen.Get(), old);
-    EXPECT_GE(RectInParent(box).right - RectInParent(box).left, extent.cx + check_width_for_dpi(SM_CXMENUCHECK, 192));
+    EXPECT_GE(RectInParent(box).right - RectInParent(box).left,
+              extent.cx + check_width_for_dpi(SM_CXMENUCHECK, 192));
   }
 }
 

@@ -2,22 +2,22 @@
 // missing, a file, refusing writes, or not obtainable at all. The program starts with
 // the built-in theme, and the installer says what happened.
 #include <windows.h>
-#include <shlobj.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "overlay/overlay_win.h"
+#include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
-#include "ui/settings_window.h"
-#include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer_win.h"
+#include "ui/settings_window.h"
 #include "win/controls.h"
 #include "win/files.h"
 
@@ -89,7 +89,8 @@ TEST_F(FolderFaultsTest, FileInPlaceOfTheThemesFolder) {
   EXPECT_EQ(win::ComboItemCount(list), 1);
 
   LuvekProcess installer(L"-itheme \"" + source_ + L"Calm.lvkt\"");
-  EXPECT_EQ(DismissBox(installer.Id(), kInstallerCaption), L"The Theme, Calm.lvkt is not installed.");
+  EXPECT_EQ(DismissBox(installer.Id(), kInstallerCaption),
+            L"The Theme, Calm.lvkt is not installed.");
   EXPECT_EQ(installer.WaitForExit(20000), 0u);
   EXPECT_TRUE(win::FileExists(blocker)) << "the file is left as it was";
 
@@ -102,7 +103,8 @@ TEST_F(FolderFaultsTest, FileInPlaceOfTheThemesFolder) {
 TEST_F(FolderFaultsTest, WritesRefusedInTheThemesFolder) {
   ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
   static DWORD refusal = 0;
-  const auto copy_refused = [](const wchar_t*, const wchar_t*, LPPROGRESS_ROUTINE, void*, BOOL*, DWORD) -> BOOL {
+  const auto copy_refused = [](const wchar_t*, const wchar_t*, LPPROGRESS_ROUTINE, void*, BOOL*,
+                               DWORD) -> BOOL {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   };
@@ -188,7 +190,8 @@ TEST_F(FolderFaultsTest, ThemesFolderLetsEveryUserChangeItsThemes) {
   ASSERT_TRUE(CreateThemesFolder());
   EXPECT_TRUE(win::DirectoryExists(ThemesDir()));
   const std::vector<std::pair<std::wstring, bool>> expected = {
-      {WithoutTrailingBackslash(AppDataDir()), true}, {WithoutTrailingBackslash(ThemesDir()), true}};
+      {WithoutTrailingBackslash(AppDataDir()), true},
+      {WithoutTrailingBackslash(ThemesDir()), true}};
   EXPECT_EQ(created, expected);
 
   created.clear();
@@ -234,7 +237,6 @@ TEST_F(FolderFaultsTest, AllUsersFolderNotObtainable) {
   RemoveTree(current);
 }
 
-
 // Every user may write to the shared themes folder, so a file or link may wait at a
 // part-file's name: it is never opened, followed or replaced. Wine makes no links, so
 // a file stands in, planted at the name the part-file once always had, and at the first
@@ -258,8 +260,8 @@ bool IsPartFileName(const wchar_t* path) {
 }
 
 HANDLE WINAPI CreateFileAfterAnotherUser(const wchar_t* path, DWORD access, DWORD share,
-                                         SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags,
-                                         HANDLE templ) {
+                                         SECURITY_ATTRIBUTES* security, DWORD disposition,
+                                         DWORD flags, HANDLE templ) {
   if (IsPartFileName(path) && (access & GENERIC_WRITE)) {
     g_part_file_flags = flags;
     if (g_planted.size() < 2) Plant(path);
@@ -267,8 +269,9 @@ HANDLE WINAPI CreateFileAfterAnotherUser(const wchar_t* path, DWORD access, DWOR
   return g_real_create_file(path, access, share, security, disposition, flags, templ);
 }
 
-BOOL WINAPI CopyFileAfterAnotherUser(const wchar_t* from, const wchar_t* to, LPPROGRESS_ROUTINE progress,
-                                     void* data, BOOL* cancel, DWORD flags) {
+BOOL WINAPI CopyFileAfterAnotherUser(const wchar_t* from, const wchar_t* to,
+                                     LPPROGRESS_ROUTINE progress, void* data, BOOL* cancel,
+                                     DWORD flags) {
   if (IsPartFileName(to) && g_planted.size() < 3) Plant(to);
   return g_real_copy_file_ex(from, to, progress, data, cancel, flags);
 }
@@ -298,7 +301,8 @@ TEST_F(FolderFaultsTest, PartFilesNeverOpenWhatIsAlreadyAtTheirName) {
     SCOPED_TRACE(std::string(planted.begin(), planted.end()));
     EXPECT_EQ(ContentOf(planted), "planted") << "what was there is untouched";
   }
-  EXPECT_TRUE(g_part_file_flags & FILE_FLAG_OPEN_REPARSE_POINT) << "a link at the name is not followed";
+  EXPECT_TRUE(g_part_file_flags & FILE_FLAG_OPEN_REPARSE_POINT)
+      << "a link at the name is not followed";
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 
 #include "overlay/overlay_win.h"
 #include "support/gui_helpers.h"
-#include "win/png_loading.h"
 #include "support/process_helpers.h"
-#include "ui/settings_window.h"
 #include "themes/theme_catalogue_win.h"
+#include "ui/settings_window.h"
 #include "win/dib_section.h"
 #include "win/files.h"
 #include "win/handles.h"
+#include "win/png_loading.h"
 
 namespace luvek::test {
 namespace {
@@ -154,7 +154,8 @@ TEST_F(InstallerTest, EveryArgumentListHasItsOutcome) {
   WriteBytes(source_ + L"Calm.lvkt", theme_);
   WriteBytes(source_ + L"Capital.LVKT", theme_);
   WriteBytes(source_ + L"Short.lvkt", {0x89, 0x50, 0x4E, 0x47, 0x0D});
-  WriteBytes(source_ + L"Text.lvkt", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+  WriteBytes(source_ + L"Text.lvkt",
+             {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
   WriteBytes(ThemesDir() + L"Here.lvkt", theme_);
   const std::wstring calm = Quoted(source_ + L"Calm.lvkt");
 
@@ -177,11 +178,11 @@ TEST_F(InstallerTest, EveryArgumentListHasItsOutcome) {
       {"a file in the themes folder, written in other letter case",
        L"-itheme " + Quoted(AsciiLower(ThemesDir()) + L"Here.lvkt"), L"", 0, false, false},
       {"a theme from elsewhere", L"-itheme " + calm,
-       L"The Theme, Calm.lvkt has been successfully installed on your pc", kInformationFlags,
-       false, true},
+       L"The Theme, Calm.lvkt has been successfully installed on your pc", kInformationFlags, false,
+       true},
       {"a third argument", L"-itheme " + calm + L" extra",
-       L"The Theme, Calm.lvkt has been successfully installed on your pc", kInformationFlags,
-       false, true},
+       L"The Theme, Calm.lvkt has been successfully installed on your pc", kInformationFlags, false,
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -293,8 +294,8 @@ TEST_F(InstallerTest, CreateThemesFolderSwitchMakesTheFolderAndEnds) {
 TEST_F(InstallerTest, ThemeOpenInAnotherProgramInstalls) {
   WriteBytes(source_ + L"Calm.lvkt", theme_);
   win::FileHandle viewer(CreateFileW((source_ + L"Calm.lvkt").c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
   ASSERT_TRUE(viewer);
   LuvekProcess process = StartTraced(L"-itheme " + Quoted(source_ + L"Calm.lvkt"));
   EXPECT_EQ(DismissBox(process.Id(), kInstallerCaption),
@@ -365,10 +366,10 @@ TEST_F(InstallerTest, CraftedArgumentsNeverWriteOutsideTheThemesFolder) {
     int answer;
     std::wstring lands;  // the file that may appear in the themes folder
   } rows[] = {
-      {"a path over 300 characters", deep + L"Deep.lvkt", L"The Theme, Deep.lvkt" + installed,
-       IDOK, L"Deep.lvkt"},
-      {"a name of 245 characters", source_ + long_name,
-       L"The Theme, " + long_name + installed, IDOK, long_name},
+      {"a path over 300 characters", deep + L"Deep.lvkt", L"The Theme, Deep.lvkt" + installed, IDOK,
+       L"Deep.lvkt"},
+      {"a name of 245 characters", source_ + long_name, L"The Theme, " + long_name + installed,
+       IDOK, long_name},
       {"a device name", source_ + L"CON.lvkt", L"Error! File does not exist", IDOK, L""},
       {"a device name with a space", source_ + L"nul .lvkt", L"Error! File does not exist", IDOK,
        L""},
@@ -378,11 +379,11 @@ TEST_F(InstallerTest, CraftedArgumentsNeverWriteOutsideTheThemesFolder) {
       {"a step up", source_ + L"inner\\..\\Calm.lvkt", L"The Theme, Calm.lvkt" + installed, IDOK,
        L"Calm.lvkt"},
       {"the installed theme, reached the long way round, answered No", roundabout,
-       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?",
-       IDNO, L""},
+       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?", IDNO,
+       L""},
       {"another theme of an installed name, answered No", source_ + L"Keep.lvkt",
-       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?",
-       IDNO, L""},
+       L"The Theme, Keep.lvkt is already installed on your pc.\nDo you want to overwrite it?", IDNO,
+       L""},
   };
   const std::wstring program_data = WithoutTrailingBackslash(CommonAppDataDir());
   for (const auto& row : rows) {
@@ -433,8 +434,8 @@ TEST_F(InstallerTest, ReadOnlyThemeCanBeReplacedLater) {
       HWND box = WaitForWindow(process.Id(), L"#32770", kInstallerCaption, kStartTimeoutMs);
       ASSERT_TRUE(box);
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-      for (int i = 0; i < 100 && WaitForWindow(process.Id(), L"#32770", kInstallerCaption, 100) == box;
-           ++i) {
+      for (int i = 0;
+           i < 100 && WaitForWindow(process.Id(), L"#32770", kInstallerCaption, 100) == box; ++i) {
       }
     }
     EXPECT_EQ(DismissBox(process.Id(), kInstallerCaption),

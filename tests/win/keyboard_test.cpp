@@ -46,24 +46,32 @@ TEST_F(KeyboardTest, PagesAccessKeysAndEscFromTheKeyboard) {
   }
   ASSERT_EQ(PageShown(luvek.settings), 0);
   PressWith(VK_CONTROL, VK_TAB);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 1; }, 2000)) << "Ctrl+Tab";
-  EXPECT_TRUE(IsWindowVisible(GetParent(FindControl(luvek.settings, kThemeList)))) << "its page shows";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 1; }, 2000))
+      << "Ctrl+Tab";
+  EXPECT_TRUE(IsWindowVisible(GetParent(FindControl(luvek.settings, kThemeList))))
+      << "its page shows";
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
   EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 5; }, 2000))
       << "Ctrl+Shift+Tab goes round to the last";
   PressWith(VK_MENU, 'K');
-  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 4; }, 2000)) << "Alt+K: Keys";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 4; }, 2000))
+      << "Alt+K: Keys";
   PressWith(VK_MENU, 'B');
-  ASSERT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 2; }, 2000)) << "Alt+B: Behaviour";
+  ASSERT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 2; }, 2000))
+      << "Alt+B: Behaviour";
   // Alt+F, the access key of "Fade while the mouse is over it", flips its box.
   const bool fading = Ticked(luvek.settings, kFadeUnderCursor);
   PressWith(VK_MENU, 'F');
-  EXPECT_TRUE(PumpMessagesUntil([&] { return Ticked(luvek.settings, kFadeUnderCursor) != fading; }, 2000));
+  EXPECT_TRUE(
+      PumpMessagesUntil([&] { return Ticked(luvek.settings, kFadeUnderCursor) != fading; }, 2000));
   Press(VK_ESCAPE);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.settings); }, 3000)) << "Esc: to the tray";
-  EXPECT_TRUE(PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000));
-  EXPECT_EQ(Stored(kFadeUnderCursorValue), fading ? L"REG_DWORD 0" : L"REG_DWORD 1") << "and saved, as the close box";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(luvek.settings); }, 3000))
+      << "Esc: to the tray";
+  EXPECT_TRUE(
+      PumpMessagesUntil([] { return TrayWindow() && IsWindowVisible(TrayWindow()); }, 3000));
+  EXPECT_EQ(Stored(kFadeUnderCursorValue), fading ? L"REG_DWORD 0" : L"REG_DWORD 1")
+      << "and saved, as the close box";
 }
 
 }  // namespace

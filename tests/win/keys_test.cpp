@@ -6,9 +6,9 @@
 // in the import table, and the sound is heard through PlaySoundW's.
 #include <windows.h>
 #include <commctrl.h>
-#include <mmsystem.h>
 #include <commdlg.h>
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -101,8 +101,10 @@ TEST_F(KeysTest, AKeySetOnTheKeysPageWorksEverywhereAndIsKept) {
   EXPECT_FALSE(win::IsChecked(app.Window().Control(kClickThrough))) << "the window follows";
 
   TypeKey(app, HotkeyCommand::kShowNow, 'P', HOTKEYF_CONTROL | HOTKEYF_ALT);
-  EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), L"Ctrl+Alt+P is already the key for Pause / resume");
-  EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow), 0) << "the field shows the command's key again";
+  EXPECT_EQ(Note(app, HotkeyCommand::kShowNow),
+            L"Ctrl+Alt+P is already the key for Pause / resume");
+  EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow), 0)
+      << "the field shows the command's key again";
   EXPECT_TRUE(app.CurrentSettings().hotkeys[HotkeyCommand::kShowNow].Empty());
 
   SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -148,7 +150,8 @@ void PressInField(LuvekApp& app, HotkeyCommand command, std::initializer_list<UI
   HWND field = app.Window().Control(HotkeyFieldId(command));
   SendMessageW(field, HKM_SETHOTKEY, 0, 0);
   for (UINT key : keys) SendMessageW(field, WM_KEYDOWN, key, 1);
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) SendMessageW(field, WM_KEYUP, *key, 0xC0000001);
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+    SendMessageW(field, WM_KEYUP, *key, 0xC0000001);
 }
 
 // A key typed alone or with Shift alone gets Ctrl+Shift, not Ctrl+Alt, which is AltGr
@@ -192,8 +195,10 @@ int WINAPI ListLayouts(int room, HKL* layouts) {
 // What each layout types with AltGr held (Ctrl and Alt down, Shift up); the Spanish
 // "~" is a dead key that waits for the next one, unless the flag asks Windows to leave
 // the keyboard's state alone, which older Windows ignores, as this one does.
-int WINAPI TypeOnLayout(UINT key, UINT, const BYTE* state, wchar_t* text, int room, UINT, HKL layout) {
-  const bool altgr = (state[VK_CONTROL] & 0x80) && (state[VK_MENU] & 0x80) && !(state[VK_SHIFT] & 0x80);
+int WINAPI TypeOnLayout(UINT key, UINT, const BYTE* state, wchar_t* text, int room, UINT,
+                        HKL layout) {
+  const bool altgr =
+      (state[VK_CONTROL] & 0x80) && (state[VK_MENU] & 0x80) && !(state[VK_SHIFT] & 0x80);
   if (room < 2) return 0;
   if (g_dead_key_waits) {
     // The next key comes after the accent.
@@ -207,7 +212,8 @@ int WINAPI TypeOnLayout(UINT key, UINT, const BYTE* state, wchar_t* text, int ro
     HKL layout;
     UINT key;
     wchar_t typed;
-  } kAltGr[] = {{kGerman, 'Q', L'@'}, {kGerman, 'E', L'\u20AC'}, {kGerman, '7', L'{'}, {kSpanish, '4', L'~'}};
+  } kAltGr[] = {
+      {kGerman, 'Q', L'@'}, {kGerman, 'E', L'\u20AC'}, {kGerman, '7', L'{'}, {kSpanish, '4', L'~'}};
   for (const auto& typed : kAltGr) {
     if (typed.layout != layout || typed.key != key) continue;
     text[0] = typed.typed;
@@ -224,11 +230,13 @@ int WINAPI TypeOnLayout(UINT key, UINT, const BYTE* state, wchar_t* text, int ro
 // too, or on a layout where it types nothing, a key is taken.
 TEST_F(KeysTest, ACtrlAltKeyThatTypesACharacterIsRefusedAndNoted) {
   test::StoreText(kHotkeyPauseValue, L"ctrl+alt+69");
-  test::ImportOverride<decltype(&GetKeyboardLayoutList)> layouts(__imp_GetKeyboardLayoutList, &ListLayouts);
+  test::ImportOverride<decltype(&GetKeyboardLayoutList)> layouts(__imp_GetKeyboardLayoutList,
+                                                                 &ListLayouts);
   test::ImportOverride<decltype(&ToUnicodeEx)> typing(__imp_ToUnicodeEx, &TypeOnLayout);
   g_dead_key_waits = false;
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
-  EXPECT_EQ(Note(app, HotkeyCommand::kPauseOrResume), L"Ctrl+Alt+E types \"\u20AC\" on one of your keyboard layouts");
+  EXPECT_EQ(Note(app, HotkeyCommand::kPauseOrResume),
+            L"Ctrl+Alt+E types \"\u20AC\" on one of your keyboard layouts");
   EXPECT_TRUE(KeyHeld(MOD_CONTROL | MOD_ALT, 'E')) << "kept as the user chose it";
 
   TypeKey(app, HotkeyCommand::kShowNow, 'S', HOTKEYF_CONTROL | HOTKEYF_ALT);
@@ -246,7 +254,8 @@ TEST_F(KeysTest, ACtrlAltKeyThatTypesACharacterIsRefusedAndNoted) {
     TypeKey(app, HotkeyCommand::kShowNow, r.key, HOTKEYF_CONTROL | HOTKEYF_ALT);
     EXPECT_EQ(Note(app, HotkeyCommand::kShowNow), r.note);
     EXPECT_FALSE(KeyHeld(MOD_CONTROL | MOD_ALT, r.key)) << "left to every program";
-    EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow), MAKEWORD('S', HOTKEYF_CONTROL | HOTKEYF_ALT));
+    EXPECT_EQ(FieldShows(app, HotkeyCommand::kShowNow),
+              MAKEWORD('S', HOTKEYF_CONTROL | HOTKEYF_ALT));
     EXPECT_TRUE(KeyHeld(MOD_CONTROL | MOD_ALT, 'S')) << "the command's key still works";
   }
   EXPECT_FALSE(g_dead_key_waits) << "the dead key was typed out, not left for the user's next key";
@@ -286,7 +295,8 @@ void PickSoundFile(LuvekApp& app, const std::wstring& path) {
   test::ImportOverride<decltype(&GetOpenFileNameW)> dialog(__imp_GetOpenFileNameW, &PickFile);
   HWND list = app.Window().Control(kSoundChoice);
   SendMessageW(list, CB_SETCURSEL, SendMessageW(list, CB_GETCOUNT, 0, 0) - 1, 0);
-  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kSoundChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kSoundChoice, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
 }
 
 std::wstring FileInScratch(const wchar_t* name, const char* bytes, std::size_t size) {

@@ -4,8 +4,8 @@
 // fits its control, in its control's font, at 96 and 144 DPI.
 #include <windows.h>
 #include <commctrl.h>
-#include <oleacc.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <map>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "base/ui_text.h"
+#include "reminding/working_hours.h"
 #include "settings/language_win.h"
 #include "support/no_events.h"
 #include "themes/theme_catalogue_win.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "ui/timing_page.h"
-#include "reminding/working_hours.h"
 #include "win/com.h"
 #include "win/controls.h"
 #include "win/dpi.h"
@@ -32,7 +32,8 @@ namespace luvek::test {
 namespace {
 
 constexpr Language kOthers[] = {Language::kGerman, Language::kFrench, Language::kSpanish};
-constexpr Language kAll[] = {Language::kEnglish, Language::kGerman, Language::kFrench, Language::kSpanish};
+constexpr Language kAll[] = {Language::kEnglish, Language::kGerman, Language::kFrench,
+                             Language::kSpanish};
 
 std::string Narrow(const std::wstring& text) {
   std::string narrow;
@@ -67,12 +68,15 @@ TEST(LanguagesTest, EveryTextIsInEveryLanguageWithItsValuesAndAccessKey) {
     const bool control_text = id != IDS_BUILTIN_REMINDER_TEXT && id != IDS_BUILTIN_REMINDER_LINES;
     ++texts;
     for (Language language : kOthers) {
-      SCOPED_TRACE(testing::Message() << "text " << id << " in " << Narrow(win::ToWide(std::u16string(LanguageTag(language)))));
+      SCOPED_TRACE(testing::Message()
+                   << "text " << id << " in "
+                   << Narrow(win::ToWide(std::u16string(LanguageTag(language)))));
       const std::wstring translated = win::TextIn(LanguageId(language), id);
       ASSERT_FALSE(translated.empty()) << Narrow(source);
       EXPECT_EQ(Placeholders(translated), Placeholders(source)) << Narrow(translated);
       if (control_text) {
-        EXPECT_EQ(AccessKeyOf(win::ToU16(translated)).has_value(), AccessKeyOf(win::ToU16(source)).has_value())
+        EXPECT_EQ(AccessKeyOf(win::ToU16(translated)).has_value(),
+                  AccessKeyOf(win::ToU16(source)).has_value())
             << Narrow(translated);
       }
     }
@@ -128,7 +132,8 @@ std::u16string ExpectAccessKeys(const std::vector<HWND>& controls) {
       if (!IsDayBox(control)) ADD_FAILURE() << "no access key: " << Narrow(win::ToWide(text));
       continue;
     }
-    EXPECT_EQ(taken.find(*key), std::u16string::npos) << "a key twice: " << Narrow(win::ToWide(text));
+    EXPECT_EQ(taken.find(*key), std::u16string::npos)
+        << "a key twice: " << Narrow(win::ToWide(text));
     taken += *key;
   }
   return taken;
@@ -166,7 +171,8 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
     for (UINT tab = IDS_TAB_REMINDERS; tab <= IDS_TAB_ABOUT; ++tab) {
       const std::optional<char16_t> key = AccessKeyOf(win::ToU16(win::Text(tab)));
       ASSERT_TRUE(key) << Narrow(win::Text(tab));
-      EXPECT_EQ(tabs.find(*key), std::u16string::npos) << "two tabs share " << Narrow(win::Text(tab));
+      EXPECT_EQ(tabs.find(*key), std::u16string::npos)
+          << "two tabs share " << Narrow(win::Text(tab));
       tabs += *key;
     }
     for (HWND page : ChildrenOf(GetDlgItem(window.Handle(), kPages))) {
@@ -186,7 +192,8 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
 // test.
 int TextWidth(HWND control, const std::wstring& text) {
   win::WindowDc screen(nullptr);
-  win::SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  win::SelectGuard select(screen.Get(),
+                          reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   int widest = 0;
   std::wstring_view rest = text;
   while (!rest.empty()) {
@@ -201,7 +208,8 @@ int TextWidth(HWND control, const std::wstring& text) {
 
 int NeededWidth(HWND control, UINT dpi) {
   const std::wstring cls = ClassOf(control);
-  const std::wstring shown = win::ToWide(WithoutAccessKeyMark(win::ToU16(win::ControlText(control))));
+  const std::wstring shown =
+      win::ToWide(WithoutAccessKeyMark(win::ToU16(win::ControlText(control))));
   if (cls == WC_COMBOBOXW) {
     int widest = 0;
     for (int i = 0; i < win::ComboItemCount(control); ++i) {
@@ -219,11 +227,14 @@ int NeededWidth(HWND control, UINT dpi) {
   }
   if (cls == WC_BUTTONW) {
     const LONG kind = StyleOf(control) & BS_TYPEMASK;
-    const bool box = kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON;
-    return TextWidth(control, shown) + (box ? win::CheckBoxWidth(dpi) + win::Scaled(4, dpi) : win::Scaled(8, dpi));
+    const bool box = kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
+                     kind == BS_RADIOBUTTON;
+    return TextWidth(control, shown) +
+           (box ? win::CheckBoxWidth(dpi) + win::Scaled(4, dpi) : win::Scaled(8, dpi));
   }
   const bool wraps = (StyleOf(control) & SS_EDITCONTROL) != 0;
-  if (cls == WC_STATICW && !wraps && !(StyleOf(control) & SS_ENDELLIPSIS)) return TextWidth(control, shown);
+  if (cls == WC_STATICW && !wraps && !(StyleOf(control) & SS_ENDELLIPSIS))
+    return TextWidth(control, shown);
   return 0;
 }
 
@@ -234,7 +245,8 @@ int NeededHeight(HWND control) {
   RECT room{};
   GetClientRect(control, &room);
   win::WindowDc screen(nullptr);
-  win::SelectGuard select(screen.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  win::SelectGuard select(screen.Get(),
+                          reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &room,
             DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   return room.bottom - room.top;
@@ -258,20 +270,25 @@ void ExpectTextsFit(HWND parent, UINT dpi) {
   }
   for (HWND control : shown) {
     const RECT place = PlaceIn(control, parent);
-    const std::string what = Narrow(win::ControlText(control)) + " (" + std::to_string(GetDlgCtrlID(control)) + ")";
-    EXPECT_GE(place.right - place.left, NeededWidth(control, dpi)) << what << " is too narrow for its text";
-    EXPECT_GE(place.bottom - place.top, NeededHeight(control)) << what << " has no room for its lines";
+    const std::string what =
+        Narrow(win::ControlText(control)) + " (" + std::to_string(GetDlgCtrlID(control)) + ")";
+    EXPECT_GE(place.right - place.left, NeededWidth(control, dpi))
+        << what << " is too narrow for its text";
+    EXPECT_GE(place.bottom - place.top, NeededHeight(control))
+        << what << " has no room for its lines";
     EXPECT_LE(place.right, area.right) << what << " reaches past its window";
     EXPECT_LE(place.bottom, area.bottom) << what << " reaches below its window";
     for (HWND other : shown) {
-      if (other == control || ClassOf(other) == UPDOWN_CLASSW || ClassOf(control) == UPDOWN_CLASSW) continue;
+      if (other == control || ClassOf(other) == UPDOWN_CLASSW || ClassOf(control) == UPDOWN_CLASSW)
+        continue;
       RECT overlap{};
       const RECT there = PlaceIn(other, parent);
       const RECT mine = place, theirs = there;
       if (GetDlgCtrlID(control) < GetDlgCtrlID(other) && IntersectRect(&overlap, &mine, &theirs)) {
-        ADD_FAILURE() << what << " covers " << Narrow(win::ControlText(other)) << " (" << GetDlgCtrlID(other) << ") "
-                      << mine.left << "," << mine.top << "," << mine.right << "," << mine.bottom << " / " << theirs.left
-                      << "," << theirs.top << "," << theirs.right << "," << theirs.bottom;
+        ADD_FAILURE() << what << " covers " << Narrow(win::ControlText(other)) << " ("
+                      << GetDlgCtrlID(other) << ") " << mine.left << "," << mine.top << ","
+                      << mine.right << "," << mine.bottom << " / " << theirs.left << ","
+                      << theirs.top << "," << theirs.right << "," << theirs.bottom;
       }
     }
   }
@@ -306,7 +323,8 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
     window.Show(settings, 0);
     ThemeMakerWindow maker(events);
     for (UINT dpi : {96u, 144u}) {
-      SCOPED_TRACE(testing::Message() << Narrow(win::ToWide(std::u16string(LanguageTag(language)))) << " at " << dpi << " DPI");
+      SCOPED_TRACE(testing::Message() << Narrow(win::ToWide(std::u16string(LanguageTag(language))))
+                                      << " at " << dpi << " DPI");
       ShowHotkeyNotes(window, false);
       SetDpi(window.Handle(), dpi);
       SetDpi(maker.Handle(), dpi);
@@ -316,7 +334,8 @@ TEST(LanguagesTest, EveryTextFitsItsControlAt96And144Dpi) {
       TabCtrl_GetItemRect(tabs, TabCtrl_GetItemCount(tabs) - 1, &last);
       RECT strip{};
       GetClientRect(tabs, &strip);
-      EXPECT_LE(last.right, strip.right) << "the tabs fit in one row: " << last.right << " > " << strip.right;
+      EXPECT_LE(last.right, strip.right)
+          << "the tabs fit in one row: " << last.right << " > " << strip.right;
       for (HWND page : ChildrenOf(tabs)) ExpectTextsFit(page, dpi);
       ExpectTextsFit(maker.Handle(), dpi);
     }
@@ -338,7 +357,8 @@ TEST(LanguagesTest, EveryFieldHasTheNameOfItsLabelOrOneOfItsOwn) {
       const std::wstring cls = ClassOf(control);
       const bool field = TakesKeyboard(control) && !IsButtonLike(control);
       if (field) {
-        const bool labelled = before && ClassOf(before) == WC_STATICW && !win::ControlText(before).empty();
+        const bool labelled =
+            before && ClassOf(before) == WC_STATICW && !win::ControlText(before).empty();
         win::ComPtr<IAccessible> object;
         std::wstring own;
         if (SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible,
@@ -351,7 +371,8 @@ TEST(LanguagesTest, EveryFieldHasTheNameOfItsLabelOrOneOfItsOwn) {
           SysFreeString(name);
         }
         const bool named = !own.empty() && own != win::ControlText(control);
-        EXPECT_TRUE(labelled || named) << Narrow(cls) << " " << GetDlgCtrlID(control) << " has no name";
+        EXPECT_TRUE(labelled || named)
+            << Narrow(cls) << " " << GetDlgCtrlID(control) << " has no name";
       }
       if (cls != UPDOWN_CLASSW) before = control;
     }

@@ -1,8 +1,8 @@
 // The log of errors and of why the reminders stepped aside: rotated before it grows past
 // about 1 MB, written by the running program, and opened from the About page.
 #include <windows.h>
-#include <shellapi.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,8 +48,10 @@ TEST(LogTest, GrowsNoLargerThanAboutAMegabyteAndKeepsTheNewestLines) {
   EXPECT_LE(SizeOf(log.OlderPath()), win::LogFile::kFileLimitBytes);
   EXPECT_GT(SizeOf(log.OlderPath()), win::LogFile::kFileLimitBytes / 2) << "the older half is kept";
   const std::string newest = Contents(log.Path());
-  EXPECT_NE(newest.find("the last line with a break in it\r\n"), std::string::npos) << "one record a line";
-  EXPECT_EQ(Contents(log.OlderPath()).find("line 0 "), std::string::npos) << "the oldest lines went";
+  EXPECT_NE(newest.find("the last line with a break in it\r\n"), std::string::npos)
+      << "one record a line";
+  EXPECT_EQ(Contents(log.OlderPath()).find("line 0 "), std::string::npos)
+      << "the oldest lines went";
   RemoveTree(folder);
 }
 
@@ -63,8 +65,9 @@ TEST(LogTest, TheProgramLogsWhyTheRemindersAreHeldBack) {
   {
     LuvekProcess luvek;
     ASSERT_TRUE(WaitForWindow(luvek.Id(), L"TLuvekUIHost", nullptr, 20000));
-    EXPECT_TRUE(PumpMessagesUntil([&] { return Contents(path).find("held back: paused", start) != std::string::npos; },
-                                  10000));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return Contents(path).find("held back: paused", start) != std::string::npos; },
+        10000));
   }
   const std::string logged = Contents(path).substr(start);
   EXPECT_NE(logged.find(" starts\r\n"), std::string::npos) << logged;
@@ -76,22 +79,27 @@ TEST(LogTest, TheProgramLogsWhyTheRemindersAreHeldBack) {
 // used the microphone.
 TEST(LogTest, TheLogNamesTheProgramThatHoldsACall) {
   ClearStoredSettings();
-  const std::wstring manager = L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
+  const std::wstring manager =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
   // Windows names the entry after the program's full path, as its process reports it.
   wchar_t full[MAX_PATH] = {};
   GetFullPathNameW(LuvekExePath().c_str(), MAX_PATH, full, nullptr);
   std::wstring entry = full;
   std::replace(entry.begin(), entry.end(), L'\\', L'#');
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (manager + L"\\ConsentStore\\microphone\\NonPackaged\\" + entry).c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER,
+                      (manager + L"\\ConsentStore\\microphone\\NonPackaged\\" + entry).c_str(), 0,
+                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start = ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
+  const std::uint64_t start =
+      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
   const std::uint64_t running = 0;
   RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
+  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
+                 8);
   RegCloseKey(key);
   const std::wstring path = win::LogFolder() + L"\\luvek.log";
   const std::uint64_t before = SizeOf(path);
@@ -99,7 +107,8 @@ TEST(LogTest, TheLogNamesTheProgramThatHoldsACall) {
     LuvekProcess luvek;
     ASSERT_TRUE(WaitForWindow(luvek.Id(), L"TLuvekUIHost", nullptr, 20000));
     EXPECT_TRUE(PumpMessagesUntil(
-        [&] { return Contents(path).find("in a call (luvek.exe)", before) != std::string::npos; }, 10000))
+        [&] { return Contents(path).find("in a call (luvek.exe)", before) != std::string::npos; },
+        10000))
         << Contents(path).substr(before);
   }
   RegDeleteTreeW(HKEY_CURRENT_USER, manager.c_str());

@@ -2,8 +2,8 @@
 // openings of the settings window leave the process's objects and memory where they
 // were. The figures before and after are printed for the record.
 #include <windows.h>
-#include <shellapi.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -48,8 +48,10 @@ class LongRunningTest : public testing::Test {
     RemoveTree(ThemesDir());
     ASSERT_TRUE(win::ForceDirectories(ThemesDir()));
     const std::wstring suite = WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR");
-    ASSERT_TRUE(CopyFileW((suite + L"\\basn6a08.png").c_str(), (ThemesDir() + L"A.lvkt").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW((suite + L"\\s09n3p02.png").c_str(), (ThemesDir() + L"B.lvkt").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW((suite + L"\\basn6a08.png").c_str(), (ThemesDir() + L"A.lvkt").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW((suite + L"\\s09n3p02.png").c_str(), (ThemesDir() + L"B.lvkt").c_str(), FALSE));
   }
   void TearDown() override {
     RemoveTree(ThemesDir());

@@ -2,8 +2,8 @@
 // full-screen programs, asks to be hidden from capture, and follows its schedule.
 #include <windows.h>
 #include <commctrl.h>
-#include <shellapi.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,18 +15,18 @@
 #include <vector>
 
 #include "app/luvek_app.h"
+#include "settings/settings_store_win.h"
 #include "support/fast_clock.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
 #include "ui/behaviour_page.h"
-#include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/controls.h"
-#include "win/window_event_watch.h"
 #include "win/handles.h"
 #include "win/window.h"
+#include "win/window_event_watch.h"
 
 extern "C" decltype(&CreateDIBSection) __imp_CreateDIBSection;
 extern "C" decltype(&SetWindowPos) __imp_SetWindowPos;
@@ -75,8 +75,10 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   ASSERT_FALSE(full.empty());
   const std::uint64_t conversions = app.GetOverlay()->Conversions();
 
-  ASSERT_TRUE(test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 51; }, 3000)) << app.OverlayAlpha();
+  ASSERT_TRUE(
+      test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 51; }, 3000))
+      << app.OverlayAlpha();
   PumpMessages(200);
   const std::vector<std::uint8_t> faded = Shown(rect);
   ASSERT_EQ(faded.size(), full.size());
@@ -89,14 +91,16 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
   EXPECT_GT(brightest, 200) << "the picture shows something to fade";
 
   ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 255; }, 3000)) << app.OverlayAlpha();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayAlpha() == 255; }, 3000))
+      << app.OverlayAlpha();
   PumpMessages(200);
   EXPECT_EQ(Shown(rect), full) << "back exactly as before";
   EXPECT_EQ(app.GetOverlay()->Conversions(), conversions) << "no fade step converted the picture";
 
   // A draggable overlay stays as it is under the cursor: the user is about to grab it.
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuClickThrough, 0);
-  ASSERT_TRUE(test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  ASSERT_TRUE(
+      test::MovePointerWithXTest((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
   PumpMessages(600);
   EXPECT_EQ(app.OverlayAlpha(), 255);
   ASSERT_TRUE(test::MovePointerWithXTest(20, 20));
@@ -109,8 +113,8 @@ TEST_F(ConsiderateOverlayTest, FadesToAFifthUnderTheCursorAndComesBackExactly) {
 TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   // The desktop in front: no window of this process has the keyboard, which would keep
   // the z-order as it is.
-  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(__imp_GetForegroundWindow,
-                                                                        []() -> HWND { return nullptr; });
+  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(
+      __imp_GetForegroundWindow, []() -> HWND { return nullptr; });
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
   HWND overlay = app.GetOverlay()->Window().Handle();
@@ -118,8 +122,8 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
   static const win::WindowClass window_class(L"LuvekTestTopmost", &DefWindowProcW);
   HWND later = CreateWindowExW(WS_EX_TOPMOST, window_class.Name(), L"Later", WS_POPUP | WS_VISIBLE,
                                rect.left - 10, rect.top - 10, rect.right - rect.left + 20,
-                               rect.bottom - rect.top + 20, nullptr, nullptr, GetModuleHandleW(nullptr),
-                               nullptr);
+                               rect.bottom - rect.top + 20, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(later);
   const auto overlay_above = [&] {
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -140,16 +144,17 @@ TEST_F(ConsiderateOverlayTest, OverlayComesBackOverALaterTopmostWindow) {
 // and never covers; the desktop in front (no foreground window) stands in for a window
 // of another program.
 TEST_F(ConsiderateOverlayTest, OverlayIsRaisedOnlyWhenAnotherWindowCoversIt) {
-  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(__imp_GetForegroundWindow,
-                                                                        []() -> HWND { return nullptr; });
+  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front(
+      __imp_GetForegroundWindow, []() -> HWND { return nullptr; });
   test::FastClock clock(8);
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
   HWND overlay = app.GetOverlay()->Window().Handle();
   const RECT rect = BoundsOf(overlay);
   static const win::WindowClass window_class(L"LuvekTestBeside", &DefWindowProcW);
-  HWND beside = CreateWindowExW(WS_EX_TOPMOST, window_class.Name(), L"Beside", WS_POPUP | WS_VISIBLE, 100,
-                                100, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND beside =
+      CreateWindowExW(WS_EX_TOPMOST, window_class.Name(), L"Beside", WS_POPUP | WS_VISIBLE, 100,
+                      100, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(beside);
   PumpMessages(500);  // the start's fade-in, which raises the overlay as it draws
   static HWND watched = nullptr;
@@ -158,7 +163,8 @@ TEST_F(ConsiderateOverlayTest, OverlayIsRaisedOnlyWhenAnotherWindowCoversIt) {
   watched = overlay;
   raised = 0;
   test::ImportOverride<decltype(&SetWindowPos)> counting(
-      __imp_SetWindowPos, [](HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) -> BOOL {
+      __imp_SetWindowPos,
+      [](HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) -> BOOL {
         if (window == watched && after == HWND_TOPMOST) ++raised;
         return real(window, after, x, y, cx, cy, flags);
       });
@@ -213,7 +219,7 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
       alphas_between.push_back(app.OverlayAlpha());
     }
   }
-  const Change expected[] = {{0, true},     {5800, false}, {60000, true}, {65800, false},
+  const Change expected[] = {{0, true},     {5800, false},  {60000, true}, {65800, false},
                              {80000, true}, {85800, false}, {120000, true}};
   ASSERT_EQ(changes.size(), std::size(expected));
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -285,8 +291,8 @@ class OtherProgramWindow {
     g_real_thread_process_id = pid_override_.Real();
     g_other_program_pid = GetCurrentProcessId() + 4;
     window_ = CreateWindowExW(0, window_class.Name(), caption, style, bounds.left, bounds.top,
-                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     g_other_program = window_;
   }
   ~OtherProgramWindow() {
@@ -328,8 +334,8 @@ TEST_F(ConsiderateOverlayTest, StepsAsideForAFullScreenProgramAndComesBack) {
   PumpMessages(300);
   EXPECT_TRUE(IsWindowVisible(overlay)) << "the taskbar still shows";
 
-  SetWindowPos(program.Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-               SWP_NOZORDER);
+  SetWindowPos(program.Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+               GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER);
   program.ToForeground(app);
   EXPECT_TRUE(PumpMessagesUntil([&] { return !IsWindowVisible(overlay); }, 300))
       << "the overlay stayed over a full-screen program";
@@ -359,8 +365,8 @@ HMONITOR WINAPI OtherProgramOnASecondMonitor(HWND window, DWORD flags) {
 }
 
 TEST_F(ConsiderateOverlayTest, BusyOrDirect3dStepsAsideOnlyOnTheForegroundsMonitor) {
-  test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(__imp_SHQueryUserNotificationState,
-                                                                      &ShellStateAnswered);
+  test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(
+      __imp_SHQueryUserNotificationState, &ShellStateAnswered);
   test::FastClock clock(8);  // the watch looks every 10 s while something holds the reminder back
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000));
@@ -378,7 +384,8 @@ TEST_F(ConsiderateOverlayTest, BusyOrDirect3dStepsAsideOnlyOnTheForegroundsMonit
           << "held back for a program on another monitor";
     }
     program.ToForeground(app);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return !app.OverlayShown(); }, 300)) << "on the overlay's monitor";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !app.OverlayShown(); }, 300))
+        << "on the overlay's monitor";
     g_shell_state = QUNS_ACCEPTS_NOTIFICATIONS;
     EXPECT_TRUE(PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "back once it ends";
   }
@@ -405,7 +412,8 @@ TEST_F(ConsiderateOverlayTest, StaysOverAMaximisedWindowWhereNoTaskbarShows) {
   ShowWindow(program.Handle(), SW_MAXIMIZE);
   program.ToForeground(app);
   const RECT bounds = BoundsOf(program.Handle());
-  ASSERT_TRUE(bounds.left <= 0 && bounds.top <= 0 && bounds.right >= GetSystemMetrics(SM_CXSCREEN) &&
+  ASSERT_TRUE(bounds.left <= 0 && bounds.top <= 0 &&
+              bounds.right >= GetSystemMetrics(SM_CXSCREEN) &&
               bounds.bottom >= GetSystemMetrics(SM_CYSCREEN))
       << "the frame covers the screen, as on Windows";
   PumpMessages(300);
@@ -427,8 +435,8 @@ LONG g_largest_bitmap = 0;
 int g_bitmaps_asked = 0;
 decltype(&CreateDIBSection) g_real_create_dib_section = nullptr;
 
-HBITMAP WINAPI CreateDibSectionUpTo(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                    DWORD offset) {
+HBITMAP WINAPI CreateDibSectionUpTo(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                    HANDLE section, DWORD offset) {
   ++g_bitmaps_asked;
   if (info->bmiHeader.biWidth * std::abs(info->bmiHeader.biHeight) > g_largest_bitmap) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -445,11 +453,13 @@ TEST_F(ConsiderateOverlayTest, PictureTooLargeForTheDpiFallsBackOnceAndIsNotRetr
   const int stored_height = app.GetOverlay()->Picture().Height();
   test::ErrorBoxWatch boxes;
   {
-    test::ImportOverride<decltype(&CreateDIBSection)> refuse(__imp_CreateDIBSection, &CreateDibSectionUpTo);
+    test::ImportOverride<decltype(&CreateDIBSection)> refuse(__imp_CreateDIBSection,
+                                                             &CreateDibSectionUpTo);
     g_real_create_dib_section = refuse.Real();
     g_largest_bitmap = 2 * stored_width * stored_height;  // 250 % and 175 % are refused
     RECT suggested{100, 100, 100 + 5 * stored_width / 2, 100 + 5 * stored_height / 2};
-    SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(240, 240), reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(overlay, WM_DPICHANGED, MAKEWPARAM(240, 240),
+                 reinterpret_cast<LPARAM>(&suggested));
     EXPECT_TRUE(PumpMessagesUntil([&] { return boxes.Count() > 0; }, 3000)) << "the user is told";
     RECT bounds = BoundsOf(overlay);
     EXPECT_EQ(bounds.right - bounds.left, stored_width) << "shown at its stored size";
@@ -479,7 +489,8 @@ UINT RegisteredMouseInputs(HWND target) {
   UINT count = 0;
   GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
   std::vector<RAWINPUTDEVICE> devices(count);
-  if (count && GetRegisteredRawInputDevices(devices.data(), &count, sizeof(RAWINPUTDEVICE)) == static_cast<UINT>(-1)) {
+  if (count && GetRegisteredRawInputDevices(devices.data(), &count, sizeof(RAWINPUTDEVICE)) ==
+                   static_cast<UINT>(-1)) {
     return 0;
   }
   UINT mice = 0;
@@ -491,10 +502,11 @@ UINT RegisteredMouseInputs(HWND target) {
 
 TEST_F(ConsiderateOverlayTest, TheNextMouseInputWakesTheCursorWatch) {
   static DWORD idle_ms = 0;
-  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo, [](LASTINPUTINFO* info) -> BOOL {
-    info->dwTime = GetTickCount() - idle_ms;
-    return TRUE;
-  });
+  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo,
+                                                         [](LASTINPUTINFO* info) -> BOOL {
+                                                           info->dwTime = GetTickCount() - idle_ms;
+                                                           return TRUE;
+                                                         });
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
   ASSERT_TRUE(app.Window().ClickThrough());
@@ -520,11 +532,13 @@ TEST_F(ConsiderateOverlayTest, TheNextMouseInputWakesTheCursorWatch) {
 std::vector<bool> g_throttling_asked;
 decltype(&GetProcAddress) g_real_lookup = nullptr;
 
-BOOL WINAPI RecordThrottling(HANDLE, PROCESS_INFORMATION_CLASS kind, LPVOID information, DWORD size) {
+BOOL WINAPI RecordThrottling(HANDLE, PROCESS_INFORMATION_CLASS kind, LPVOID information,
+                             DWORD size) {
   if (kind == ProcessPowerThrottling && size == sizeof(PROCESS_POWER_THROTTLING_STATE)) {
     const auto* state = static_cast<const PROCESS_POWER_THROTTLING_STATE*>(information);
     if (state->ControlMask & PROCESS_POWER_THROTTLING_EXECUTION_SPEED) {
-      g_throttling_asked.push_back((state->StateMask & PROCESS_POWER_THROTTLING_EXECUTION_SPEED) != 0);
+      g_throttling_asked.push_back((state->StateMask & PROCESS_POWER_THROTTLING_EXECUTION_SPEED) !=
+                                   0);
     }
   }
   return TRUE;
@@ -538,7 +552,8 @@ FARPROC WINAPI LookUpRecordingThrottling(HMODULE module, LPCSTR name) {
 }
 
 TEST_F(ConsiderateOverlayTest, PowerThrottlingOnlyWhileNoWindowIsOpen) {
-  test::ImportOverride<decltype(&GetProcAddress)> lookup(__imp_GetProcAddress, &LookUpRecordingThrottling);
+  test::ImportOverride<decltype(&GetProcAddress)> lookup(__imp_GetProcAddress,
+                                                         &LookUpRecordingThrottling);
   g_real_lookup = lookup.Real();
   g_throttling_asked.clear();
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
@@ -559,14 +574,16 @@ TEST_F(ConsiderateOverlayTest, PowerThrottlingOnlyWhileNoWindowIsOpen) {
 // menus, tooltips and flyouts.
 TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
   static const win::WindowClass window_class(L"LuvekTestEventWindow", &DefWindowProcW);
-  HWND top = CreateWindowExW(0, window_class.Name(), L"Top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  HWND child = CreateWindowExW(0, window_class.Name(), L"Child", WS_CHILD, 0, 0, 10, 10, top, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-  HWND flyout = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(), L"Flyout", WS_POPUP,
-                                0, 0, 50, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 50, 20,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND top = CreateWindowExW(0, window_class.Name(), L"Top", WS_POPUP, 0, 0, 50, 50, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND child = CreateWindowExW(0, window_class.Name(), L"Child", WS_CHILD, 0, 0, 10, 10, top,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND flyout =
+      CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.Name(), L"Flyout", WS_POPUP,
+                      0, 0, 50, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND tooltip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 50,
+                      20, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(top && child && flyout && tooltip);
   struct Case {
     const char* what;
@@ -578,17 +595,20 @@ TEST(WindowEventWatchTest, TellsOfTopLevelWindowsShownOrInFront) {
   };
   const Case cases[] = {
       {"a top-level window shown", EVENT_OBJECT_SHOW, top, OBJID_WINDOW, CHILDID_SELF, true},
-      {"a window in the foreground", EVENT_SYSTEM_FOREGROUND, top, OBJID_WINDOW, CHILDID_SELF, true},
+      {"a window in the foreground", EVENT_SYSTEM_FOREGROUND, top, OBJID_WINDOW, CHILDID_SELF,
+       true},
       {"a control shown", EVENT_OBJECT_SHOW, child, OBJID_WINDOW, CHILDID_SELF, false},
       {"a caret shown", EVENT_OBJECT_SHOW, top, OBJID_CARET, CHILDID_SELF, false},
       {"an item of a window shown", EVENT_OBJECT_SHOW, top, OBJID_WINDOW, 3, false},
-      {"a window gone", EVENT_OBJECT_SHOW, reinterpret_cast<HWND>(0x7ff0), OBJID_WINDOW, CHILDID_SELF, false},
+      {"a window gone", EVENT_OBJECT_SHOW, reinterpret_cast<HWND>(0x7ff0), OBJID_WINDOW,
+       CHILDID_SELF, false},
       {"another event", EVENT_OBJECT_NAMECHANGE, top, OBJID_WINDOW, CHILDID_SELF, false},
       // Another program's popups stay above ours; one in the foreground may still fill
       // the screen.
       {"a flyout shown", EVENT_OBJECT_SHOW, flyout, OBJID_WINDOW, CHILDID_SELF, false},
       {"a tooltip shown", EVENT_OBJECT_SHOW, tooltip, OBJID_WINDOW, CHILDID_SELF, false},
-      {"a flyout in the foreground", EVENT_SYSTEM_FOREGROUND, flyout, OBJID_WINDOW, CHILDID_SELF, true},
+      {"a flyout in the foreground", EVENT_SYSTEM_FOREGROUND, flyout, OBJID_WINDOW, CHILDID_SELF,
+       true},
   };
   for (const Case& c : cases) {
     int calls = 0;
@@ -609,7 +629,8 @@ TEST(WindowEventWatchTest, NothingThrownByTheHandlerLeavesTheCallback) {
     ++calls;
     throw std::runtime_error("a bitmap could not be made");
   });
-  EXPECT_NO_THROW(watch.OnWindowEvent(EVENT_SYSTEM_FOREGROUND, GetDesktopWindow(), OBJID_WINDOW, CHILDID_SELF));
+  EXPECT_NO_THROW(
+      watch.OnWindowEvent(EVENT_SYSTEM_FOREGROUND, GetDesktopWindow(), OBJID_WINDOW, CHILDID_SELF));
   EXPECT_EQ(calls, 1);
 }
 
@@ -692,8 +713,10 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   ASSERT_TRUE(luvek.settings);
   const std::string overlay_handle = HandleInTrace(luvek.overlay);
   const std::string calls = test::StderrLogSince(trace_start);
-  const std::size_t exclude = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)");
-  const std::size_t monitor = calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)");
+  const std::size_t exclude =
+      calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000011)");
+  const std::size_t monitor =
+      calls.find("SetWindowDisplayAffinity(" + overlay_handle + ",00000001)");
   EXPECT_NE(exclude, std::string::npos) << calls;
   EXPECT_NE(monitor, std::string::npos) << calls;
   EXPECT_LT(exclude, monitor) << "the newer form first";
@@ -701,8 +724,9 @@ TEST_F(ConsiderateOverlayTest, HidingFromCaptureAsksTheSystemAndSaysWhenItCannot
   HWND box = test::FindControl(luvek.settings, kHideFromCapture);
   EXPECT_FALSE(IsWindowEnabled(box));
   EXPECT_FALSE(test::Ticked(luvek.settings, kHideFromCapture));
-  EXPECT_TRUE(GetWindowLongW(test::FindControl(luvek.settings, kHideFromCaptureUnavailable), GWL_STYLE) &
-              WS_VISIBLE)
+  EXPECT_TRUE(
+      GetWindowLongW(test::FindControl(luvek.settings, kHideFromCaptureUnavailable), GWL_STYLE) &
+      WS_VISIBLE)
       << "the note says why";
   EXPECT_TRUE(IsWindowVisible(luvek.overlay));
 
@@ -798,7 +822,15 @@ TEST_F(ConsiderateOverlayTest, AsksForSessionAndDisplayNewsAndLetsGoAtTheEnd) {
 // Windows tells the application window of the session's locking and of the display
 // going off, coming on or being dimmed. Wine sends neither: the test sends the
 // messages Windows would send.
-enum class SystemNews { kLock, kUnlock, kDisplayOff, kDisplayOn, kDisplayDimmed, kSuspend, kResume };
+enum class SystemNews {
+  kLock,
+  kUnlock,
+  kDisplayOff,
+  kDisplayOn,
+  kDisplayDimmed,
+  kSuspend,
+  kResume
+};
 
 void Tell(SystemNews news) {
   HWND application = win::Application::Current()->Handle();

@@ -39,7 +39,8 @@ TEST_F(OverlayPlacementTest, ShowPlacesAtBottomRightOfTheReportedWorkArea) {
   overlay.Show(255, true);
   RECT work{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-  const Point expected = BottomRightPlacement(work.right - work.left, work.bottom - work.top, 150, 150);
+  const Point expected =
+      BottomRightPlacement(work.right - work.left, work.bottom - work.top, 150, 150);
   const RECT rect = WindowRect(overlay.Window().Handle());
   EXPECT_EQ(rect.left, expected.x);
   EXPECT_EQ(rect.top, expected.y);
@@ -59,7 +60,8 @@ TEST_F(OverlayPlacementTest, DraggedPositionSurvivesARestart) {
     ASSERT_TRUE(luvek.overlay && luvek.settings);
     EXPECT_FALSE(IsWindowEnabled(FindControl(luvek.settings, kAlignWhereIPutIt))) << "no place yet";
     // The end of a drag, as the system's move loop leaves it.
-    SetWindowPos(luvek.overlay, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(luvek.overlay, nullptr, 300, 200, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(luvek.overlay, WM_EXITSIZEMOVE, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(FindControl(luvek.settings, kAlignWhereIPutIt)));
     PostMessageW(luvek.settings, WM_CLOSE, 0, 0);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
+#include "image/premultiply.h"
 #include "overlay/overlay_win.h"
 #include "overlay/placement.h"
-#include "image/premultiply.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "support/resource_usage.h"
@@ -54,7 +54,8 @@ TEST(OverlayTest, BuiltInThemeIsTranslucentAndSquare) {
   ASSERT_EQ(theme.Height(), 150);
   int max_alpha = 0;
   for (int y = 0; y < theme.Height(); ++y) {
-    for (int x = 0; x < theme.Width(); ++x) max_alpha = std::max<int>(max_alpha, theme.AlphaScanline(y)[x]);
+    for (int x = 0; x < theme.Width(); ++x)
+      max_alpha = std::max<int>(max_alpha, theme.AlphaScanline(y)[x]);
   }
   EXPECT_GT(max_alpha, 0);
   EXPECT_LT(max_alpha, 255) << "no pixel of the built-in theme is fully opaque";
@@ -89,8 +90,9 @@ TEST(OverlayTest, AnOpacityStepIsOneLayeredUpdate) {
   Overlay overlay(BuiltInTheme());
   overlay.Show(255, true);
   test::ImportOverride<decltype(&UpdateLayeredWindow)> updates(
-      __imp_UpdateLayeredWindow, [](HWND w, HDC d, POINT* p, SIZE* s, HDC src, POINT* sp, COLORREF k,
-                                    BLENDFUNCTION* b, DWORD f) -> BOOL {
+      __imp_UpdateLayeredWindow,
+      [](HWND w, HDC d, POINT* p, SIZE* s, HDC src, POINT* sp, COLORREF k, BLENDFUNCTION* b,
+         DWORD f) -> BOOL {
         ++g_layered_updates;
         return g_real_update_layered(w, d, p, s, src, sp, k, b, f);
       });
@@ -99,11 +101,11 @@ TEST(OverlayTest, AnOpacityStepIsOneLayeredUpdate) {
         ++g_positions;
         return g_real_set_window_pos(w, after, x, y, cx, cy, f);
       });
-  test::ImportOverride<decltype(&SetWindowLongW)> styles(__imp_SetWindowLongW,
-                                                         [](HWND w, int index, LONG value) -> LONG {
-                                                           ++g_styles;
-                                                           return g_real_set_window_long(w, index, value);
-                                                         });
+  test::ImportOverride<decltype(&SetWindowLongW)> styles(
+      __imp_SetWindowLongW, [](HWND w, int index, LONG value) -> LONG {
+        ++g_styles;
+        return g_real_set_window_long(w, index, value);
+      });
   g_real_update_layered = updates.Real();
   g_real_set_window_pos = positions.Real();
   g_real_set_window_long = styles.Real();
@@ -154,8 +156,10 @@ TEST(OverlayTest, RepeatedRedrawsLeaveHandlesAndMemoryFlat) {
   // Next-slot figures wobble by a few as the order of the free list changes; a leak
   // moves them by far more.
   const std::uint32_t slack = before.counted ? 0 : 8;
-  EXPECT_LE(after.gdi, before.gdi + slack) << test::Describe(before) << " / " << test::Describe(after);
-  EXPECT_LE(after.user, before.user + slack) << test::Describe(before) << " / " << test::Describe(after);
+  EXPECT_LE(after.gdi, before.gdi + slack)
+      << test::Describe(before) << " / " << test::Describe(after);
+  EXPECT_LE(after.user, before.user + slack)
+      << test::Describe(before) << " / " << test::Describe(after);
   // Each leaked bitmap would hold 88 KiB: 2000 of them could not hide under 2 MiB.
   EXPECT_LT(after.private_kib, before.private_kib + 2048)
       << test::Describe(before) << " / " << test::Describe(after);
@@ -242,7 +246,8 @@ TEST(OverlayTest, LeftButtonDragsAndRightButtonDoesNothing) {
     };
     input(0, grab.x, grab.y);
     input(MOUSEEVENTF_LEFTDOWN, grab.x, grab.y);
-    for (int step = 1; step <= 5; ++step) input(MOUSEEVENTF_MOVE, grab.x - 20 * step, grab.y - 10 * step);
+    for (int step = 1; step <= 5; ++step)
+      input(MOUSEEVENTF_MOVE, grab.x - 20 * step, grab.y - 10 * step);
     input(MOUSEEVENTF_LEFTUP, grab.x - 100, grab.y - 50);
   });
   test::PumpMessages(2500);

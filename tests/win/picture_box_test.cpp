@@ -32,7 +32,8 @@ std::ostream& operator<<(std::ostream& out, const Bgr& c) {
 std::vector<Bgr> ScreenPixels(int left, int top, int width, int height) {
   const std::vector<std::uint8_t> px = test::CaptureScreen(left, top, width, height);
   std::vector<Bgr> pixels;
-  for (std::size_t i = 0; i + 3 < px.size(); i += 4) pixels.push_back({px[i], px[i + 1], px[i + 2]});
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    pixels.push_back({px[i], px[i + 1], px[i + 2]});
   return pixels;
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "win/png_loading.h"
 #include "support/process_helpers.h"
 #include "win/error.h"
 #include "win/files.h"
 #include "win/handles.h"
+#include "win/png_loading.h"
 
 namespace luvek {
 namespace {
@@ -36,7 +36,8 @@ Reference ReadReference(const std::wstring& path) {
   Reference ref;
   if (bytes.size() < 8) return ref;
   auto u32 = [&](std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
   };
   ref.width = u32(0);
   ref.height = u32(4);
@@ -53,7 +54,8 @@ std::string FirstDifference(const PngImage& image, const Reference& ref) {
       const std::uint8_t* want = &ref.bgra[(std::size_t(y) * ref.width + x) * 4];
       const std::uint8_t* colour = image.Scanline(y) + 3 * x;
       const std::uint8_t alpha = image.AlphaScanline(y)[x];
-      if (colour[0] != want[0] || colour[1] != want[1] || colour[2] != want[2] || alpha != want[3]) {
+      if (colour[0] != want[0] || colour[1] != want[1] || colour[2] != want[2] ||
+          alpha != want[3]) {
         return "pixel " + std::to_string(x) + "," + std::to_string(y);
       }
     }
@@ -80,8 +82,8 @@ TEST(PngDecodeTest, SuiteDecodesLikeLibpngAndCorruptFilesFail) {
     ++valid;
     try {
       const PngImage image = LoadPngFromFile(suite + L"\\" + name);
-      const std::string difference =
-          FirstDifference(image, ReadReference(reference + L"\\" + name.substr(0, name.size() - 4) + L".bgra"));
+      const std::string difference = FirstDifference(
+          image, ReadReference(reference + L"\\" + name.substr(0, name.size() - 4) + L".bgra"));
       EXPECT_EQ(difference, "") << shown;
     } catch (const std::exception& e) {
       const std::wstring message = win::DescribeException(e);

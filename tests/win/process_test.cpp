@@ -69,8 +69,8 @@ TEST(ProgramTest, HostStaysHiddenOffTheDesktopWithoutTaskbarButton) {
   // Each activation hides it again; another window takes the foreground first, as
   // hiding the host leaves it the foreground window when nothing else is there.
   {
-    win::WindowHandle other(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0,
-                                            50, 50, nullptr, nullptr, nullptr, nullptr));
+    win::WindowHandle other(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                                            50, nullptr, nullptr, nullptr, nullptr));
     SetForegroundWindow(other.Get());
     ShowWindow(host, SW_SHOWNORMAL);
     SetForegroundWindow(host);

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "settings/reminder_rules.h"
 #include "support/fake_monitors.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
-#include "settings/reminder_rules.h"
 #include "ui/settings_window.h"
 #include "win/controls.h"
 #include "win/text.h"
@@ -31,9 +31,13 @@ class RecordedEvents : public SettingsEvents {
  public:
   std::vector<std::wstring> heard;
 
-  void OnReminderSelected(std::size_t index) override { Hear(L"selected " + std::to_wstring(index)); }
+  void OnReminderSelected(std::size_t index) override {
+    Hear(L"selected " + std::to_wstring(index));
+  }
   void OnAddReminderRequested() override { Hear(L"add"); }
-  void OnRemoveReminderRequested(std::size_t index) override { Hear(L"remove " + std::to_wstring(index)); }
+  void OnRemoveReminderRequested(std::size_t index) override {
+    Hear(L"remove " + std::to_wstring(index));
+  }
   void OnReminderRenamed(std::size_t index, const std::wstring& name) override {
     Hear(L"rename " + std::to_wstring(index) + L" [" + name + L"]");
   }
@@ -52,17 +56,22 @@ class RecordedEvents : public SettingsEvents {
     Hear(order == TextOrder::kShuffled ? L"order shuffled" : L"order in order");
   }
   void OnOpacityChanged(int opacity) override { Hear(L"opacity " + std::to_wstring(opacity)); }
-  void OnClickThroughChanged(bool click_through) override { Hear(L"click-through " + std::to_wstring(click_through)); }
+  void OnClickThroughChanged(bool click_through) override {
+    Hear(L"click-through " + std::to_wstring(click_through));
+  }
   void OnStartWithWindowsChanged(bool start) override { Hear(L"start " + std::to_wstring(start)); }
   void OnShowSplashChanged(bool show) override { Hear(L"splash " + std::to_wstring(show)); }
-  void OnLanguageChosen(LanguageChoice choice) override { Hear(L"language " + win::ToWide(LanguageChoiceToText(choice))); }
+  void OnLanguageChosen(LanguageChoice choice) override {
+    Hear(L"language " + win::ToWide(LanguageChoiceToText(choice)));
+  }
   void OnPlacementChosen(Alignment) override { Hear(L"placement"); }
   void OnThemeChosen(const std::wstring& id) override { Hear(L"theme " + id); }
   void OnBehaviourChanged(const BehaviourChoices&) override { Hear(L"behaviour"); }
   void OnScheduleChanged(const ReminderSchedule&) override { Hear(L"schedule"); }
   void OnThemeListOpening() override { Hear(L"list opening"); }
   void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) override {
-    Hear(L"hotkey " + std::to_wstring(static_cast<int>(command)) + L" [" + win::ToWide(HotkeyToText(hotkey)) + L"]");
+    Hear(L"hotkey " + std::to_wstring(static_cast<int>(command)) + L" [" +
+         win::ToWide(HotkeyToText(hotkey)) + L"]");
   }
   void OnSoundFileChosen(const std::wstring& path) override { Hear(L"sound file " + path); }
   void OnNewThemeRequested() override { Hear(L"new theme"); }
@@ -130,8 +139,11 @@ class RemindersPageTest : public testing::Test {
   // The user picks a theme in the drop-down list, as the list reports it.
   void ChooseTheme(const std::wstring& id) const {
     HWND list = Control(kThemeList);
-    SendMessageW(list, CB_SETCURSEL, SendMessageW(list, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(id.c_str())), 0);
-    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(list, CB_SETCURSEL,
+                 SendMessageW(list, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(id.c_str())),
+                 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kThemeList, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
   }
 
   RecordedEvents events_;
@@ -194,7 +206,8 @@ TEST_F(RemindersPageTest, WhatIsGivenBeforeThePagesAreBuiltShowsOnceTheyAre) {
   window_.ShowHotkeyNote(HotkeyCommand::kPauseOrResume, L"Ctrl+Alt+P is taken by another program");
   EXPECT_FALSE(window_.PagesBuilt());
 
-  EXPECT_TRUE(PumpMessagesUntil([this] { return window_.PagesBuilt(); }, 2000)) << "built soon after";
+  EXPECT_TRUE(PumpMessagesUntil([this] { return window_.PagesBuilt(); }, 2000))
+      << "built soon after";
   HWND list = Control(kThemeList);
   EXPECT_EQ(win::ComboItemText(list, win::ComboSelection(list)), L"Ink");
   EXPECT_EQ(win::ComboItemCount(list), 3);
@@ -306,7 +319,10 @@ TEST_F(RemindersPageTest, AddAndRemoveAreOfferedWithinTheLimits) {
     int count;
     bool add;
     bool remove;
-  } cases[] = {{1, true, false}, {2, true, true}, {kMaxReminders - 1, true, true}, {kMaxReminders, false, true}};
+  } cases[] = {{1, true, false},
+               {2, true, true},
+               {kMaxReminders - 1, true, true},
+               {kMaxReminders, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     window_.Show(WithReminders(c.count), 0);
@@ -334,10 +350,17 @@ TEST_F(RemindersPageTest, TextButtonsReportTheTextsChanged) {
       {{L"Ink", L"Calm"}, L"Ink", false, true, kRemoveText, L"texts Calm", L"Texts: Calm"},
       {{L"Ink", L"Calm"}, L"Calm", false, true, kRemoveText, L"texts Ink", L"Texts: Ink"},
       {{L"ink"}, L"Ink", false, true, kRemoveText, L"texts", L"Texts: only the chosen theme"},
-      {{L"Calm"}, L"Default", true, false, kAddText, L"texts Calm Default", L"Texts: Calm, Default"},
+      {{L"Calm"},
+       L"Default",
+       true,
+       false,
+       kAddText,
+       L"texts Calm Default",
+       L"Texts: Calm, Default"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.texts.size() << " texts, " << testing::PrintToString(std::wstring(c.chosen)));
+    SCOPED_TRACE(testing::Message()
+                 << c.texts.size() << " texts, " << testing::PrintToString(std::wstring(c.chosen)));
     Settings settings = WithReminders(1);
     settings.reminders[0].texts = c.texts;
     window_.Show(settings, 0);
@@ -421,7 +444,8 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
 
   for (int entry : {1, 0, 2}) {
     SendMessageW(list, CB_SETCURSEL, entry, 0);
-    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
   }
   ASSERT_EQ(events_.heard.size(), 3u);
   EXPECT_EQ(events_.heard[0], L"monitor 2 cursor");
@@ -435,11 +459,18 @@ TEST_F(RemindersPageTest, MonitorListShowsTheChoiceAndReportsANewOne) {
 // it, its device name; the chosen one is found by its path. One not connected is listed
 // by the name it had.
 TEST_F(RemindersPageTest, MonitorListNamesMonitorsAndFindsARenumberedOne) {
-  const std::wstring dell = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-  const std::wstring other_dell = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-  FakeMonitors monitors({{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, other_dell, L"DELL U2720Q"},
-                         {L"\\\\.\\DISPLAY3", {3840, 0, 6400, 1440}, {3840, 0, 6400, 1400}, dell, L"DELL U2720Q"},
-                         {L"\\\\.\\DISPLAY4", {6400, 0, 7680, 1024}, {6400, 0, 7680, 984}, L"", L""}});
+  const std::wstring dell =
+      L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+  const std::wstring other_dell =
+      L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+  FakeMonitors monitors(
+      {{L"\\\\.\\DISPLAY2",
+        {1920, 0, 3840, 1080},
+        {1920, 0, 3840, 1040},
+        other_dell,
+        L"DELL U2720Q"},
+       {L"\\\\.\\DISPLAY3", {3840, 0, 6400, 1440}, {3840, 0, 6400, 1400}, dell, L"DELL U2720Q"},
+       {L"\\\\.\\DISPLAY4", {6400, 0, 7680, 1024}, {6400, 0, 7680, 984}, L"", L""}});
   HWND list = Control(kReminderMonitor);
   const auto entry = [list](int index) {
     wchar_t text[128]{};
@@ -466,9 +497,10 @@ TEST_F(RemindersPageTest, MonitorListNamesMonitorsAndFindsARenumberedOne) {
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 6);
 
   SendMessageW(list, CB_SETCURSEL, 3, 0);
-  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"monitor 2 device;\\\\.\\DISPLAY2;" + other_dell +
-                                                      L";DELL U2720Q"}));
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderMonitor, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"monitor 2 device;\\\\.\\DISPLAY2;" +
+                                                      other_dell + L";DELL U2720Q"}));
 }
 
 // The When page shows the choices for all reminders, greys what a switched-off choice
@@ -488,7 +520,8 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
   EXPECT_EQ(win::ControlText(Control(kAwayMinutes)), L"12");
   EXPECT_FALSE(win::IsChecked(Control(kWorkingDayFirst))) << "Monday";
   EXPECT_TRUE(win::IsChecked(Control(kWorkingDayFirst + 1)));
-  EXPECT_EQ(SendMessageW(Control(kWorkFrom), CB_GETCOUNT, 0, 0), 24 * 4 + 1) << "quarter hours and 9:10";
+  EXPECT_EQ(SendMessageW(Control(kWorkFrom), CB_GETCOUNT, 0, 0), 24 * 4 + 1)
+      << "quarter hours and 9:10";
   EXPECT_EQ(SendMessageW(Control(kWorkTo), CB_GETCOUNT, 0, 0), 24 * 4);
 
   Click(kQuietEnabled);
@@ -499,7 +532,8 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
 
   HWND to = Control(kWorkTo);
   SendMessageW(to, CB_SETCURSEL, 18 * 4, 0);
-  SendMessageW(GetParent(to), WM_COMMAND, MAKEWPARAM(kWorkTo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(to));
+  SendMessageW(GetParent(to), WM_COMMAND, MAKEWPARAM(kWorkTo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(to));
   EXPECT_EQ(window_.Behaviour().working_hours.end_minute, 18 * 60);
 
   Click(kWorkingHoursEnabled);
@@ -528,11 +562,13 @@ TEST_F(RemindersPageTest, KeysPageReportsAWholeKeyAndClearing) {
   type(HotkeyCommand::kPauseOrResume, MAKEWORD('P', HOTKEYF_CONTROL | HOTKEYF_ALT));
   type(HotkeyCommand::kShowNow, MAKEWORD(VK_F9, HOTKEYF_SHIFT | HOTKEYF_EXT));
   Click(HotkeyClearId(HotkeyCommand::kClickThrough));
-  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"hotkey 1 [ctrl+alt+80]", L"hotkey 0 [shift+120]",
-                                                      L"hotkey 2 []"}));
-  EXPECT_EQ(SendMessageW(Control(HotkeyFieldId(HotkeyCommand::kClickThrough)), HKM_GETHOTKEY, 0, 0), 0);
+  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{L"hotkey 1 [ctrl+alt+80]",
+                                                      L"hotkey 0 [shift+120]", L"hotkey 2 []"}));
+  EXPECT_EQ(SendMessageW(Control(HotkeyFieldId(HotkeyCommand::kClickThrough)), HKM_GETHOTKEY, 0, 0),
+            0);
   window_.ShowHotkeyNote(HotkeyCommand::kShowNow, L"Shift+F9 is taken by another program");
-  EXPECT_EQ(win::ControlText(Control(HotkeyNoteId(HotkeyCommand::kShowNow))), L"Shift+F9 is taken by another program");
+  EXPECT_EQ(win::ControlText(Control(HotkeyNoteId(HotkeyCommand::kShowNow))),
+            L"Shift+F9 is taken by another program");
 }
 
 const wchar_t kPickedSound[] = L"C:\\Sounds\\Chime.wav";
@@ -556,13 +592,15 @@ TEST_F(RemindersPageTest, SoundListOffersTheSystemsSoundAndAFile) {
   EXPECT_EQ(window_.Behaviour(), settings.behaviour);
   const auto choose = [&](int entry) {
     SendMessageW(list, CB_SETCURSEL, entry, 0);
-    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kSoundChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kSoundChoice, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
   };
   {
     ImportOverride<decltype(&GetOpenFileNameW)> dialog(__imp_GetOpenFileNameW, &PickSound);
     choose(2);
   }
-  EXPECT_EQ(events_.heard, (std::vector<std::wstring>{std::wstring(L"sound file ") + kPickedSound}));
+  EXPECT_EQ(events_.heard,
+            (std::vector<std::wstring>{std::wstring(L"sound file ") + kPickedSound}));
   EXPECT_EQ(win::ComboSelection(list), 1) << "the sound in use until the listener keeps another";
   choose(0);
   EXPECT_EQ(events_.heard.back(), L"behaviour");

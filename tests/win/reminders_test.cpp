@@ -7,23 +7,23 @@
 #include <string>
 
 #include "app/luvek_app.h"
-#include "support/import_override.h"
-#include "themes/theme_catalogue_win.h"
-#include "themes/theme_installer_win.h"
-#include "themes/theme_renderer_win.h"
 #include "overlay/placement.h"
 #include "settings/reminder_rules.h"
-#include "ui/reminders_page.h"
-#include "ui/settings_window.h"
 #include "settings/settings_store_win.h"
 #include "support/fake_monitors.h"
 #include "support/gui_helpers.h"
+#include "support/import_override.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
 #include "support/refused_write.h"
+#include "themes/theme_catalogue_win.h"
+#include "themes/theme_installer_win.h"
+#include "themes/theme_renderer_win.h"
+#include "ui/reminders_page.h"
+#include "ui/settings_window.h"
 #include "win/application.h"
-#include "win/registry_key.h"
 #include "win/files.h"
+#include "win/registry_key.h"
 #include "win/screen.h"
 #include "win/text.h"
 
@@ -48,7 +48,8 @@ class RemindersTest : public testing::Test {
 };
 
 // A further reminder's values, in its own subkey.
-void StoreReminder(int number, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts) {
+void StoreReminder(int number,
+                   std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts) {
   win::RegistryKey key(HKEY_CURRENT_USER);
   ASSERT_TRUE(key.OpenKey(ReminderKeyPath(number), true));
   for (const auto& [name, text] : texts) key.WriteString(name, text);
@@ -60,12 +61,15 @@ RECT BoundsOf(HWND window) {
   return rect;
 }
 
-void Command(UINT command) { SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, command, 0); }
+void Command(UINT command) {
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, command, 0);
+}
 
 // The first reminder at the bottom right, as always; a second one where the user put it,
 // at half the opacity: both on the screen at once, the second dimmer.
 TEST_F(RemindersTest, TwoRemindersShowAtTheirPlacesWithTheirOpacities) {
-  StoreReminder(2, {{kOpacityValue, L"128"}, {kAlignmentValue, L"user"}, {kPositionValue, L"tl;100;120;"}});
+  StoreReminder(
+      2, {{kOpacityValue, L"128"}, {kAlignmentValue, L"user"}, {kPositionValue, L"tl;100;120;"}});
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_EQ(app.ReminderCount(), 2u);
   ASSERT_TRUE(app.GetOverlay(0) && app.GetOverlay(1));
@@ -131,11 +135,14 @@ TEST_F(RemindersTest, TrayHidesShowsAndSetsClickThroughForAll) {
   EXPECT_TRUE(app.OverlayShown(0));
   EXPECT_TRUE(app.OverlayShown(2));
   Command(kMenuClickThrough);  // all let clicks through: all take them now
-  for (const Reminder& reminder : app.CurrentSettings().reminders) EXPECT_FALSE(reminder.click_through);
-  EXPECT_FALSE(GetWindowLongW(app.GetOverlay(2)->Window().Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  for (const Reminder& reminder : app.CurrentSettings().reminders)
+    EXPECT_FALSE(reminder.click_through);
+  EXPECT_FALSE(GetWindowLongW(app.GetOverlay(2)->Window().Handle(), GWL_EXSTYLE) &
+               WS_EX_TRANSPARENT);
   EXPECT_FALSE(app.Window().ClickThrough()) << "the page shows the result";
   Command(kMenuClickThrough);
-  for (const Reminder& reminder : app.CurrentSettings().reminders) EXPECT_TRUE(reminder.click_through);
+  for (const Reminder& reminder : app.CurrentSettings().reminders)
+    EXPECT_TRUE(reminder.click_through);
 }
 
 // Twenty is the most: a twenty-first is refused with a word to the user, and a new one
@@ -149,7 +156,8 @@ TEST_F(RemindersTest, NewReminderStartsFreeAndATwentyFirstIsRefused) {
   RECT overlap{};
   EXPECT_FALSE(IntersectRect(&overlap, &a, &b));
   EXPECT_EQ(app.CurrentSettings().reminders[1].name, L"Reminder 2");
-  while (app.ReminderCount() < static_cast<std::size_t>(kMaxReminders)) ASSERT_TRUE(app.AddReminder());
+  while (app.ReminderCount() < static_cast<std::size_t>(kMaxReminders))
+    ASSERT_TRUE(app.AddReminder());
   test::ErrorBoxWatch boxes;
   EXPECT_FALSE(app.AddReminder());
   EXPECT_EQ(app.ReminderCount(), static_cast<std::size_t>(kMaxReminders));
@@ -160,7 +168,8 @@ TEST_F(RemindersTest, NewReminderStartsFreeAndATwentyFirstIsRefused) {
   ASSERT_EQ(test::Stored(ReminderKeyPath(2).c_str(), kOpacityValue), L"255");
   app.RemoveReminder(1, false);
   EXPECT_EQ(app.ReminderCount(), static_cast<std::size_t>(kMaxReminders) - 1);
-  EXPECT_EQ(test::Stored(ReminderKeyPath(2).c_str(), kOpacityValue), L"missing") << "its subkey went";
+  EXPECT_EQ(test::Stored(ReminderKeyPath(2).c_str(), kOpacityValue), L"missing")
+      << "its subkey went";
 }
 
 // Removing the first reminder moves the next one's values to the top of the settings
@@ -215,20 +224,24 @@ TEST_F(RemindersTest, RemindersPageAddsChangesAndSwitchesOffAReminder) {
   ASSERT_TRUE(app.GetOverlay(1));
   test::PumpMessages(200);
   EXPECT_TRUE(IsWindowVisible(app.GetOverlay(1)->Window().Handle()));
-  EXPECT_EQ(SendMessageW(window.Control(kReminderList), LB_GETCURSEL, 0, 0), 1) << "the new one is shown";
+  EXPECT_EQ(SendMessageW(window.Control(kReminderList), LB_GETCURSEL, 0, 0), 1)
+      << "the new one is shown";
 
   HWND tracker = window.Control(kOpacityTracker);
   SendMessageW(tracker, TBM_SETPOS, TRUE, 100);
-  SendMessageW(GetParent(tracker), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 100), reinterpret_cast<LPARAM>(tracker));
+  SendMessageW(GetParent(tracker), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 100),
+               reinterpret_cast<LPARAM>(tracker));
   EXPECT_EQ(app.OverlayAlpha(1), 100);
   EXPECT_EQ(app.OverlayAlpha(0), 255) << "the first keeps its opacity";
 
   HWND list = window.Control(kReminderList);
   SendMessageW(list, LB_SETCURSEL, 0, 0);
-  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
   EXPECT_EQ(SendMessageW(tracker, TBM_GETPOS, 0, 0), 255) << "the pages show the first reminder";
   SendMessageW(list, LB_SETCURSEL, 1, 0);
-  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kReminderList, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
   EXPECT_EQ(SendMessageW(tracker, TBM_GETPOS, 0, 0), 100);
 
   SendMessageW(window.Control(kReminderEnabled), BM_CLICK, 0, 0);
@@ -254,7 +267,8 @@ TEST_F(RemindersTest, ShowingsRotateTheTextsAndSkipThoseThatAreGone) {
   ASSERT_NE(widths[1], widths[2]);
   win::RegistryKey key(HKEY_CURRENT_USER);
   ASSERT_TRUE(key.OpenKey(kSettingsKey, true));
-  key.WriteMultiString(kTextsValue, std::wstring(L"Ink") + L'\0' + L"Tea time" + L'\0' + L"Stand up and walk" + L'\0' + L'\0');
+  key.WriteMultiString(kTextsValue, std::wstring(L"Ink") + L'\0' + L"Tea time" + L'\0' +
+                                        L"Stand up and walk" + L'\0' + L'\0');
   key.WriteString(kThemeIdValue, L"Ink");
   key.CloseKey();
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
@@ -281,8 +295,10 @@ TEST_F(RemindersTest, ShowingsRotateTheTextsAndSkipThoseThatAreGone) {
     ASSERT_TRUE(DeleteFileW((ThemesDir() + name + L".lvkt").c_str()));
   }
   show_now();
-  EXPECT_EQ(app.GetOverlay()->Picture().Width(), DefaultTheme().picture.Width()) << "none left: the built-in text";
-  EXPECT_EQ(app.CurrentSettings().reminders[0].texts.size(), 3u) << "the texts stay for when they return";
+  EXPECT_EQ(app.GetOverlay()->Picture().Width(), DefaultTheme().picture.Width())
+      << "none left: the built-in text";
+  EXPECT_EQ(app.CurrentSettings().reminders[0].texts.size(), 3u)
+      << "the texts stay for when they return";
 }
 
 // What the system says about the monitors, while it lives: the real primary monitor
@@ -318,7 +334,8 @@ class TwoMonitors {
   }
   static inline decltype(&EnumDisplayMonitors) real_enum_ = nullptr;
   static inline decltype(&GetMonitorInfoW) real_info_ = nullptr;
-  test::ImportOverride<decltype(&EnumDisplayMonitors)> enum_override_{__imp_EnumDisplayMonitors, &Enumerate};
+  test::ImportOverride<decltype(&EnumDisplayMonitors)> enum_override_{__imp_EnumDisplayMonitors,
+                                                                      &Enumerate};
   test::ImportOverride<decltype(&GetMonitorInfoW)> info_override_{__imp_GetMonitorInfoW, &Info};
 };
 
@@ -338,7 +355,8 @@ TEST_F(RemindersTest, NamedMonitorThatGoesAwayGivesThePrimaryUntilItReturns) {
     const RECT b = BoundsOf(second);
     EXPECT_EQ(b.right, TwoMonitors::kSecondWork.right - kOverlayRightMargin);
     EXPECT_EQ(b.bottom, TwoMonitors::kSecondWork.bottom);
-    EXPECT_EQ(BoundsOf(first).right, work.right - kOverlayRightMargin) << "the first stays on the primary";
+    EXPECT_EQ(BoundsOf(first).right, work.right - kOverlayRightMargin)
+        << "the first stays on the primary";
   };
   expect_on_second();
 
@@ -360,15 +378,19 @@ TEST_F(RemindersTest, NamedMonitorThatGoesAwayGivesThePrimaryUntilItReturns) {
 }
 
 // Interface paths of two monitors of one model on two ports, and of another model.
-const std::wstring kDellPath = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-const std::wstring kOtherDellPath = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-const std::wstring kBenQPath = L"\\\\?\\DISPLAY#BNQ7F33#5&1a2b3c4d&0&UID4360#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+const std::wstring kDellPath =
+    L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+const std::wstring kOtherDellPath =
+    L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4358#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+const std::wstring kBenQPath =
+    L"\\\\?\\DISPLAY#BNQ7F33#5&1a2b3c4d&0&UID4360#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
 constexpr RECT kNearWork{1920, 0, 3840, 1040};
 constexpr RECT kFarWork{3840, 0, 5760, 1040};
 
 // Two monitors of one model right of Wine's own, the near one DISPLAY2, the far one
 // DISPLAY3, with `near_path` and `far_path`.
-std::vector<test::FakeMonitor> TwoDells(const std::wstring& near_path, const std::wstring& far_path) {
+std::vector<test::FakeMonitor> TwoDells(const std::wstring& near_path,
+                                        const std::wstring& far_path) {
   return {{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, kNearWork, near_path, L"DELL U2720Q"},
           {L"\\\\.\\DISPLAY3", {3840, 0, 5760, 1080}, kFarWork, far_path, L"DELL U2720Q"}};
 }
@@ -388,14 +410,19 @@ TEST_F(RemindersTest, RemindersStayWithTheirMonitorsThatWindowsRenumbered) {
   test::FakeMonitors monitors(TwoDells(kOtherDellPath, kDellPath));
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_EQ(app.ReminderCount(), 5u);
-  const auto bounds = [&](std::size_t index) { return BoundsOf(app.GetOverlay(index)->Window().Handle()); };
-  EXPECT_EQ(bounds(1).right, kFarWork.right - kOverlayRightMargin) << "chosen: on the monitor of its path";
+  const auto bounds = [&](std::size_t index) {
+    return BoundsOf(app.GetOverlay(index)->Window().Handle());
+  };
+  EXPECT_EQ(bounds(1).right, kFarWork.right - kOverlayRightMargin)
+      << "chosen: on the monitor of its path";
   EXPECT_EQ(bounds(1).bottom, kFarWork.bottom);
   EXPECT_EQ(bounds(2).left, kFarWork.left + 10) << "put there: on the monitor of its path";
   EXPECT_EQ(bounds(2).top, kFarWork.top + 20);
-  EXPECT_EQ(bounds(3).right, kNearWork.right - kOverlayRightMargin) << "an earlier version's: by device name";
+  EXPECT_EQ(bounds(3).right, kNearWork.right - kOverlayRightMargin)
+      << "an earlier version's: by device name";
   const RECT work = win::WorkArea();
-  EXPECT_EQ(bounds(4).right, work.right - kOverlayRightMargin) << "not connected: on the primary monitor";
+  EXPECT_EQ(bounds(4).right, work.right - kOverlayRightMargin)
+      << "not connected: on the primary monitor";
   EXPECT_LE(bounds(4).bottom, work.bottom);
   EXPECT_EQ(test::Stored(ReminderKeyPath(5).c_str(), kMonitorValue), benq) << "and still chosen";
 }
@@ -424,7 +451,8 @@ TEST_F(RemindersTest, ADraggedReminderKeepsItsMonitorsPath) {
   }
   {
     test::FakeMonitors renumbered(TwoDells(kDellPath, kOtherDellPath));
-    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(5760, 1080));
+    SendMessageW(win::Application::Current()->Handle(), WM_DISPLAYCHANGE, 32,
+                 MAKELPARAM(5760, 1080));
     const RECT at = BoundsOf(overlay);
     EXPECT_EQ(at.left, kNearWork.left + 30) << "where its monitor is now";
     EXPECT_EQ(at.top, kNearWork.top + 40);
@@ -434,7 +462,8 @@ TEST_F(RemindersTest, ADraggedReminderKeepsItsMonitorsPath) {
   const std::optional<RememberedPlace> place = app.CurrentSettings().reminders[0].place;
   ASSERT_TRUE(place);
   EXPECT_EQ(place->monitor.device, win::ToU16(win::WorkAreaOfWindow(overlay).device));
-  EXPECT_TRUE(place->monitor.path.starts_with(u"\\\\?\\DISPLAY#")) << testing::PrintToString(win::ToWide(place->monitor.path));
+  EXPECT_TRUE(place->monitor.path.starts_with(u"\\\\?\\DISPLAY#"))
+      << testing::PrintToString(win::ToWide(place->monitor.path));
   SendMessageW(app.Window().Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // back to the tray, saving
   EXPECT_EQ(PlaceFromText(win::ToU16(test::Stored(kPositionValue))), place);
 }

@@ -5,10 +5,10 @@
 // lookups of it by name (GetProcAddress) are answered by the test, as are its alert
 // events (NotifyWinEvent).
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <oleacc.h>
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -100,8 +100,10 @@ LRESULT WINAPI KeepProvider(HWND, WPARAM, LPARAM, IRawElementProviderSimple* pro
 
 FARPROC WINAPI LookUp(HMODULE module, LPCSTR name) {
   if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0) {
-    if (std::string(name) == "UiaRaiseNotificationEvent") return reinterpret_cast<FARPROC>(&RecordNotification);
-    if (std::string(name) == "UiaReturnRawElementProvider") return reinterpret_cast<FARPROC>(&KeepProvider);
+    if (std::string(name) == "UiaRaiseNotificationEvent")
+      return reinterpret_cast<FARPROC>(&RecordNotification);
+    if (std::string(name) == "UiaReturnRawElementProvider")
+      return reinterpret_cast<FARPROC>(&KeepProvider);
   }
   return g_real_lookup(module, name);
 }
@@ -124,7 +126,8 @@ TEST_F(ScreenReaderTest, AShowingThatComesOnTheScreenIsReadOut) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   const double start = clock.ElapsedMs();
   PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 62000; }, 10000);
-  ASSERT_EQ(g_notified, std::vector<std::wstring>{L"Sit up straight & breathe"}) << "not at the start";
+  ASSERT_EQ(g_notified, std::vector<std::wstring>{L"Sit up straight & breathe"})
+      << "not at the start";
   HWND overlay = app.GetOverlay()->Window().Handle();
   EXPECT_EQ(g_alerts, std::vector<HWND>{overlay});
 
@@ -141,7 +144,8 @@ TEST_F(ScreenReaderTest, AShowingThatComesOnTheScreenIsReadOut) {
   g_returned_provider->Release();
   g_returned_provider = nullptr;
 
-  PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 70000; }, 5000);  // off the screen again
+  PumpMessagesUntil([&] { return clock.ElapsedMs() - start > 70000; },
+                    5000);  // off the screen again
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuShowReminderNow, 0);
   PumpMessages(300);
   EXPECT_EQ(g_notified.size(), 2u) << "a showing asked for is read out too";

@@ -1,8 +1,8 @@
 // The settings store against the real registry (each Wine run starts from a fresh
 // prefix): what a load makes of whatever is stored, what a save leaves behind, and
 // the Run entry that starts Luvek with Windows.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 // after windows.h, which it needs
 #include <sddl.h>
 #include <winternl.h>
@@ -154,8 +154,10 @@ Settings With(Settings s, auto change) {
 }
 
 // A monitor's device interface path, as Windows writes it.
-constexpr wchar_t kDellPath[] = L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-constexpr char16_t kDellPath16[] = u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr wchar_t kDellPath[] =
+    L"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+constexpr char16_t kDellPath16[] =
+    u"\\\\?\\DISPLAY#DEL40F6#5&1a2b3c4d&0&UID4357#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
 
 // Distinct from every default, so a value left alone by a load shows.
 const Settings kUntouched = With(Settings{}, [](Settings& s) {
@@ -206,7 +208,9 @@ void ExpectText(const std::wstring& actual, const std::wstring& expected) {
   // A megabyte of text would drown the report, so print sizes and a start.
   EXPECT_TRUE(actual == expected) << "text of " << actual.size() << " units is not the expected "
                                   << expected.size() << " units: "
-                                  << std::string(actual.begin(), actual.begin() + std::min<size_t>(actual.size(), 40));
+                                  << std::string(
+                                         actual.begin(),
+                                         actual.begin() + std::min<size_t>(actual.size(), 40));
 }
 
 void ExpectReminder(const Reminder& actual, const Reminder& expected) {
@@ -522,7 +526,8 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
                                          {kTextsValue, Text(L"Ink")},
                                          {kScheduleValue, Text(L"every;0;0")},
                                          {kNameValue, Text(L"\t")}});
-  for (const wchar_t* foreign : {L"x", L"05", L"1", L"0"}) PutValues((reminders + L"\\" + foreign).c_str(), {});
+  for (const wchar_t* foreign : {L"x", L"05", L"1", L"0"})
+    PutValues((reminders + L"\\" + foreign).c_str(), {});
   PutValues((reminders + L"\\9").c_str(), {});
   LoadSettings(loaded);
   Reminder damaged = water;
@@ -588,8 +593,8 @@ TEST_F(SettingsStoreTest, AtMostTwentyRemindersAreRead) {
 TEST_F(SettingsStoreTest, ARefusedReminderKeyIsNamedAndTheOthersAreSaved) {
   static const std::wstring refused_path = ReminderKeyPath(3);
   static decltype(&RegCreateKeyExW) real_create = nullptr;
-  const auto refuse = [](HKEY root, const wchar_t* path, DWORD reserved, wchar_t* cls, DWORD options,
-                         REGSAM access, SECURITY_ATTRIBUTES* security, HKEY* key,
+  const auto refuse = [](HKEY root, const wchar_t* path, DWORD reserved, wchar_t* cls,
+                         DWORD options, REGSAM access, SECURITY_ATTRIBUTES* security, HKEY* key,
                          DWORD* disposition) -> LSTATUS {
     if (path && _wcsicmp(path, refused_path.c_str()) == 0) return ERROR_ACCESS_DENIED;
     return real_create(root, path, reserved, cls, options, access, security, key, disposition);
@@ -715,14 +720,16 @@ TEST_F(SettingsStoreTest, RunEntryOfAProgramNoLongerThereIsMendedOrRemoved) {
     std::optional<std::wstring> after;  // nullopt: no entry
   } cases[] = {
       {"a removed copy", L"\"C:\\Program Files\\Luvek\\luvek.exe\"", true, RunEntryForProgram()},
-      {"a removed copy, not starting with Windows", L"\"C:\\Program Files\\Luvek\\luvek.exe\"", false,
-       std::nullopt},
-      {"a removed copy, unquoted with an argument", L"C:\\Gone\\luvek.exe -x", true, RunEntryForProgram()},
+      {"a removed copy, not starting with Windows", L"\"C:\\Program Files\\Luvek\\luvek.exe\"",
+       false, std::nullopt},
+      {"a removed copy, unquoted with an argument", L"C:\\Gone\\luvek.exe -x", true,
+       RunEntryForProgram()},
       {"a removed copy named through the environment", L"\"%ProgramFiles%\\Gone\\luvek.exe\"", true,
        RunEntryForProgram()},
-      {"another copy that is there", L"\"" + system_program + L"\"", true, L"\"" + system_program + L"\""},
-      {"another copy that is there, not starting with Windows", L"\"" + system_program + L"\"", false,
+      {"another copy that is there", L"\"" + system_program + L"\"", true,
        L"\"" + system_program + L"\""},
+      {"another copy that is there, not starting with Windows", L"\"" + system_program + L"\"",
+       false, L"\"" + system_program + L"\""},
       {"this program", RunEntryForProgram(), true, RunEntryForProgram()},
       {"no entry", std::nullopt, true, std::nullopt},
   };

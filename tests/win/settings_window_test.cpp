@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/luvek_app.h"
+#include "settings/settings_rules.h"
+#include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
 #include "support/refused_write.h"
-#include "app/luvek_app.h"
 #include "ui/theme_maker_window.h"
-#include "settings/settings_rules.h"
-#include "settings/settings_store_win.h"
 #include "win/application.h"
 #include "win/dpi.h"
 #include "win/handles.h"
@@ -85,9 +85,9 @@ TEST_F(SettingsWindowTest, StoredValuesAreRepairedByTheNextSave) {
 // Every value mistyped, oversized or missing at once: the program starts with usable
 // settings, and the next save stores sound values of the right types.
 TEST_F(SettingsWindowTest, EverythingWrongAtOnceStillStartsWithUsableSettings) {
-  StoreNumber(kOpacityValue, 77);          // a number where text belongs
-  StoreText(kClickThroughValue, L"yes");   // text where a number belongs
-  StoreText(kStartWithWindowsValue, L"");  // empty text
+  StoreNumber(kOpacityValue, 77);                         // a number where text belongs
+  StoreText(kClickThroughValue, L"yes");                  // text where a number belongs
+  StoreText(kStartWithWindowsValue, L"");                 // empty text
   StoreText(kThemeIdValue, std::wstring(1 << 20, L'x'));  // a megabyte of name
   {
     win::RegKey key;
@@ -196,7 +196,7 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
       [&] { return StderrLogSince(trace_start).find(theme_page) != std::string::npos; }, 5000);
   const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("ShellExecuteW(00000000,"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("L\"open\",") , std::string::npos) << calls;
+  EXPECT_NE(calls.find("L\"open\","), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"mailto:contact@marlowind.example?cc=support@marlowind.example"
                        "&subject=I Want to Support the Development&body=\",00000000,00000000,"
                        "00000001)"),
@@ -265,7 +265,6 @@ TEST_F(SettingsWindowTest, BoxOfTheOpenWindowStaysInFrontUntilAnswered) {
   EXPECT_FALSE(IsWindowVisible(settings));
 }
 
-
 // The theme maker opened from the open settings window stays in front of it, and so
 // does a box the maker raises: the topper keeps the settings window above other
 // programs' windows, never above a window of its own program that the user works in.
@@ -283,8 +282,8 @@ TEST_F(SettingsWindowTest, MakerAndItsBoxStayAboveTheOpenSettingsWindow) {
   const auto root_at_centre = [](HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    return GetAncestor(WindowFromPoint({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}),
-                       GA_ROOT);
+    return GetAncestor(
+        WindowFromPoint({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}), GA_ROOT);
   };
   PumpMessages(2 * kWindowTopperMs);
   EXPECT_EQ(root_at_centre(maker), maker) << "the settings window climbed over the maker";
@@ -307,7 +306,6 @@ TEST_F(SettingsWindowTest, MakerAndItsBoxStayAboveTheOpenSettingsWindow) {
   EXPECT_EQ(under_box, box) << "the box was covered";
   SendMessageW(maker, WM_CLOSE, 0, 0);
 }
-
 
 // Two monitors side by side, the second offset upwards: Wine has one, so the monitor
 // functions answer for a second one right of it, and the cursor rests there.
@@ -345,8 +343,10 @@ BOOL WINAPI CursorOnTheSecondMonitor(POINT* point) {
 TEST_F(SettingsWindowTest, WindowsOpenInsideTheWorkAreaOfOneMonitor) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());
-  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint, &TwoMonitorsFromPoint);
-  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow, &TwoMonitorsFromWindow);
+  ImportOverride<decltype(&MonitorFromPoint)> from_point(__imp_MonitorFromPoint,
+                                                         &TwoMonitorsFromPoint);
+  ImportOverride<decltype(&MonitorFromWindow)> from_window(__imp_MonitorFromWindow,
+                                                           &TwoMonitorsFromWindow);
   ImportOverride<decltype(&GetMonitorInfoW)> info(__imp_GetMonitorInfoW, &TwoMonitorsInfo);
   ImportOverride<decltype(&GetCursorPos)> cursor(__imp_GetCursorPos, &CursorOnTheSecondMonitor);
   g_real_monitor_from_point = from_point.Real();

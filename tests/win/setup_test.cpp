@@ -3,9 +3,9 @@
 // while they work.
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@
 #include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/process_helpers.h"
-#include "ui/settings_window.h"
 #include "themes/theme_catalogue_win.h"
+#include "ui/settings_window.h"
 #include "win/com.h"
 #include "win/files.h"
 #include "win/handles.h"
@@ -22,7 +22,8 @@
 namespace luvek::test {
 namespace {
 
-constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Luvek";
+constexpr wchar_t kUninstallKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Luvek";
 constexpr wchar_t kClassesKey[] = L"Software\\Classes";
 constexpr wchar_t kInstallerCaption[] = L"Luvek Text Theme Installer";
 constexpr DWORD kSetupTimeoutMs = 60000;
@@ -59,8 +60,8 @@ class Program {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     std::wstring line = command_line;
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
       process_.Reset(info.hProcess);
       CloseHandle(info.hThread);
       id_ = info.dwProcessId;
@@ -115,8 +116,8 @@ void ForEachProcess(Visit visit) {
 std::vector<DWORD> ProcessesRunning(const std::wstring& exe) {
   std::vector<DWORD> found;
   ForEachProcess([&](const PROCESSENTRY32W& entry) {
-    win::KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
-                                          entry.th32ProcessID));
+    win::KernelHandle process(
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ProcessID));
     wchar_t image[MAX_PATH] = {};
     DWORD length = MAX_PATH;
     if (process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT &&
@@ -265,7 +266,8 @@ TEST_F(SetupTest, SilentInstallPutsEverythingInPlace) {
       {L"NoRepair", L"REG_DWORD 1"},
   };
   for (const auto& e : entry) {
-    EXPECT_EQ(Stored(kUninstallKey, e.name), e.value) << std::string(e.name, e.name + wcslen(e.name));
+    EXPECT_EQ(Stored(kUninstallKey, e.name), e.value)
+        << std::string(e.name, e.name + wcslen(e.name));
   }
   const std::wstring size = Stored(kUninstallKey, L"EstimatedSize");
   ASSERT_EQ(size.rfind(L"REG_DWORD ", 0), 0u) << "EstimatedSize is a number of KiB";
@@ -437,13 +439,14 @@ constexpr wchar_t kMachineInstallKey[] = L"Software\\Marlowind\\Luvek\\Installed
 TEST_F(SetupTest, SetupStopsWhereLuvekIsInstalledForEveryUserOrIsNewer) {
   const struct {
     const char* where;
-    std::wstring machine_program;  // the MSI's note of its program, none when empty
+    std::wstring machine_program;    // the MSI's note of its program, none when empty
     std::wstring installed_version;  // this user's installed version, none when empty
     DWORD exit_code;
   } cases[] = {
       {"installed for every user", KnownFolder(CSIDL_SYSTEM) + L"\\notepad.exe", L"", 3},
       {"a newer version installed for this user", L"", L"99.0.0", 4},
-      {"the note of a copy for every user that is gone", L"C:\\Program Files\\Gone\\luvek.exe", L"", 0},
+      {"the note of a copy for every user that is gone", L"C:\\Program Files\\Gone\\luvek.exe", L"",
+       0},
       {"an older version installed for this user", L"", L"0.9.0", 0},
   };
   for (const auto& c : cases) {
@@ -451,22 +454,25 @@ TEST_F(SetupTest, SetupStopsWhereLuvekIsInstalledForEveryUserOrIsNewer) {
     if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) ASSERT_EQ(Uninstall(L""), 0u);
     ASSERT_FALSE(win::DirectoryExists(InstallFolder()));
     if (!c.machine_program.empty()) {
-      ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kMachineInstallKey, L"Program", REG_SZ,
-                                c.machine_program.c_str(),
-                                static_cast<DWORD>((c.machine_program.size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      ASSERT_EQ(
+          RegSetKeyValueW(HKEY_LOCAL_MACHINE, kMachineInstallKey, L"Program", REG_SZ,
+                          c.machine_program.c_str(),
+                          static_cast<DWORD>((c.machine_program.size() + 1) * sizeof(wchar_t))),
+          ERROR_SUCCESS);
     }
     if (!c.installed_version.empty()) {
-      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ,
-                                c.installed_version.c_str(),
-                                static_cast<DWORD>((c.installed_version.size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      ASSERT_EQ(
+          RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ,
+                          c.installed_version.c_str(),
+                          static_cast<DWORD>((c.installed_version.size() + 1) * sizeof(wchar_t))),
+          ERROR_SUCCESS);
     }
 
     EXPECT_EQ(RunToEnd(Quoted(setup_) + L" /S"), c.exit_code);
     if (c.exit_code != 0) {
       EXPECT_FALSE(win::DirectoryExists(InstallFolder())) << "nothing installed";
-      EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), c.installed_version.empty() ? L"missing" : c.installed_version);
+      EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"),
+                c.installed_version.empty() ? L"missing" : c.installed_version);
     } else {
       EXPECT_TRUE(win::FileExists(InstalledExe()));
       EXPECT_EQ(Stored(kUninstallKey, L"DisplayVersion"), L"" LUVEK_SETUP_VERSION);
@@ -482,14 +488,16 @@ TEST_F(SetupTest, SetupStopsWhereLuvekIsInstalledForEveryUserOrIsNewer) {
 TEST_F(SetupTest, AnOlderSetupAsksBeforeItReplacesANewerLuvek) {
   if (win::FileExists(InstallFolder() + L"\\uninstall.exe")) ASSERT_EQ(Uninstall(L""), 0u);
   const std::wstring newer = L"99.0.0";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ, newer.c_str(),
-                            static_cast<DWORD>((newer.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetKeyValueW(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion", REG_SZ, newer.c_str(),
+                      static_cast<DWORD>((newer.size() + 1) * sizeof(wchar_t))),
+      ERROR_SUCCESS);
   Program setup(Quoted(setup_));
   ASSERT_TRUE(setup.Started());
   HWND box = WaitForWindow(setup.Id(), L"#32770", L"Luvek Setup", 20000);
   ASSERT_TRUE(box) << "no question";
-  EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"Luvek 99.0.0 is installed"), std::wstring::npos);
+  EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"Luvek 99.0.0 is installed"),
+            std::wstring::npos);
   HWND no = GetDlgItem(box, IDNO);
   ASSERT_TRUE(no);
   EXPECT_TRUE(GetWindowLongW(no, GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
@@ -524,7 +532,8 @@ TEST_F(SetupTest, TheSharedThemesFolderIsNeverMadeThroughALink) {
   const std::wstring link = WithoutTrailingBackslash(AppDataDir());
   ASSERT_TRUE(MakeFolderLink(link, outside)) << "seen as a junction or symbolic link would be";
 
-  EXPECT_EQ(RunToEnd(Quoted(InstalledExe()) + L" -createthemesfolder"), 0u) << "a setup waits for it: no box";
+  EXPECT_EQ(RunToEnd(Quoted(InstalledExe()) + L" -createthemesfolder"), 0u)
+      << "a setup waits for it: no box";
   EXPECT_FALSE(win::DirectoryExists(outside + L"\\Themes")) << "nothing made where the link points";
 
   EXPECT_TRUE(RemoveFolderLink(link));

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/splash_window.h"
 #include "overlay/placement.h"
-#include "win/png_loading.h"
 #include "support/process_helpers.h"
+#include "ui/splash_window.h"
 #include "win/application.h"
 #include "win/handles.h"
+#include "win/png_loading.h"
 
 namespace luvek {
 namespace {

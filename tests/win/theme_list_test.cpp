@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/process_helpers.h"
-#include "ui/settings_window.h"
-#include "settings/settings_store_win.h"
 #include "themes/theme_catalogue_win.h"
+#include "ui/settings_window.h"
 #include "win/controls.h"
 #include "win/handles.h"
 
@@ -96,7 +96,8 @@ void DropDownAndClose(HWND list) {
 // Opens the window from the tray, on the page with the theme list and the preview.
 bool OpenSettings(const RunningLuvek& luvek) {
   if (!ChooseFromTrayMenu(VK_DOWN, 1)) return false;  // "App Settings"
-  if (!PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000)) return false;
+  if (!PumpMessagesUntil([&] { return IsWindowVisible(luvek.settings) != FALSE; }, 5000))
+    return false;
   ChoosePage(luvek.settings, SettingsPage::kSettings);
   return true;
 }
@@ -108,7 +109,8 @@ std::vector<std::uint8_t> PreviewPixels(HWND settings) {
   std::vector<std::uint8_t> last;
   for (int i = 0; i < 30; ++i) {
     PumpMessages(100);
-    std::vector<std::uint8_t> now = CaptureScreen(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::vector<std::uint8_t> now =
+        CaptureScreen(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!now.empty() && now == last) break;
     last = std::move(now);
   }

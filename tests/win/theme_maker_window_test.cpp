@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/in_process_program.h"
@@ -21,7 +22,6 @@
 #include "win/gdiplus.h"
 #include "win/png_loading.h"
 #include "win/registry_key.h"
-#include "settings/settings_store_win.h"
 
 extern "C" decltype(&Gdiplus::DllExports::GdipIsStyleAvailable) __imp_GdipIsStyleAvailable;
 

@@ -103,7 +103,8 @@ TEST(ThemeRendererTest, OutlineLiesBetweenFillAndTransparency) {
       outline += p.rgb == kRed;
       if (p.rgb != kBlue) continue;
       for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        ASSERT_GT(At(r, x + dx, y + dy).alpha, 0) << "fill beside transparency at " << x << "," << y;
+        ASSERT_GT(At(r, x + dx, y + dy).alpha, 0)
+            << "fill beside transparency at " << x << "," << y;
       }
     }
   }
@@ -190,8 +191,8 @@ TEST(ThemeRendererTest, RecipeForetellsItsOwnPictureOnly) {
       {u"WAVY Mk ijl 4 \u00C5g", u"DejaVu Serif", 72, true, true, 20, false},
       {u"Rest your eyes", u"DejaVu Sans", 11, false, true, 20, true},
       {u"Look away\nnow", u"DejaVu Sans", 200, true, false, 0, true},  // twice larger
-      {u"Stand up and stretch\nyour legs, then look\nout of the window", u"DejaVu Sans Mono",
-       300, true, false, 4, true},  // at its own size
+      {u"Stand up and stretch\nyour legs, then look\nout of the window", u"DejaVu Sans Mono", 300,
+       true, false, 4, true},  // at its own size
   };
   for (const auto& c : cases) {
     ThemeRecipe recipe;

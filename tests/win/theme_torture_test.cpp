@@ -24,9 +24,9 @@
 #include "themes/builtin_theme_win.h"
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_installer_win.h"
-#include "win/png_loading.h"
 #include "win/files.h"
 #include "win/handles.h"
+#include "win/png_loading.h"
 
 namespace luvek::test {
 namespace {
@@ -45,7 +45,8 @@ void AppendChunk(Bytes& file, const char* type, const Bytes& data) {
 // Where each chunk of a sound file starts.
 std::vector<std::size_t> ChunkStarts(const Bytes& file) {
   std::vector<std::size_t> starts;
-  for (std::size_t at = 8; at + 12 <= file.size(); at += 12 + GetU32(file, at)) starts.push_back(at);
+  for (std::size_t at = 8; at + 12 <= file.size(); at += 12 + GetU32(file, at))
+    starts.push_back(at);
   return starts;
 }
 
@@ -97,8 +98,9 @@ Bytes ZerosDeflated(std::uint64_t count) {
   code(0, 7);  // end of block
   if (used > 0) out.push_back(static_cast<std::uint8_t>(bits));
   const std::uint32_t adler = (static_cast<std::uint32_t>(count % 65521) << 16) | 1u;
-  out.insert(out.end(), {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
-                         static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)});
+  out.insert(out.end(),
+             {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+              static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)});
   return out;
 }
 
@@ -144,8 +146,9 @@ std::vector<Sample> MutatedSuite(const std::wstring& suite) {
     if (narrow[0] == 'x') continue;
     for (std::size_t start : ChunkStarts(original)) {
       for (std::size_t cut : {start, start + 4, start + 8}) {
-        samples.push_back({narrow + " cut at " + std::to_string(cut),
-                           Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(cut))});
+        samples.push_back(
+            {narrow + " cut at " + std::to_string(cut),
+             Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(cut))});
       }
     }
     for (int i = 0; i < flips; ++i) {
@@ -154,8 +157,8 @@ std::vector<Sample> MutatedSuite(const std::wstring& suite) {
       flipped[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
       const bool fix = i % 2 == 0;
       if (fix) FixCrcAround(flipped, at);
-      samples.push_back({narrow + " bit flipped at " + std::to_string(at) + (fix ? ", CRC fixed" : ""),
-                         flipped});
+      samples.push_back(
+          {narrow + " bit flipped at " + std::to_string(at) + (fix ? ", CRC fixed" : ""), flipped});
     }
     for (std::uint32_t side : {7681u, 65535u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
       Bytes huge = original;

@@ -5,9 +5,9 @@
 // replaced), unless a program keeps the display on (the system's execution state
 // replaced); and the tray's tooltip saying why.
 #include <windows.h>
-#include <shellapi.h>
-#include <powrprof.h>
 #include <gtest/gtest.h>
+#include <powrprof.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,14 +34,18 @@ extern "C" decltype(&GetSystemTimeAsFileTime) __imp_GetSystemTimeAsFileTime;
 namespace luvek {
 namespace {
 
-const std::wstring kManager = L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
+const std::wstring kManager =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
 
-void Command(UINT command) { SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, command, 0); }
+void Command(UINT command) {
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, command, 0);
+}
 
 std::int64_t UtcSecondsNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  return ((static_cast<std::int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000000 - 11644473600;
+  return ((static_cast<std::int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000000 -
+         11644473600;
 }
 
 class TimingTest : public testing::Test {
@@ -199,17 +203,20 @@ TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
   // Windows tells through the window events (handed to their handler here: Wine does not
   // pass them between processes); the minute's safety check stands behind.
   static const win::WindowClass window_class(L"LuvekTestPresentation", &DefWindowProcW);
-  HWND presentation = CreateWindowExW(0, window_class.Name(), L"Slides", WS_POPUP, 0, 0, 100, 100, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND presentation = CreateWindowExW(0, window_class.Name(), L"Slides", WS_POPUP, 0, 0, 100, 100,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(presentation);
   const auto to_front = [&] {
-    app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, presentation, OBJID_WINDOW, CHILDID_SELF);
+    app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, presentation, OBJID_WINDOW,
+                                     CHILDID_SELF);
   };
-  for (QUERY_USER_NOTIFICATION_STATE quiet : {QUNS_NOT_PRESENT, QUNS_PRESENTATION_MODE, QUNS_QUIET_TIME}) {
+  for (QUERY_USER_NOTIFICATION_STATE quiet :
+       {QUNS_NOT_PRESENT, QUNS_PRESENTATION_MODE, QUNS_QUIET_TIME}) {
     SCOPED_TRACE(static_cast<int>(quiet));
     state = quiet;
     to_front();
-    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "steps aside";
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000))
+        << "steps aside";
     state = QUNS_ACCEPTS_NOTIFICATIONS;
     EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "comes back";
   }
@@ -229,10 +236,11 @@ TEST_F(TimingTest, DoNotDisturbHoldsTheReminderBack) {
 TEST_F(TimingTest, NoInputForTheChosenMinutesIsAway) {
   test::StoreText(kAwayMinutesValue, L"1");
   static DWORD idle_ms = 0;
-  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo, [](LASTINPUTINFO* info) -> BOOL {
-    info->dwTime = GetTickCount() - idle_ms;
-    return TRUE;
-  });
+  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo,
+                                                         [](LASTINPUTINFO* info) -> BOOL {
+                                                           info->dwTime = GetTickCount() - idle_ms;
+                                                           return TRUE;
+                                                         });
   test::FastClock clock(8);
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
@@ -251,13 +259,15 @@ TEST_F(TimingTest, NoInputForTheChosenMinutesIsAway) {
 // the user is away, with no news but the watch's own looks.
 TEST_F(TimingTest, AProgramKeepingTheDisplayOnIsNoAway) {
   test::StoreText(kAwayMinutesValue, L"1");
-  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo, [](LASTINPUTINFO* info) -> BOOL {
-    info->dwTime = GetTickCount() - 61000;
-    return TRUE;
-  });
+  test::ImportOverride<decltype(&GetLastInputInfo)> idle(__imp_GetLastInputInfo,
+                                                         [](LASTINPUTINFO* info) -> BOOL {
+                                                           info->dwTime = GetTickCount() - 61000;
+                                                           return TRUE;
+                                                         });
   static EXECUTION_STATE execution = ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
   test::ImportOverride<decltype(&CallNtPowerInformation)> power(
-      __imp_CallNtPowerInformation, [](POWER_INFORMATION_LEVEL level, void*, ULONG, void* out, ULONG size) -> LONG {
+      __imp_CallNtPowerInformation,
+      [](POWER_INFORMATION_LEVEL level, void*, ULONG, void* out, ULONG size) -> LONG {
         if (level != SystemExecutionState || size < sizeof(EXECUTION_STATE)) return 0xC000000DL;
         *static_cast<EXECUTION_STATE*>(out) = execution;
         return 0;
@@ -266,11 +276,13 @@ TEST_F(TimingTest, AProgramKeepingTheDisplayOnIsNoAway) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
   ASSERT_TRUE(app.OverlayShown()) << "idle, but watching";
-  EXPECT_FALSE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "stays while watching";
+  EXPECT_FALSE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000))
+      << "stays while watching";
   SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
   EXPECT_EQ(app.TrayTooltip().find(L" - away"), std::wstring::npos) << app.TrayTooltip();
   execution = ES_SYSTEM_REQUIRED;
-  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "away once it ends";
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000))
+      << "away once it ends";
   execution = ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
 }
 
@@ -284,23 +296,29 @@ TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
   GetModuleFileNameW(nullptr, program, MAX_PATH);
   std::wstring entry_name = program;
   std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
-  const std::wstring entry = std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
+  const std::wstring entry =
+      std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, entry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, entry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
             ERROR_SUCCESS);
   win::RegKey owned(key);
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start = ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
+  const std::uint64_t start =
+      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
   const std::uint64_t running = 0;
   RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
+  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
+                 8);
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 5000)) << "in a call";
   SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
-  EXPECT_NE(app.TrayTooltip().find(L" - in a call (luvek_win_tests.exe)"), std::wstring::npos) << app.TrayTooltip();
+  EXPECT_NE(app.TrayTooltip().find(L" - in a call (luvek_win_tests.exe)"), std::wstring::npos)
+      << app.TrayTooltip();
   const std::uint64_t stop = start + 10;
   RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
-  EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000)) << "the call ended";
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000))
+      << "the call ended";
 }
 
 // What a program that crashed or was removed while it used the device leaves behind,
@@ -310,17 +328,21 @@ TEST_F(TimingTest, ALeftoverOfAProgramThatIsGoneHoldsNothingBack) {
   const std::wstring store = kConsentStoreKey;
   const auto leave = [&](const std::wstring& entry) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (store + L"\\" + entry).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (store + L"\\" + entry).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     win::RegKey owned(key);
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    const std::uint64_t start = ticks - (GetTickCount64() + 3600 * 1000) * 10000;  // an hour before the start
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const std::uint64_t start =
+        ticks - (GetTickCount64() + 3600 * 1000) * 10000;  // an hour before the start
     const std::uint64_t running = 0;
-    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-    RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running), 8);
+    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start),
+                   8);
+    RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
+                   8);
   };
   leave(L"microphone\\NonPackaged\\C:#Program Files#Gone#meet.exe");
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
@@ -372,12 +394,13 @@ std::vector<std::wstring> TrayMenuTexts() {
 TEST_F(TimingTest, TrayMenuOffersThePauseLengthsOrResume) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
-  const std::vector<std::wstring> before{L"App Settings", L"Make a Theme...", L"-", L"Click-through",
-                                         L"Hide reminder", L"Show reminder now"};
+  const std::vector<std::wstring> before{
+      L"App Settings",  L"Make a Theme...", L"-",
+      L"Click-through", L"Hide reminder",   L"Show reminder now"};
   const std::vector<std::wstring> after{L"-", L"Download Luvek Themes", L"Exit"};
   std::vector<std::wstring> running = before;
-  for (const wchar_t* item : {L"Pause reminders", L"  For 30 minutes", L"  For 1 hour", L"  For 2 hours",
-                              L"  Until tomorrow", L"  Until I resume"}) {
+  for (const wchar_t* item : {L"Pause reminders", L"  For 30 minutes", L"  For 1 hour",
+                              L"  For 2 hours", L"  Until tomorrow", L"  Until I resume"}) {
     running.push_back(item);
   }
   running.insert(running.end(), after.begin(), after.end());
@@ -427,7 +450,8 @@ std::int64_t ShiftTo(int day, int minute) {
 // slept on its old wait; and the schedule, which runs on its own clock, fires nothing.
 TEST_F(TimingTest, AClockChangeIsFollowedAtOnceAndFiresNoShowing) {
   test::ImportOverride<decltype(&GetLocalTime)> local(__imp_GetLocalTime, &ShiftedLocal);
-  test::ImportOverride<decltype(&GetSystemTimeAsFileTime)> utc(__imp_GetSystemTimeAsFileTime, &ShiftedUtc);
+  test::ImportOverride<decltype(&GetSystemTimeAsFileTime)> utc(__imp_GetSystemTimeAsFileTime,
+                                                               &ShiftedUtc);
   g_real_utc = utc.Real();
   g_clock_shift_seconds = ShiftTo(0, 20 * 60);  // Monday 20:00
   test::StoreText(kWorkingHoursValue, L"on;1111100;540;1020");
@@ -452,7 +476,8 @@ TEST_F(TimingTest, AClockChangeIsFollowedAtOnceAndFiresNoShowing) {
   // stays off when the clock jumps a day ahead.
   SetWindowTextW(app.Window().Control(kForSeconds), L"5");
   SendMessageW(app.Window().Control(kScheduleEvery), BM_CLICK, 0, 0);
-  ASSERT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 3000))
+  ASSERT_TRUE(test::PumpMessagesUntil(
+      [&] { return app.OverlayShown() && app.OverlayAlpha() == 255; }, 3000))
       << "its first showing, faded in";
   ASSERT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 8000)) << "and its end";
   g_clock_shift_seconds += 24 * 3600;

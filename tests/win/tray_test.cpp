@@ -1,8 +1,8 @@
 // The tray icon and its menu, driven as a user would: the way into the settings window
 // and back, the way out of a click-through overlay, and "Exit".
 #include <windows.h>
-#include <shellapi.h>
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <vector>
@@ -43,9 +43,9 @@ TEST_F(TrayTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   GetWindowRect(luvek.settings, &outer);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const Point centred = CenteredInWorkArea(work.left, work.top, work.right - work.left,
-                                           work.bottom - work.top, outer.right - outer.left,
-                                           outer.bottom - outer.top);
+  const Point centred =
+      CenteredInWorkArea(work.left, work.top, work.right - work.left, work.bottom - work.top,
+                         outer.right - outer.left, outer.bottom - outer.top);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
   const LONG ex_style = GetWindowLongW(luvek.settings, GWL_EXSTYLE);
@@ -64,7 +64,9 @@ TEST_F(TrayTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   EXPECT_TRUE(PumpMessagesUntil([&] { return OpacityShown(luvek.settings) == 245; }, 3000))
       << OpacityShown(luvek.settings);
   EXPECT_TRUE(PumpMessagesUntil(
-      [&] { return GetGValue(ScreenPixel(overlay.left + 75, overlay.top + 75)) < GetGValue(before); },
+      [&] {
+        return GetGValue(ScreenPixel(overlay.left + 75, overlay.top + 75)) < GetGValue(before);
+      },
       3000))
       << "the overlay dims";
   // Space on the click-through box makes the overlay take the mouse.
@@ -82,8 +84,8 @@ TEST_F(TrayTest, TrayOpensTheWindowAndItsControlsDriveTheOverlay) {
   Click(luvek.settings, kAlignCenterRight);
   RECT placed{};
   GetWindowRect(luvek.overlay, &placed);
-  const Point centre_right =
-      AlignedPlacement(Alignment::kCentreRight, work.right - work.left, work.bottom - work.top, 150, 150);
+  const Point centre_right = AlignedPlacement(Alignment::kCentreRight, work.right - work.left,
+                                              work.bottom - work.top, 150, 150);
   EXPECT_EQ(placed.left, centre_right.x);
   EXPECT_EQ(placed.top, centre_right.y);
   Click(luvek.settings, kAlignBottomRight);
@@ -118,7 +120,9 @@ TEST_F(TrayTest, TrayTogglesClickThroughAndHidesTheReminder) {
   HWND application = win::Application::Current()->Handle();
   ASSERT_TRUE(app.GetOverlay());
   HWND overlay = app.GetOverlay()->Window().Handle();
-  const auto click_through = [&] { return (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; };
+  const auto click_through = [&] {
+    return (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+  };
   ASSERT_TRUE(app.Window().ClickThrough());
   ASSERT_TRUE(click_through());
   for (bool expected : {false, true}) {

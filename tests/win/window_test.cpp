@@ -1,5 +1,7 @@
 // The window layer's promise: an error that escapes a message handler is shown in
 // the error box with its message, and the program goes on.
+#include "win/window.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 
 #include "support/process_helpers.h"
 #include "win/error.h"
-#include "win/window.h"
 
 namespace luvek {
 namespace {

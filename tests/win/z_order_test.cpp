@@ -58,9 +58,10 @@ class TestWindow {
  public:
   TestWindow(const wchar_t* class_name, DWORD ex_style, DWORD style, const RECT& bounds) {
     window_ = CreateWindowExW(ex_style, class_name, L"", style, bounds.left, bounds.top,
-                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
   virtual ~TestWindow() {
     if (window_) DestroyWindow(window_);
@@ -86,8 +87,8 @@ std::unique_ptr<TestWindow> OrdinaryTopmostWindow(const RECT& bounds) {
 
 // A tray flyout or a drop-down list: a popup that never takes the keyboard.
 std::unique_ptr<TestWindow> ToolPopup(const RECT& bounds) {
-  return std::make_unique<TestWindow>(PlainClass(), WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                      WS_POPUP, bounds);
+  return std::make_unique<TestWindow>(
+      PlainClass(), WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, bounds);
 }
 
 // A tooltip of the common controls, shown where its program asks (a tracking tooltip),
@@ -95,8 +96,9 @@ std::unique_ptr<TestWindow> ToolPopup(const RECT& bounds) {
 class Tooltip : public TestWindow {
  public:
   explicit Tooltip(const RECT& bounds) {
-    window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                              0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     static wchar_t text[] = L"Another program's tooltip, long enough to be seen";
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
@@ -118,7 +120,8 @@ class PopupMenu : public TestWindow {
  public:
   enum class Over { kMenu, kOwnerInMenuMode };
 
-  PopupMenu(const RECT& bounds, Over over) : thread_([this, bounds, over] { Track(bounds, over); }) {
+  PopupMenu(const RECT& bounds, Over over)
+      : thread_([this, bounds, over] { Track(bounds, over); }) {
     PumpMessagesUntil([&] { return MenuOfThread() != nullptr || done_.load(); }, 5000);
     window_ = over == Over::kMenu ? MenuOfThread() : owner_.load();
   }
@@ -159,9 +162,10 @@ class PopupMenu : public TestWindow {
     static const win::WindowClass owner_class(L"LuvekTestMenuOwner", &OwnerProcedure);
     const bool owner_over = over == Over::kOwnerInMenuMode;
     const RECT place = owner_over ? bounds : RECT{0, 0, 1, 1};
-    HWND owner = CreateWindowExW(owner_over ? WS_EX_TOPMOST : 0, owner_class.Name(), L"Menu owner", WS_POPUP,
-                                 place.left, place.top, place.right - place.left, place.bottom - place.top,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND owner =
+        CreateWindowExW(owner_over ? WS_EX_TOPMOST : 0, owner_class.Name(), L"Menu owner", WS_POPUP,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (owner_over) ShowWindow(owner, SW_SHOWNOACTIVATE);
     HMENU menu = CreatePopupMenu();
     for (int i = 1; i <= 12; ++i) {
@@ -172,8 +176,8 @@ class PopupMenu : public TestWindow {
     if (owner_over) {
       TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
     } else {
-      TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, bounds.right, bounds.bottom, 0,
-                     owner, nullptr);
+      TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD, bounds.right,
+                     bounds.bottom, 0, owner, nullptr);
     }
     owner_.store(nullptr);
     DestroyMenu(menu);
@@ -198,8 +202,8 @@ class ZOrderTest : public testing::Test {
 
   // The desktop in front: no window of this process has the keyboard, which would keep
   // the z-order as it is.
-  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front_{__imp_GetForegroundWindow,
-                                                                        []() -> HWND { return nullptr; }};
+  test::ImportOverride<decltype(&GetForegroundWindow)> desktop_in_front_{
+      __imp_GetForegroundWindow, []() -> HWND { return nullptr; }};
 };
 
 // Tells the program as Windows would that `window` was shown, and that `front` came to
@@ -219,9 +223,12 @@ TEST_F(ZOrderTest, OverlayStaysUnderAnotherProgramsPopupAndComesBackAfterIt) {
     const char* what;
     std::function<std::unique_ptr<TestWindow>(const RECT&)> open;
   } popups[] = {
-      {"a context menu", [](const RECT& at) { return std::make_unique<PopupMenu>(at, PopupMenu::Over::kMenu); }},
+      {"a context menu",
+       [](const RECT& at) { return std::make_unique<PopupMenu>(at, PopupMenu::Over::kMenu); }},
       {"a window of a thread in menu mode",
-       [](const RECT& at) { return std::make_unique<PopupMenu>(at, PopupMenu::Over::kOwnerInMenuMode); }},
+       [](const RECT& at) {
+         return std::make_unique<PopupMenu>(at, PopupMenu::Over::kOwnerInMenuMode);
+       }},
       {"a tooltip", [](const RECT& at) { return std::make_unique<Tooltip>(at); }},
       {"a tool popup", &ToolPopup},
   };
@@ -248,7 +255,8 @@ TEST_F(ZOrderTest, OverlayStaysUnderAnotherProgramsPopupAndComesBackAfterIt) {
       EXPECT_TRUE(Above(popup_window, overlay)) << "the overlay climbed over the popup";
     }
     TellShownThenInFront(app, ordinary->Handle(), ordinary->Handle());
-    EXPECT_TRUE(Above(overlay, ordinary->Handle())) << "the overlay stayed under an ordinary window";
+    EXPECT_TRUE(Above(overlay, ordinary->Handle()))
+        << "the overlay stayed under an ordinary window";
   }
 }
 
@@ -256,7 +264,8 @@ TEST_F(ZOrderTest, OverlayStaysUnderAnotherProgramsPopupAndComesBackAfterIt) {
 std::vector<std::pair<HWND, HWND>> g_insertions;
 decltype(&SetWindowPos) g_real_set_window_pos = nullptr;
 
-BOOL WINAPI RecordedSetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL WINAPI RecordedSetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy,
+                                 UINT flags) {
   if (!(flags & SWP_NOZORDER)) g_insertions.emplace_back(window, after);
   return g_real_set_window_pos(window, after, x, y, cx, cy, flags);
 }
@@ -286,7 +295,8 @@ TEST_F(ZOrderTest, AShowingThatBeginsUnderAnotherProgramsMenuStaysUnderIt) {
     }
     g_insertions.clear();
     {
-      test::ImportOverride<decltype(&SetWindowPos)> recorded{__imp_SetWindowPos, &RecordedSetWindowPos};
+      test::ImportOverride<decltype(&SetWindowPos)> recorded{__imp_SetWindowPos,
+                                                             &RecordedSetWindowPos};
       SendMessageW(application, WM_COMMAND, kMenuHideOrShowReminder, 0);  // "Show reminders"
       ASSERT_TRUE(PumpMessagesUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 5000));
     }
@@ -320,7 +330,8 @@ HRESULT WINAPI AttributeWithCloaked(HWND window, DWORD attribute, void* value, D
 }
 
 TEST_F(ZOrderTest, CloakedWindowsNeitherCoverTheOverlayNorHoldItBack) {
-  test::ImportOverride<decltype(&DwmGetWindowAttribute)> dwm(__imp_DwmGetWindowAttribute, &AttributeWithCloaked);
+  test::ImportOverride<decltype(&DwmGetWindowAttribute)> dwm(__imp_DwmGetWindowAttribute,
+                                                             &AttributeWithCloaked);
   g_real_window_attribute = dwm.Real();
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   ASSERT_TRUE(app.GetOverlay());

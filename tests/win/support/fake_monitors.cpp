@@ -28,7 +28,9 @@ decltype(&GetDisplayConfigBufferSizes) g_real_sizes = nullptr;
 decltype(&QueryDisplayConfig) g_real_query = nullptr;
 decltype(&DisplayConfigGetDeviceInfo) g_real_device_info = nullptr;
 
-HMONITOR HandleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(kFirstHandle + static_cast<INT_PTR>(index)); }
+HMONITOR HandleOf(std::size_t index) {
+  return reinterpret_cast<HMONITOR>(kFirstHandle + static_cast<INT_PTR>(index));
+}
 
 const FakeMonitor* FakeOf(HMONITOR monitor) {
   const INT_PTR index = reinterpret_cast<INT_PTR>(monitor) - kFirstHandle;
@@ -52,7 +54,8 @@ BOOL WINAPI Info(HMONITOR monitor, LPMONITORINFO info) {
   info->rcWork = fake->work;
   info->dwFlags = 0;
   if (info->cbSize >= sizeof(MONITORINFOEXW)) {
-    wcsncpy(reinterpret_cast<MONITORINFOEXW*>(info)->szDevice, fake->device.c_str(), CCHDEVICENAME - 1);
+    wcsncpy(reinterpret_cast<MONITORINFOEXW*>(info)->szDevice, fake->device.c_str(),
+            CCHDEVICENAME - 1);
   }
   return TRUE;
 }
@@ -75,8 +78,9 @@ LONG WINAPI Sizes(UINT32 flags, UINT32* paths, UINT32* modes) {
   return result;
 }
 
-LONG WINAPI Query(UINT32 flags, UINT32* path_count, DISPLAYCONFIG_PATH_INFO* paths, UINT32* mode_count,
-                  DISPLAYCONFIG_MODE_INFO* modes, DISPLAYCONFIG_TOPOLOGY_ID* topology) {
+LONG WINAPI Query(UINT32 flags, UINT32* path_count, DISPLAYCONFIG_PATH_INFO* paths,
+                  UINT32* mode_count, DISPLAYCONFIG_MODE_INFO* modes,
+                  DISPLAYCONFIG_TOPOLOGY_ID* topology) {
   const UINT32 room = *path_count;
   const UINT32 fakes = ConfiguredFakes();
   if (room < fakes) return ERROR_INSUFFICIENT_BUFFER;
@@ -123,13 +127,15 @@ struct FakeMonitors::Overrides {
   ImportOverride<decltype(&EnumDisplayMonitors)> enumerate{__imp_EnumDisplayMonitors, &Enumerate};
   ImportOverride<decltype(&GetMonitorInfoW)> info{__imp_GetMonitorInfoW, &Info};
   ImportOverride<decltype(&MonitorFromWindow)> from_window{__imp_MonitorFromWindow, &FromWindow};
-  ImportOverride<decltype(&GetDisplayConfigBufferSizes)> sizes{__imp_GetDisplayConfigBufferSizes, &Sizes};
+  ImportOverride<decltype(&GetDisplayConfigBufferSizes)> sizes{__imp_GetDisplayConfigBufferSizes,
+                                                               &Sizes};
   ImportOverride<decltype(&QueryDisplayConfig)> query{__imp_QueryDisplayConfig, &Query};
-  ImportOverride<decltype(&DisplayConfigGetDeviceInfo)> device_info{__imp_DisplayConfigGetDeviceInfo,
-                                                                    &DeviceInfo};
+  ImportOverride<decltype(&DisplayConfigGetDeviceInfo)> device_info{
+      __imp_DisplayConfigGetDeviceInfo, &DeviceInfo};
 };
 
-FakeMonitors::FakeMonitors(std::vector<FakeMonitor> monitors) : overrides_(std::make_unique<Overrides>()) {
+FakeMonitors::FakeMonitors(std::vector<FakeMonitor> monitors)
+    : overrides_(std::make_unique<Overrides>()) {
   g_monitors = std::move(monitors);
   g_windows.clear();
   g_real_enum = overrides_->enumerate.Real();

@@ -13,7 +13,8 @@ struct FakeMonitor {
   std::wstring device;  // "\\.\DISPLAY2"
   RECT bounds;
   RECT work;
-  std::wstring path;  // its device interface path; empty: the display configuration does not list it
+  std::wstring
+      path;  // its device interface path; empty: the display configuration does not list it
   std::wstring name;  // its friendly name
 };
 

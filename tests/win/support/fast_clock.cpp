@@ -43,10 +43,12 @@ UINT_PTR WINAPI ShorterCoalescableTimer(HWND window, UINT_PTR id, UINT elapse, T
 // answers with the shorter one.
 FARPROC WINAPI LookUpShorterTimer(HMODULE module, LPCSTR name) {
   const FARPROC real = real_get_proc_address(module, name);
-  if (!real || reinterpret_cast<ULONG_PTR>(name) <= 0xFFFF || lstrcmpA(name, "SetCoalescableTimer") != 0) {
+  if (!real || reinterpret_cast<ULONG_PTR>(name) <= 0xFFFF ||
+      lstrcmpA(name, "SetCoalescableTimer") != 0) {
     return real;
   }
-  real_set_coalescable_timer = reinterpret_cast<CoalescableTimerSetter>(reinterpret_cast<void*>(real));
+  real_set_coalescable_timer =
+      reinterpret_cast<CoalescableTimerSetter>(reinterpret_cast<void*>(real));
   return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&ShorterCoalescableTimer));
 }
 
@@ -74,6 +76,8 @@ FastClock::~FastClock() {
   tick_override.reset();
 }
 
-double FastClock::ElapsedMs() const { return static_cast<double>(real_tick_count() - origin) * speed; }
+double FastClock::ElapsedMs() const {
+  return static_cast<double>(real_tick_count() - origin) * speed;
+}
 
 }  // namespace luvek::test

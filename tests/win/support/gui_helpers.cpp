@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "ui/settings_window.h"
 #include "settings/settings_store_win.h"
+#include "ui/settings_window.h"
 #include "win/handles.h"
 
 namespace luvek::test {
@@ -45,7 +45,8 @@ std::wstring Stored(const wchar_t* key_path, const wchar_t* name) {
   }
   std::vector<BYTE> data(size + 2);
   RegQueryValueExW(key.Get(), name, nullptr, &type, data.data(), &size);
-  if (type == REG_DWORD) return L"REG_DWORD " + std::to_wstring(*reinterpret_cast<DWORD*>(data.data()));
+  if (type == REG_DWORD)
+    return L"REG_DWORD " + std::to_wstring(*reinterpret_cast<DWORD*>(data.data()));
   return reinterpret_cast<const wchar_t*>(data.data());
 }
 

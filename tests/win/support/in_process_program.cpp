@@ -79,8 +79,6 @@ void InProcessProgram::Open() const {
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuAppSettings, 0);
 }
 
-void InProcessProgram::CloseToTray() const {
-  SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-}
+void InProcessProgram::CloseToTray() const { SendMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 }  // namespace luvek::test

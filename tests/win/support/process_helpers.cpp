@@ -1,11 +1,9 @@
 #include "process_helpers.h"
 
-#include "win/application.h"
-
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "win/application.h"
 #include "win/files.h"
 
 namespace luvek::test {
@@ -145,7 +143,8 @@ void PumpMessages(DWORD duration_ms) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     // The program's own loop also waits for the objects it watches (the registry's news).
-    if (win::Application* application = win::Application::Current()) application->RunSignalledHandlers();
+    if (win::Application* application = win::Application::Current())
+      application->RunSignalledHandlers();
     Sleep(10);
   } while (GetTickCount() - start < duration_ms);
 }

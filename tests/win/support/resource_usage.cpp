@@ -25,15 +25,16 @@ std::uint32_t GdiSlotsInUse() {
     HBITMAP probe = CreateBitmap(1, 1, 1, 32, nullptr);
     if (!probe) break;
     probes.push_back(probe);
-    highest = std::max(highest, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe) & 0xFFFF));
+    highest = std::max(
+        highest, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe) & 0xFFFF));
   }
   for (HBITMAP probe : probes) DeleteObject(probe);
   return highest + 1 - static_cast<std::uint32_t>(probes.size());
 }
 
 std::uint32_t NextUserSlot() {
-  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND probe =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   const auto slot = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe) & 0xFFFF);
   DestroyWindow(probe);
   return slot;

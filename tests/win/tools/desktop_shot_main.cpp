@@ -81,8 +81,8 @@ void Pump(DWORD ms) {
 
 // `desktop` as blue, green, red, alpha rows; the picture's straight alpha times the
 // overlay's opacity says how much of it covers the desktop.
-void LayOver(std::vector<std::uint8_t>& desktop, int width, int height, const PngImage& picture, RECT at,
-             int opacity) {
+void LayOver(std::vector<std::uint8_t>& desktop, int width, int height, const PngImage& picture,
+             RECT at, int opacity) {
   for (int y = 0; y < picture.Height(); ++y) {
     const int row = at.top + y;
     if (row < 0 || row >= height) continue;
@@ -94,7 +94,8 @@ void LayOver(std::vector<std::uint8_t>& desktop, int width, int height, const Pn
       const int cover = alpha[x] * opacity;  // out of 255 * 255
       std::uint8_t* pixel = &desktop[(static_cast<std::size_t>(row) * width + column) * 4];
       for (int c = 0; c < 3; ++c) {
-        pixel[c] = static_cast<std::uint8_t>((colour[3 * x + c] * cover + pixel[c] * (65025 - cover)) / 65025);
+        pixel[c] = static_cast<std::uint8_t>(
+            (colour[3 * x + c] * cover + pixel[c] * (65025 - cover)) / 65025);
       }
     }
   }
@@ -123,9 +124,11 @@ int Run(const std::wstring& desktop_path, const std::wstring& out_path) {
     LayOver(shot, width, height, overlay->Picture(), bounds, app.OverlayAlpha(i));
   }
   const std::vector<std::uint8_t> file = win::EncodePng(width, height, shot);
-  win::FileHandle out(CreateFileW(out_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  win::FileHandle out(
+      CreateFileW(out_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   DWORD written = 0;
-  if (!out || !WriteFile(out.Get(), file.data(), static_cast<DWORD>(file.size()), &written, nullptr) ||
+  if (!out ||
+      !WriteFile(out.Get(), file.data(), static_cast<DWORD>(file.size()), &written, nullptr) ||
       written != file.size()) {
     throw std::runtime_error("cannot write the picture");
   }
@@ -140,7 +143,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: luvek_desktop_shot DESKTOP.png OUT.png\n", stderr);
     return 2;
   }
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   luvek::win::ComInit com;
   luvek::win::Application application;
