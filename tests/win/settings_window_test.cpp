@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -179,7 +180,9 @@ TEST_F(SettingsWindowTest, AnUpdateEndsTheProgramWhichAskedToBeStartedAgain) {
   EXPECT_EQ(Stored(kAlignmentValue), L"cr");
 }
 
-// The three links reach the shell letter for letter.
+// The three links reach the shell letter for letter. The trace shows each argument as a
+// 64-bit slot: of the last, an int (SW_SHOWNORMAL), only the low 32 bits are the
+// program's; the rest is whatever the stack held there.
 TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   const std::size_t trace_start = StderrLogSize();
   TraceCalls relay(L"shell32.ShellExecuteW");
@@ -190,22 +193,23 @@ TEST_F(SettingsWindowTest, LinksReachTheShellAsTheyAre) {
   Click(luvek.settings, kDonate);
   Click(luvek.settings, kWebsite);
   ASSERT_TRUE(ChooseFromTrayMenu(VK_UP, 2)) << "Download Luvek Themes";
-  const std::string theme_page =
-      "L\"https://marlowind.example/luvek-theme/\",00000000,00000000,00000001)";
-  PumpMessagesUntil(
-      [&] { return StderrLogSince(trace_start).find(theme_page) != std::string::npos; }, 5000);
+  const auto opened = [](const std::string& address) {
+    return std::regex("L\"" +
+                      std::regex_replace(address, std::regex(R"([.?*+^$()\[\]{}|\\])"), R"(\$&)") +
+                      "\",00000000,00000000,[0-9a-fA-F]*00000001\\)");
+  };
+  const std::regex theme_page = opened("https://marlowind.example/luvek-theme/");
+  PumpMessagesUntil([&] { return std::regex_search(StderrLogSince(trace_start), theme_page); },
+                    5000);
   const std::string calls = StderrLogSince(trace_start);
   EXPECT_NE(calls.find("ShellExecuteW(00000000,"), std::string::npos) << calls;
   EXPECT_NE(calls.find("L\"open\","), std::string::npos) << calls;
-  EXPECT_NE(calls.find("L\"mailto:contact@marlowind.example?cc=support@marlowind.example"
-                       "&subject=I Want to Support the Development&body=\",00000000,00000000,"
-                       "00000001)"),
-            std::string::npos)
+  EXPECT_TRUE(std::regex_search(
+      calls, opened("mailto:contact@marlowind.example?cc=support@marlowind.example"
+                    "&subject=I Want to Support the Development&body=")))
       << calls;
-  EXPECT_NE(calls.find("L\"https://marlowind.example/\",00000000,00000000,00000001)"),
-            std::string::npos)
-      << calls;
-  EXPECT_NE(calls.find(theme_page), std::string::npos) << calls;
+  EXPECT_TRUE(std::regex_search(calls, opened("https://marlowind.example/"))) << calls;
+  EXPECT_TRUE(std::regex_search(calls, theme_page)) << calls;
   EXPECT_FALSE(IsWindowVisible(luvek.settings)) << "the theme page leaves the window in the tray";
 }
 
