@@ -155,6 +155,7 @@ add_executable(luvek_win_tests
   tests/win/reminders_test.cpp
   tests/win/support/fast_clock.cpp
   tests/win/support/fake_monitors.cpp
+  tests/win/support/device_use_store.cpp
   tests/win/overlay_placement_test.cpp
   tests/win/tray_test.cpp
   tests/win/keyboard_test.cpp

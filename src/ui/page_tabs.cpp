@@ -30,8 +30,8 @@ void SizeTabs(HWND tabs, UINT dpi) {
 }  // namespace
 
 void PageTabs::Create(HWND form, int id, HFONT font, int width, int height, UINT dpi) {
-  const win::ControlSpec spec{id, WC_TABCONTROLW, 0, 0, 0, width, height, WS_CLIPCHILDREN};
-  tabs_ = win::CreateControl(form, spec, font);
+  const win::ControlSpec strip{id, WC_TABCONTROLW, 0, 0, 0, width, height, WS_CLIPCHILDREN};
+  tabs_ = win::CreateControl(form, strip, font);
   // The dialog keys look for controls only inside windows marked as holding some.
   SetWindowLongW(tabs_, GWL_EXSTYLE, GetWindowLongW(tabs_, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   SizeTabs(tabs_, dpi);  // before the items, which take their widths from it

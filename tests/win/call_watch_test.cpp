@@ -20,6 +20,7 @@
 
 #include "reminding/call_watch_win.h"
 #include "reminding/capture_sessions_win.h"
+#include "support/device_use_store.h"
 #include "support/fast_clock.h"
 #include "support/import_override.h"
 #include "support/process_helpers.h"
@@ -40,24 +41,12 @@ const std::wstring kStore = kConsentStoreKey;
 const std::wstring kManager =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager";
 
-constexpr std::uint64_t kFileTimeUnitsPerMs = 10000;
-
-std::uint64_t FileTimeNow() {
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-}
+using test::DeviceUse;
+using test::DeviceUseEntryName;
 
 // A moment of this machine's run, and one of the day before its start.
-const std::uint64_t kSinceStart = FileTimeNow() - 1000 * kFileTimeUnitsPerMs;
-const std::uint64_t kBeforeStart =
-    FileTimeNow() - (GetTickCount64() + 24 * 3600 * 1000) * kFileTimeUnitsPerMs;
-
-// A desktop program's entry is named after its path, with '#' for each '\'.
-std::wstring EntryName(std::wstring path) {
-  std::replace(path.begin(), path.end(), L'\\', L'#');
-  return path;
-}
+const std::uint64_t kSinceStart = test::SinceTheStart();
+const std::uint64_t kBeforeStart = test::BeforeTheStart();
 
 std::wstring Shouted(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(), towupper);
@@ -70,33 +59,13 @@ std::wstring ThisProgramPath() {
   return path;
 }
 
-const std::wstring kThisProgram = EntryName(ThisProgramPath());
+const std::wstring kThisProgram = DeviceUseEntryName(ThisProgramPath());
 const std::wstring kThisProgramName =
     ThisProgramPath().substr(ThisProgramPath().find_last_of(L'\\') + 1);
 
-struct Entry {
-  std::wstring path;  // below the store
-  std::optional<std::uint64_t> start;
-  std::optional<std::uint64_t> stop;
-  DWORD stop_type = REG_QWORD;
-};
+using Entry = DeviceUse;
 
-void Store(const Entry& entry) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kStore + L"\\" + entry.path).c_str(), 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  win::RegKey owned(key);
-  if (entry.start) {
-    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD,
-                   reinterpret_cast<const BYTE*>(&*entry.start), 8);
-  }
-  if (entry.stop) {
-    const auto size = static_cast<DWORD>(entry.stop_type == REG_QWORD ? 8 : 4);
-    RegSetValueExW(key, L"LastUsedTimeStop", 0, entry.stop_type,
-                   reinterpret_cast<const BYTE*>(&*entry.stop), size);
-  }
-}
+void Store(const Entry& entry) { ASSERT_TRUE(test::StoreDeviceUse(entry)) << "the entry's key"; }
 
 class CallWatchTest : public testing::Test {
  protected:
@@ -221,7 +190,7 @@ TEST_F(CallWatchTest, AProgramThatEndsWithoutWritingItsEndEndsTheCallAtTheNextLo
   win::KernelHandle process(started.hProcess);
   win::KernelHandle thread(started.hThread);
   WaitForInputIdle(process.Get(), 5000);
-  Store({L"webcam\\NonPackaged\\" + Shouted(EntryName(notepad)), kSinceStart, 0});
+  Store({L"webcam\\NonPackaged\\" + Shouted(DeviceUseEntryName(notepad)), kSinceStart, 0});
 
   test::FastClock clock(20);
   std::vector<bool> heard;

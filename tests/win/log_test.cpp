@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/settings_store_win.h"
+#include "support/device_use_store.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
 #include "support/in_process_program.h"
@@ -84,23 +85,8 @@ TEST(LogTest, TheLogNamesTheProgramThatHoldsACall) {
   // Windows names the entry after the program's full path, as its process reports it.
   wchar_t full[MAX_PATH] = {};
   GetFullPathNameW(LuvekExePath().c_str(), MAX_PATH, full, nullptr);
-  std::wstring entry = full;
-  std::replace(entry.begin(), entry.end(), L'\\', L'#');
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER,
-                      (manager + L"\\ConsentStore\\microphone\\NonPackaged\\" + entry).c_str(), 0,
-                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start =
-      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
-  const std::uint64_t running = 0;
-  RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
-                 8);
-  RegCloseKey(key);
+  ASSERT_TRUE(test::StoreDeviceUse(
+      {L"microphone\\NonPackaged\\" + test::DeviceUseEntryName(full), test::SinceTheStart(), 0}));
   const std::wstring path = win::LogFolder() + L"\\luvek.log";
   const std::uint64_t before = SizeOf(path);
   {

@@ -18,6 +18,7 @@
 #include "app/luvek_app.h"
 #include "reminding/call_watch_win.h"
 #include "settings/settings_store_win.h"
+#include "support/device_use_store.h"
 #include "support/fast_clock.h"
 #include "support/gui_helpers.h"
 #include "support/import_override.h"
@@ -112,27 +113,14 @@ TEST_F(TimingTest, ReminderHeldBackAtTheStartComesOnlyWhenTheHoldEnds) {
         *answer = state;
         return S_OK;
       });
-  // The microphone in use by a program that runs: this one.
+  // The microphone in use by a program that runs (this one), begun a second ago: a use
+  // begun before the machine's start is a leftover.
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring entry_name = program;
-  std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
-  const std::wstring microphone =
-      std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
-  // Begun a second ago: a use begun before the machine's start is a leftover.
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start =
-      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
+  const std::wstring microphone = L"microphone\\NonPackaged\\" + test::DeviceUseEntryName(program);
+  const std::uint64_t start = test::SinceTheStart();
   const auto call_stopped_at = [&](std::uint64_t stop) {
-    HKEY opened = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, microphone.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    &opened, nullptr);
-    const win::RegKey key(opened);
-    RegSetValueExW(opened, L"LastUsedTimeStart", 0, REG_QWORD,
-                   reinterpret_cast<const BYTE*>(&start), 8);
-    RegSetValueExW(opened, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop),
-                   8);
+    test::StoreDeviceUse({microphone, start, stop});
   };
   const struct {
     const char* what;
@@ -294,29 +282,14 @@ TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
   ASSERT_TRUE(app.OverlayShown());
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring entry_name = program;
-  std::replace(entry_name.begin(), entry_name.end(), L'\\', L'#');
-  const std::wstring entry =
-      std::wstring(kConsentStoreKey) + L"\\microphone\\NonPackaged\\" + entry_name;
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, entry.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  win::RegKey owned(key);
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  const std::uint64_t start =
-      ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10000000;
-  const std::uint64_t running = 0;
-  RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start), 8);
-  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
-                 8);
+  const std::wstring entry = L"microphone\\NonPackaged\\" + test::DeviceUseEntryName(program);
+  const std::uint64_t start = test::SinceTheStart();
+  ASSERT_TRUE(test::StoreDeviceUse({entry, start, 0}));
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 5000)) << "in a call";
   SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
   EXPECT_NE(app.TrayTooltip().find(L" - in a call (luvek_win_tests.exe)"), std::wstring::npos)
       << app.TrayTooltip();
-  const std::uint64_t stop = start + 10;
-  RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&stop), 8);
+  ASSERT_TRUE(test::StoreDeviceUse({entry, start, start + 10}));
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 5000))
       << "the call ended";
 }
@@ -325,24 +298,8 @@ TEST_F(TimingTest, ACallHoldsTheReminderBackUntilItEnds) {
 // across restarts: a use begun before the machine's start with no end. It holds nothing
 // back, neither at the start nor at the store's next news.
 TEST_F(TimingTest, ALeftoverOfAProgramThatIsGoneHoldsNothingBack) {
-  const std::wstring store = kConsentStoreKey;
-  const auto leave = [&](const std::wstring& entry) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (store + L"\\" + entry).c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    win::RegKey owned(key);
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    const std::uint64_t ticks =
-        (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    const std::uint64_t start =
-        ticks - (GetTickCount64() + 3600 * 1000) * 10000;  // an hour before the start
-    const std::uint64_t running = 0;
-    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&start),
-                   8);
-    RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&running),
-                   8);
+  const auto leave = [](const std::wstring& entry) {
+    ASSERT_TRUE(test::StoreDeviceUse({entry, test::BeforeTheStart(), 0}));
   };
   leave(L"microphone\\NonPackaged\\C:#Program Files#Gone#meet.exe");
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
