@@ -24,6 +24,8 @@ struct BehaviourChoices {
   bool away_counts_as_break = true;
   bool quiet_enabled = true;  // step aside while the system says do not disturb
   bool call_enabled = true;   // step aside while a camera or microphone is in use
+  // Step aside while Windows' Do Not Disturb (Focus Assist) or a focus session is on.
+  bool do_not_disturb_enabled = true;
   WorkingHours working_hours;
   // A sound as a scheduled showing comes on the screen: the system's notification
   // sound, or the WAV file named here (none named: the system's).

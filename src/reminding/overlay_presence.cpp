@@ -64,6 +64,12 @@ void OverlayPresence::ShowNow(std::int64_t now_ms) {
   CountShowing();
 }
 
+bool OverlayPresence::Answerable() const { return frame_.shown; }
+
+bool OverlayPresence::AnswerShowing(Answer, const PresenceInputs&, int) { return false; }
+
+HoldReason OverlayPresence::HeldBackBy(const PresenceInputs&) const { return HoldReason::kNone; }
+
 bool OverlayPresence::Away(const PresenceInputs& inputs) const {
   return rules_.away_enabled &&
          (inputs.session_away || (!inputs.display_required && inputs.idle_ms >= AwayAfterMs()));

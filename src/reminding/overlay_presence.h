@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "reminding/behaviour_choices.h"
 #include "reminding/fade.h"
+#include "reminding/hold_reason.h"
 #include "reminding/reminder_schedule.h"
 
 namespace luvek {
@@ -44,6 +46,32 @@ struct PresenceInputs {
   bool in_call = false;       // a camera or a microphone is in use
   bool outside_working_hours = false;
   bool paused = false;
+  // Windows' Do Not Disturb (Focus Assist) or a focus session is on, as far as known.
+  bool do_not_disturb = false;
+  // This reminder's rule for the program in front holds it back now.
+  bool program_rule_holds = false;
+  // The local wall clock: milliseconds since 1970-01-01 00:00 as the local clock reads
+  // it (UTC plus the time zone's offset now). Times of day and periods kept to the clock
+  // follow it; a jump (the clock or the zone changed, a sleep) is seen at the next
+  // Update.
+  std::int64_t local_ms = 0;
+};
+
+// How the user answers a showing on the screen.
+enum class Answer { kDone, kSnooze };
+
+// What became of a reminder's showings since the start, for the history: counters that
+// only grow, each by one as a thing happens.
+struct ShowingCounts {
+  std::uint64_t came_on = 0;  // showings of the schedule that came on the screen
+  std::uint64_t done = 0;     // answered Done
+  std::uint64_t snoozed = 0;  // answered Snooze
+  std::uint64_t ran_out = 0;  // left on the screen until their time was over
+  // Showings of the schedule that began while held back, by HoldReason.
+  std::array<std::uint64_t, kHoldReasons> held_back{};
+  std::uint64_t caught_up = 0;  // shown once the hold ended
+  std::int64_t break_ms = 0;    // time away that counted as a break
+  bool operator==(const ShowingCounts&) const = default;
 };
 
 // What the overlay's window shows. While hidden, `alpha` and `click_through` keep what
@@ -92,6 +120,20 @@ class OverlayPresence {
   // A changed schedule starts its time again, and ends a "Show reminder now".
   void SetSchedule(const ReminderSchedule& schedule, std::int64_t now_ms);
   const ReminderSchedule& Schedule() const { return schedule_; }
+
+  // Whether a showing held back by a state that passes is shown once the state ends.
+  void SetCatchUp(bool catch_up) { catch_up_ = catch_up; }
+
+  // Whether a showing is on the screen for the user to answer.
+  bool Answerable() const;
+  // Answers the showing on the screen: Done ends it now (it fades out); Snooze hides it
+  // now and shows it again `snooze_minutes` later, once. False when there was none.
+  bool AnswerShowing(Answer answer, const PresenceInputs& inputs, int snooze_minutes);
+  // What holds the reminder back now, the first reason in HoldReason's order.
+  HoldReason HeldBackBy(const PresenceInputs& inputs) const;
+  // What a held-back showing waits for, to be shown once it ends; none when none waits.
+  std::optional<HoldReason> Waiting() const { return waiting_; }
+  const ShowingCounts& Counts() const { return counts_; }
 
   // "Hide reminder" for this run; showing or hiding ends a "Show reminder now".
   void SetHidden(bool hidden);
@@ -176,6 +218,9 @@ class OverlayPresence {
   // Showings() names a showing nobody has seen yet (the first, when the reminder
   // started held back): the next showing takes it over instead of counting another.
   bool showing_unseen_ = false;
+  bool catch_up_ = true;
+  std::optional<HoldReason> waiting_;
+  ShowingCounts counts_;
 };
 
 }  // namespace luvek

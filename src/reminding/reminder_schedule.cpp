@@ -38,7 +38,11 @@ std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
       PlainDecimalWithin(rest.substr(0, split), kMinEveryMinutes, kMaxEveryMinutes);
   const auto seconds = PlainDecimalWithin(rest.substr(split + 1), kMinForSeconds, kMaxForSeconds);
   if (!minutes || !seconds) return std::nullopt;
-  return ReminderSchedule{false, static_cast<int>(*minutes), static_cast<int>(*seconds)};
+  ReminderSchedule schedule;
+  schedule.always = false;
+  schedule.every_minutes = static_cast<int>(*minutes);
+  schedule.for_seconds = static_cast<int>(*seconds);
+  return schedule;
 }
 
 double ShowingLevel(std::int64_t elapsed_ms, int seconds) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace luvek {
 
@@ -13,12 +15,26 @@ inline constexpr int kMaxForSeconds = 600;
 // How long a scheduled showing takes to fade in, and again to fade out.
 inline constexpr std::int64_t kScheduleFadeMs = 400;
 
+inline constexpr int kMaxTimesOfDay = 12;
+// The snooze lengths a user may choose, in minutes.
+inline constexpr std::array<int, 4> kSnoozeMinutes{5, 10, 15, 30};
+inline constexpr int kDefaultSnoozeMinutes = 10;
+
 // When the reminder is on the screen: always, or every `every_minutes` for
-// `for_seconds`, counted from when the program started or the schedule changed.
+// `for_seconds`, counted from when the program started or the schedule changed, or (with
+// `keep_to_clock`) on the local clock's multiples of the period; or, with
+// `at_times_of_day`, at each of `times_of_day` (minutes of the local day) on the ticked
+// `days` (Monday first). With `until_answered` a showing stays until the user answers it
+// (Done or Snooze) instead of for `for_seconds`.
 struct ReminderSchedule {
   bool always = true;
   int every_minutes = 20;
   int for_seconds = 30;
+  bool keep_to_clock = false;
+  bool at_times_of_day = false;   // instead of every_minutes; means something unless always
+  std::vector<int> times_of_day;  // 0..1439, sorted, each once, at most kMaxTimesOfDay
+  std::array<bool, 7> days{true, true, true, true, true, true, true};
+  bool until_answered = false;
   bool operator==(const ReminderSchedule&) const = default;
 };
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "reminding/hold_reason.h"
+
 namespace luvek {
 
 // What the program knows when it writes the tray icon's tooltip. Several may hold at
@@ -19,6 +21,13 @@ struct StatusFacts {
   std::u16string call_program;  // the program that holds the camera or the microphone
                                 // ("meet.exe"); empty when not known
   bool quiet = false;
+  bool do_not_disturb = false;  // Windows' Do Not Disturb or a focus session
+  // The program in front whose rule holds a reminder back ("POWERPNT.EXE"); empty: none.
+  std::u16string program_in_front;
+  // Showings held back that wait to be shown once their hold ends, and what the first
+  // of them waits for.
+  int waiting = 0;
+  HoldReason waiting_for = HoldReason::kNone;
   bool outside_working_hours = false;
   bool shown = false;                            // a reminder is on the screen
   std::optional<std::int64_t> next_reminder_ms;  // until the next scheduled showing, if any

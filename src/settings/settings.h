@@ -8,6 +8,7 @@
 #include "reminding/behaviour_choices.h"
 #include "reminding/monitor_choice.h"
 #include "reminding/pause.h"
+#include "reminding/program_rule.h"
 #include "reminding/reminder_schedule.h"
 #include "reminding/text_rotation.h"
 #include "settings/hotkeys.h"
@@ -44,6 +45,12 @@ struct Reminder {
   std::optional<RememberedPlace> place;
   MonitorChoice monitor;
   ReminderSchedule schedule;
+  // How long "Snooze" hides a showing: one of kSnoozeMinutes.
+  int snooze_minutes = kDefaultSnoozeMinutes;
+  // A showing held back by a state that passes while the user works is shown once it ends.
+  bool catch_up = true;
+  // Held back while chosen programs are in front, or unless they are.
+  ProgramRule program_rule;
   bool operator==(const Reminder&) const = default;
 };
 
