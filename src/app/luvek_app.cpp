@@ -460,6 +460,8 @@ void LuvekApp::SetPause(const Pause& pause) {
   UpdateTrayLook();
 }
 
+void LuvekApp::OnAnswerShown(Answer) {}
+
 void LuvekApp::OnHotkey(int id) {
   const std::optional<HotkeyCommand> command = Keys::CommandOf(id);
   if (!command) return;

@@ -95,6 +95,8 @@ class LuvekApp : private SettingsEvents,
   void OnToggleClickThrough();
   void OnHideOrShowReminder();
   void OnShowReminderNow();
+  // Done or Snooze for every reminder on the screen now (the keys, the command line).
+  void OnAnswerShown(Answer answer);
   void OnPause(PauseChoice choice);
   void SetPause(const Pause& pause);
   void OnHotkey(int id);
