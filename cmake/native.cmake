@@ -39,6 +39,7 @@ add_executable(luvek_native_tests
   tests/native/working_hours_test.cpp
   tests/native/pause_test.cpp
   tests/native/status_text_test.cpp
+  tests/native/do_not_disturb_test.cpp
   tests/native/device_use_test.cpp
   tests/native/hotkeys_test.cpp
   tests/native/ui_text_test.cpp

@@ -45,6 +45,7 @@ add_library(luvek_win STATIC
   src/reminding/call_watch_win.cpp
   src/reminding/capture_sessions_win.cpp
   src/reminding/camera_activity_win.cpp
+  src/reminding/do_not_disturb_win.cpp
   src/win/running_programs.cpp
   src/overlay/step_aside_win.cpp
   src/overlay/monitors_win.cpp

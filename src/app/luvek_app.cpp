@@ -48,6 +48,7 @@ LuvekApp::LuvekApp(StartScreens start)
   tray_ = std::make_unique<Tray>(application_.Handle(), settings_, screen_, watch_);
   tray_->Show();
   watch_.StartCallWatch();
+  watch_.StartDoNotDisturbWatch();
   try {
     BuildOverlayAndThemes();
   } catch (const std::exception& e) {
@@ -353,6 +354,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       return true;
     case kSplashHidden:
       splash_.reset();
+      return true;
+    case kDoNotDisturbNews:
+      watch_.OnDoNotDisturbNews(wparam, lparam);
       return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:

@@ -145,6 +145,7 @@ void Tray::UpdateLook() {
   facts.in_call = state.in_call;
   if (state.in_call) facts.call_program = win::ToU16(watch_.CallProgram());
   facts.quiet = state.quiet;
+  facts.do_not_disturb = state.do_not_disturb;
   facts.outside_working_hours = state.outside_working_hours;
   shows_paused_ = state.paused;
   if (state.paused && !paused_icon_) paused_icon_ = win::DimmedIcon(ProgramIcon());

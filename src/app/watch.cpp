@@ -67,6 +67,22 @@ void Watch::StartCallWatch() {
   });
 }
 
+void Watch::StartDoNotDisturbWatch() {
+  do_not_disturb_watch_ = std::make_unique<DoNotDisturbWatch>(window_);
+  win::Log(do_not_disturb_watch_->FollowsProfile()
+               ? L"do not disturb: Windows' profile is followed"
+               : L"do not disturb: Windows publishes no profile here");
+  if (do_not_disturb_watch_->FollowsFocusSessions())
+    win::Log(L"do not disturb: focus sessions are followed");
+}
+
+void Watch::OnDoNotDisturbNews(WPARAM wparam, LPARAM lparam) {
+  if (!do_not_disturb_watch_ || !do_not_disturb_watch_->TakeNews(wparam, lparam)) return;
+  if (!settings_.behaviour.do_not_disturb_enabled) return;
+  UpdateOverlay();
+  events_.OnHoldBackMayHaveChanged(true);  // the tooltip says it at once, as for a call
+}
+
 void Watch::StartWindowEvents() {
   window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
 }
@@ -89,6 +105,8 @@ UserState Watch::ReadUserState() const {
   state.outside_working_hours =
       rules.working_hours.enabled && !WithinWorkingHours(rules.working_hours, LocalNow());
   state.paused = Paused();
+  state.do_not_disturb =
+      rules.do_not_disturb_enabled && do_not_disturb_watch_ && do_not_disturb_watch_->On();
   return state;
 }
 
@@ -131,6 +149,7 @@ PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size
   inputs.in_call = shared.user.in_call;
   inputs.outside_working_hours = shared.user.outside_working_hours;
   inputs.paused = shared.user.paused;
+  inputs.do_not_disturb = shared.user.do_not_disturb;
   return inputs;
 }
 
@@ -194,6 +213,13 @@ void Watch::LogWhatHoldsBack(const SharedReadings& shared,
     add((program.empty() ? std::wstring(L"in a call") : L"in a call (" + program + L")").c_str());
   }
   if (rules.quiet_enabled && shared.user.quiet) add(L"the system asks not to disturb");
+  if (rules.do_not_disturb_enabled && shared.user.do_not_disturb) {
+    const bool profile = do_not_disturb_watch_->Profile() == DoNotDisturbProfile::kOn;
+    const bool focus = do_not_disturb_watch_->FocusSessionActive();
+    add(profile && focus ? L"Do Not Disturb and a focus session"
+        : profile        ? L"Do Not Disturb"
+                         : L"a focus session");
+  }
   if (rules.working_hours.enabled && shared.user.outside_working_hours)
     add(L"outside working hours");
   if (stepped_aside) add(L"a full-screen program in front");

@@ -10,6 +10,7 @@
 
 #include "app/reminder_screen.h"
 #include "reminding/call_watch_win.h"
+#include "reminding/do_not_disturb_win.h"
 #include "settings/settings.h"
 #include "ui/settings_window.h"
 #include "win/mouse_input_watch.h"
@@ -31,6 +32,7 @@ struct UserState {
   bool in_call = false;
   bool outside_working_hours = false;
   bool paused = false;
+  bool do_not_disturb = false;  // Windows' Do Not Disturb or a focus session
 };
 
 // What the presences of all reminders read alike: the time, the cursor (none when it
@@ -75,6 +77,10 @@ class Watch {
   // The camera and microphone's news; then, once the overlays exist, other programs'
   // windows.
   void StartCallWatch();
+  // Windows' Do Not Disturb and focus sessions, followed from their news.
+  void StartDoNotDisturbWatch();
+  // A kDoNotDisturbNews message: the overlays follow at once where the choice is on.
+  void OnDoNotDisturbNews(WPARAM wparam, LPARAM lparam);
   void StartWindowEvents();
 
   // Brings the overlays to what the presences say they show now; draws only when that
@@ -138,6 +144,7 @@ class Watch {
   bool suspended_ = false;  // between the system's suspend and resume news
   // A camera or microphone in use, from the registry's news; null when not wanted.
   std::unique_ptr<CallWatch> call_watch_;
+  std::unique_ptr<DoNotDisturbWatch> do_not_disturb_watch_;
 };
 
 }  // namespace luvek

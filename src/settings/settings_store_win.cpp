@@ -222,6 +222,7 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
               &BehaviourChoices::away_minutes>(kAwayMinutesValue),
     Flag<&Settings::behaviour, &BehaviourChoices::away_counts_as_break>(kAwayIsBreakValue),
     Flag<&Settings::behaviour, &BehaviourChoices::quiet_enabled>(kQuietValue),
+    Flag<&Settings::behaviour, &BehaviourChoices::do_not_disturb_enabled>(kDoNotDisturbValue),
     Flag<&Settings::behaviour, &BehaviourChoices::call_enabled>(kInCallValue),
     Converted<WorkingHoursToText, WorkingHoursFromText, &Settings::behaviour,
               &BehaviourChoices::working_hours>(kWorkingHoursValue),

@@ -34,6 +34,8 @@ inline constexpr wchar_t kAwayValue[] = L"away";
 inline constexpr wchar_t kAwayMinutesValue[] = L"awayminutes";
 inline constexpr wchar_t kAwayIsBreakValue[] = L"awayisbreak";
 inline constexpr wchar_t kQuietValue[] = L"quiet";
+// Windows' Do Not Disturb or a focus session (flag).
+inline constexpr wchar_t kDoNotDisturbValue[] = L"donotdisturb";
 inline constexpr wchar_t kInCallValue[] = L"incall";
 inline constexpr wchar_t kWorkingHoursValue[] = L"workinghours";
 inline constexpr wchar_t kPauseValue[] = L"pause";

@@ -43,6 +43,9 @@ const win::LaidOutRows& Rows() {
        {{kQuietEnabled, WC_BUTTONW, IDS_QUIET_ENABLED, 9, 0, 268, 22,
          BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {4,
+       {{kDoNotDisturbEnabled, WC_BUTTONW, IDS_DO_NOT_DISTURB_ENABLED, 9, 0, 268, 22,
+         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+      {4,
        {{kCallEnabled, WC_BUTTONW, IDS_CALL_ENABLED, 9, 0, 268, 22, BS_AUTOCHECKBOX | WS_TABSTOP}}},
       {6,
        {{kWorkingHoursEnabled, WC_BUTTONW, IDS_WORKING_HOURS_ENABLED, 9, 0, 268, 22,
@@ -119,7 +122,7 @@ bool TimingPage::OnCommand(int id, int code) {
   if (id == kAwayMinutes) return code == EN_CHANGE;
   if (id == kWorkFrom || id == kWorkTo) return code == CBN_SELCHANGE;
   const bool box = id == kAwayEnabled || id == kAwayIsBreak || id == kQuietEnabled ||
-                   id == kCallEnabled || id == kWorkingHoursEnabled ||
+                   id == kDoNotDisturbEnabled || id == kCallEnabled || id == kWorkingHoursEnabled ||
                    (id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek);
   if (!box || code != BN_CLICKED) return false;
   EnableParts();
@@ -133,6 +136,7 @@ BehaviourChoices TimingPage::Choices(const BehaviourChoices& base) const {
       win::NumberIn(Control(kAwayMinutes), kMinAwayMinutes, kMaxAwayMinutes, base.away_minutes);
   choices.away_counts_as_break = win::IsChecked(Control(kAwayIsBreak));
   choices.quiet_enabled = win::IsChecked(Control(kQuietEnabled));
+  choices.do_not_disturb_enabled = win::IsChecked(Control(kDoNotDisturbEnabled));
   choices.call_enabled = win::IsChecked(Control(kCallEnabled));
   WorkingHours& hours = choices.working_hours;
   hours.enabled = win::IsChecked(Control(kWorkingHoursEnabled));
@@ -149,6 +153,7 @@ void TimingPage::SetChoices(const BehaviourChoices& choices) {
   SendMessageW(Control(kAwayMinutesSpin), UDM_SETPOS32, 0, choices.away_minutes);
   win::SetChecked(Control(kAwayIsBreak), choices.away_counts_as_break);
   win::SetChecked(Control(kQuietEnabled), choices.quiet_enabled);
+  win::SetChecked(Control(kDoNotDisturbEnabled), choices.do_not_disturb_enabled);
   win::SetChecked(Control(kCallEnabled), choices.call_enabled);
   const WorkingHours& hours = choices.working_hours;
   win::SetChecked(Control(kWorkingHoursEnabled), hours.enabled);

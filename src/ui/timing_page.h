@@ -28,14 +28,16 @@ enum TimingControl : int {
   kWorkFrom,
   kWorkToLabel,
   kWorkTo,
+  kDoNotDisturbEnabled,
   kTimingPageIdsEnd,
 };
 static_assert(kTimingPageIdsEnd <= kKeysPageIds, "the When page's identifiers stay in their block");
 
 // The settings window's When page: when every reminder holds back for the user: away
 // after some minutes without input (and whether that counts as a break), while Windows
-// asks for quiet, during calls, and outside the working hours (days, and a time range in
-// the user's time format, in quarter hours). It shows the choices it is given and tells
+// asks for quiet, during Do Not Disturb or a focus session, during calls, and outside
+// the working hours (days, and a time range in the user's time format, in quarter
+// hours). It shows the choices it is given and tells
 // when the user changed one; the rest of the choices pass through it unchanged.
 class TimingPage {
  public:

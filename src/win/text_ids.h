@@ -110,6 +110,9 @@
 #define IDS_WORK_FROM 317
 #define IDS_WORK_TO 318
 
+// The When page: Do Not Disturb and focus sessions.
+#define IDS_DO_NOT_DISTURB_ENABLED 7300
+
 // The Keys page.
 #define IDS_KEYS_INTRO 330
 #define IDS_KEY_SHOW_NOW_LABEL 331

@@ -353,6 +353,7 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kAwayMinutesValue, Text(L"12")},
               {kAwayIsBreakValue, Dword(0)},
               {kQuietValue, Dword(0)},
+              {kDoNotDisturbValue, Dword(0)},
               {kInCallValue, Dword(0)},
               {kWorkingHoursValue, Text(L"on;1111110;480;1320")},
               {kPauseValue, Text(L"until;2000000000")}},
@@ -363,6 +364,7 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.behaviour.away_minutes = 12;
               s.behaviour.away_counts_as_break = false;
               s.behaviour.quiet_enabled = false;
+              s.behaviour.do_not_disturb_enabled = false;
               s.behaviour.call_enabled = false;
               s.behaviour.working_hours = {.enabled = true,
                                            .days = {true, true, true, true, true, true, false},
