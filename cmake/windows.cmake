@@ -144,6 +144,7 @@ add_executable(luvek_win_tests
   tests/win/window_test.cpp
   tests/win/settings_window_test.cpp
   tests/win/call_watch_test.cpp
+  tests/win/do_not_disturb_test.cpp
   tests/win/timing_test.cpp
   tests/win/keys_test.cpp
   tests/win/reminders_page_test.cpp

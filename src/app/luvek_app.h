@@ -66,6 +66,8 @@ class LuvekApp : private SettingsEvents,
   bool AddReminder();
   void RemoveReminder(std::size_t index, bool ask);
   UINT WatchPeriodMs() const { return watch_.PeriodMs(); }
+  // What holds every reminder back now.
+  UserState CurrentUserState() const { return watch_.ReadUserState(); }
   std::wstring TrayTooltip() const { return tray_ ? tray_->Tooltip() : std::wstring(); }
   bool TrayLooksPaused() const { return tray_ && tray_->LooksPaused(); }
   ThemeMakerWindow* Maker() { return themes_.Maker(); }

@@ -543,6 +543,24 @@ TEST_F(RemindersPageTest, WhenPageShowsTheTimingChoicesAndReportsAChange) {
   EXPECT_EQ(events_.heard.size(), 4u);
 }
 
+// The Do Not Disturb box is on at first, shows the choice it is given and reports a
+// click with the other choices kept.
+TEST_F(RemindersPageTest, WhenPagesDoNotDisturbBoxIsOnAtFirstAndReportsAClick) {
+  Settings settings = ThreeReminders();
+  window_.Show(settings, 0);
+  EXPECT_TRUE(win::IsChecked(Control(kDoNotDisturbEnabled))) << "on at first";
+  Click(kDoNotDisturbEnabled);
+  ASSERT_EQ(events_.heard, std::vector<std::wstring>{L"behaviour"});
+  BehaviourChoices expected = settings.behaviour;
+  expected.do_not_disturb_enabled = false;
+  EXPECT_EQ(window_.Behaviour(), expected);
+  settings.behaviour = expected;
+  events_.heard.clear();
+  window_.Show(settings, 0);
+  EXPECT_FALSE(win::IsChecked(Control(kDoNotDisturbEnabled))) << "shown as given";
+  EXPECT_TRUE(events_.heard.empty()) << "showing reports nothing";
+}
+
 // A key is reported once it is whole, not while only its modifiers are held; "Clear"
 // reports none; showing the keys reports nothing.
 TEST_F(RemindersPageTest, KeysPageReportsAWholeKeyAndClearing) {
