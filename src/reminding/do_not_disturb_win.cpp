@@ -70,9 +70,9 @@ void DoNotDisturbWatch::FollowProfile() {
   ULONG size = buffer.size();
   win::PublishedStateStamp stamp = 0;
   const win::PublishedStateName name = win::kQuietHoursProfileState;
-  const bool read = Succeeded(query(&name, nullptr, nullptr, &stamp, buffer.data(), &size));
-  profile_ = ProfileFromPublishedState(read && size <= buffer.size(),
-                                       std::span(buffer.data(), read ? size : 0));
+  const bool read = Succeeded(query(&name, nullptr, nullptr, &stamp, buffer.data(), &size)) &&
+                    size <= buffer.size();
+  profile_ = ProfileFromPublishedState(read, std::span(buffer.data(), read ? size : 0));
   if (!subscribe || !unsubscribe) return;
   void* subscription = nullptr;
   if (Succeeded(subscribe(&subscription, name, stamp, &OnProfileChanged, window_, nullptr, 0, 0))) {
