@@ -66,8 +66,10 @@ class LuvekApp : private SettingsEvents,
   bool AddReminder();
   void RemoveReminder(std::size_t index, bool ask);
   UINT WatchPeriodMs() const { return watch_.PeriodMs(); }
-  // What holds every reminder back now.
-  UserState CurrentUserState() const { return watch_.ReadUserState(); }
+  // What a reminder's presence is told now.
+  PresenceInputs CurrentInputs(std::size_t reminder = 0) const {
+    return watch_.ReadPresenceInputs(watch_.ReadSharedReadings(), reminder);
+  }
   std::wstring TrayTooltip() const { return tray_ ? tray_->Tooltip() : std::wstring(); }
   bool TrayLooksPaused() const { return tray_ && tray_->LooksPaused(); }
   ThemeMakerWindow* Maker() { return themes_.Maker(); }

@@ -424,13 +424,12 @@ TEST_F(DoNotDisturbTest, TheRunningProgramFollowsTheNewsAndTheWhenPagesChoice) {
     LuvekApp app(LuvekApp::StartScreens::kSkipped);
     test::PumpMessages(200);
     ASSERT_NE(g_ntdll.callback, nullptr);
-    EXPECT_FALSE(app.CurrentUserState().do_not_disturb);
+    EXPECT_FALSE(app.CurrentInputs().do_not_disturb);
     EXPECT_NE(LogText(log.Path()).find("do not disturb: Windows' profile is followed"),
               std::string::npos);
 
     PublishFromAnotherThread(Number(2));
-    EXPECT_TRUE(
-        test::PumpMessagesUntil([&] { return app.CurrentUserState().do_not_disturb; }, 500));
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.CurrentInputs().do_not_disturb; }, 500));
     EXPECT_NE(LastHoldBack(log.Path()).find("Do Not Disturb"), std::string::npos)
         << "logged at once: " << LogText(log.Path());
 
@@ -450,16 +449,15 @@ TEST_F(DoNotDisturbTest, TheRunningProgramFollowsTheNewsAndTheWhenPagesChoice) {
     SendMessageW(box, BM_CLICK, 0, 0);
     test::PumpMessages(100);
     EXPECT_FALSE(app.CurrentSettings().behaviour.do_not_disturb_enabled);
-    EXPECT_FALSE(app.CurrentUserState().do_not_disturb) << "the choice is off";
+    EXPECT_FALSE(app.CurrentInputs().do_not_disturb) << "the choice is off";
     EXPECT_EQ(LastHoldBack(log.Path()).find("Do Not Disturb"), std::string::npos)
         << LogText(log.Path());
     SendMessageW(box, BM_CLICK, 0, 0);
     test::PumpMessages(100);
-    EXPECT_TRUE(app.CurrentUserState().do_not_disturb) << "on again";
+    EXPECT_TRUE(app.CurrentInputs().do_not_disturb) << "on again";
 
     PublishFromAnotherThread(Number(0));
-    EXPECT_TRUE(
-        test::PumpMessagesUntil([&] { return !app.CurrentUserState().do_not_disturb; }, 500));
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.CurrentInputs().do_not_disturb; }, 500));
   }
   EXPECT_EQ(g_ntdll.unsubscribed, std::vector<void*>{kSubscription});
   win::SetProgramLog(nullptr);
