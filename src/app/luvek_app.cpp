@@ -346,6 +346,9 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case WM_HOTKEY:
       OnHotkey(static_cast<int>(wparam));
       return true;
+    case kDoNotDisturbNews:
+      watch_.OnDoNotDisturbNews(wparam, lparam);
+      return true;
     case kTrayCallback:
       if (const UINT command =
               tray_->OnEvent(LOWORD(lparam), POINT{GET_X_LPARAM(wparam), GET_Y_LPARAM(wparam)})) {
@@ -354,9 +357,6 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
       return true;
     case kSplashHidden:
       splash_.reset();
-      return true;
-    case kDoNotDisturbNews:
-      watch_.OnDoNotDisturbNews(wparam, lparam);
       return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:
