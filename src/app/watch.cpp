@@ -146,10 +146,10 @@ PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size
   inputs.display_required = shared.display_required;
   inputs.session_away = shared.user.session_away;
   inputs.quiet = shared.user.quiet;
+  inputs.do_not_disturb = shared.user.do_not_disturb;
   inputs.in_call = shared.user.in_call;
   inputs.outside_working_hours = shared.user.outside_working_hours;
   inputs.paused = shared.user.paused;
-  inputs.do_not_disturb = shared.user.do_not_disturb;
   return inputs;
 }
 
