@@ -67,6 +67,16 @@ void Watch::StartCallWatch() {
   });
 }
 
+void Watch::StartWindowEvents() {
+  window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
+}
+
+std::int64_t Watch::Now() const {
+  return static_cast<std::int64_t>(GetTickCount64() - clock_origin_);
+}
+
+bool Watch::Paused() const { return IsPaused(settings_.pause, UtcSecondsNow()); }
+
 void Watch::StartDoNotDisturbWatch() {
   do_not_disturb_watch_ = std::make_unique<DoNotDisturbWatch>(window_);
   win::Log(do_not_disturb_watch_->FollowsProfile()
@@ -82,16 +92,6 @@ void Watch::OnDoNotDisturbNews(WPARAM wparam, LPARAM lparam) {
   UpdateOverlay();
   events_.OnHoldBackMayHaveChanged(true);  // the tooltip says it at once, as for a call
 }
-
-void Watch::StartWindowEvents() {
-  window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
-}
-
-std::int64_t Watch::Now() const {
-  return static_cast<std::int64_t>(GetTickCount64() - clock_origin_);
-}
-
-bool Watch::Paused() const { return IsPaused(settings_.pause, UtcSecondsNow()); }
 
 UserState Watch::ReadUserState() const {
   UserState state;
