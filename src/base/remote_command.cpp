@@ -92,6 +92,20 @@ RemoteSwitches ReadRemoteSwitches(const std::vector<std::u16string>& arguments) 
   return {};
 }
 
+std::u16string RemoteCommandSwitches(const RemoteCommand& command) {
+  if (command.action == RemoteAction::kPauseUntilTomorrow)
+    return std::u16string(kSwitches[0].name) + u" " + std::u16string(kTomorrow);
+  for (const Switch& known : kSwitches) {
+    if (known.action != command.action) continue;
+    std::u16string text(known.name);
+    if (command.action != RemoteAction::kPause) return text;
+    text += u' ';
+    for (const char digit : std::to_string(command.minutes)) text += static_cast<char16_t>(digit);
+    return text;
+  }
+  return {};
+}
+
 std::array<std::uint8_t, kRemoteCommandSize> RemoteCommandBytes(const RemoteCommand& command) {
   std::array<std::uint8_t, kRemoteCommandSize> bytes{};
   PutWord(bytes.data(), kRemoteCommandVersion);

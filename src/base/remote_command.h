@@ -52,6 +52,9 @@ struct RemoteSwitches {
 // -pause takes a number of minutes (decimal digits only, 1 to 1440) or "tomorrow".
 RemoteSwitches ReadRemoteSwitches(const std::vector<std::u16string>& arguments);
 
+// The switches that ask for `command`, as a user would type them: "-pause 45".
+std::u16string RemoteCommandSwitches(const RemoteCommand& command);
+
 // The form a command travels in (WM_COPYDATA): its tag, then a version, the action and
 // the minutes, each four bytes, least significant first.
 inline constexpr std::uint32_t kRemoteCommandTag = 0x4C564B52;  // "LVKR"

@@ -91,6 +91,36 @@ TEST(RemoteCommandTest, EachSwitchReadsAsItsCommandOrItsRefusal) {
   }
 }
 
+// The log names each command by the switches that ask for it, and they read back as it.
+TEST(RemoteCommandTest, EachCommandIsNamedByItsSwitches) {
+  const struct {
+    RemoteCommand command;
+    std::u16string switches;
+  } cases[] = {
+      {{RemoteAction::kPause, 45}, u"-pause 45"},
+      {{RemoteAction::kPause, 1440}, u"-pause 1440"},
+      {{RemoteAction::kPauseUntilTomorrow, 0}, u"-pause tomorrow"},
+      {{RemoteAction::kResume, 0}, u"-resume"},
+      {{RemoteAction::kShowNow, 0}, u"-shownow"},
+      {{RemoteAction::kDone, 0}, u"-done"},
+      {{RemoteAction::kSnooze, 0}, u"-snooze"},
+      {{RemoteAction::kOpenSettings, 0}, u"-settings"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RemoteCommandSwitches(c.command), c.switches);
+    Arguments arguments;
+    std::u16string rest = c.switches;
+    for (std::size_t space; (space = rest.find(u' ')) != std::u16string::npos;) {
+      arguments.push_back(rest.substr(0, space));
+      rest.erase(0, space + 1);
+    }
+    arguments.push_back(rest);
+    const RemoteSwitches read = ReadRemoteSwitches(arguments);
+    EXPECT_EQ(read.outcome, Outcome::kCommand);
+    EXPECT_EQ(read.command, c.command);
+  }
+}
+
 std::array<std::uint8_t, kRemoteCommandSize> Bytes(std::uint32_t version, std::uint32_t action,
                                                    std::uint32_t minutes) {
   std::array<std::uint8_t, kRemoteCommandSize> bytes{};
