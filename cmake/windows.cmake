@@ -167,6 +167,7 @@ add_executable(luvek_win_tests
   tests/win/colours_test.cpp
   tests/win/screen_reader_test.cpp
   tests/win/z_order_test.cpp
+  tests/win/remote_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)
