@@ -43,11 +43,14 @@ void WriteErrorLine(const std::wstring& line) {
     WriteTo(given, text);
     return;
   }
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  // Refused as "access denied" when the process has a console already (one the system
+  // gave it at its start): that one is written to.
+  const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+  if (!attached && GetLastError() != ERROR_ACCESS_DENIED) return;
   FileHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, 0, nullptr));
   if (console) WriteTo(console.Get(), text);
-  FreeConsole();
+  if (attached) FreeConsole();
 }
 
 }  // namespace luvek::win

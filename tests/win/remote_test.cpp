@@ -14,6 +14,7 @@
 #include "support/gui_helpers.h"
 #include "win/application.h"
 #include "win/files.h"
+#include "win/handles.h"
 #include "win/log_file.h"
 
 namespace luvek::test {
@@ -129,6 +130,50 @@ TEST_F(RemoteTest, AValueASwitchDoesNotTakeEndsWithOne) {
   EXPECT_EQ(outcome.error_output, kPauseValueLine);
   PumpMessages(500);
   EXPECT_EQ(Stored(kPauseValue), L"missing");
+}
+
+// The text of this process's console screen.
+std::wstring ConsoleScreen() {
+  win::FileHandle screen(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (!GetConsoleScreenBufferInfo(screen.Get(), &buffer)) return L"(no console)";
+  std::wstring shown(static_cast<std::size_t>(buffer.dwSize.X) * buffer.dwSize.Y, L' ');
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(screen.Get(), shown.data(), static_cast<DWORD>(shown.size()),
+                              COORD{0, 0}, &read);
+  shown.resize(read);
+  return shown;
+}
+
+// A command prompt gives a windowed program no standard handles: the line goes to the
+// console of the program that started it. This test makes a console of its own and
+// starts the program without one (DETACHED_PROCESS), as Windows starts a windowed program
+// from a prompt, and also with the console it shares, as Wine starts it; it reads the
+// line back from the console's screen.
+TEST_F(RemoteTest, TheLineReachesTheConsoleOfTheProgramThatStartedIt) {
+  for (const DWORD flags : {DWORD{DETACHED_PROCESS}, DWORD{0}}) {
+    SCOPED_TRACE(flags);
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    std::wstring command = L"\"" + LuvekExePath() + L"\" -pause soon";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                               nullptr, &startup, &info));
+    win::KernelHandle process(info.hProcess);
+    CloseHandle(info.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.Get(), kExitTimeoutMs), WAIT_OBJECT_0);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.Get(), &exit_code);
+    EXPECT_EQ(exit_code, 1u);
+    const std::wstring shown = ConsoleScreen();
+    FreeConsole();
+    EXPECT_NE(shown.find(L"Luvek: -pause takes a number of minutes from 1 to 1440, or tomorrow."),
+              std::wstring::npos)
+        << testing::PrintToString(shown.substr(0, 200));
+  }
 }
 
 // The pause is the running program's own, saved as the tray's would be.
