@@ -497,9 +497,21 @@ void LuvekApp::OnRemoteCommand(const RemoteCommand& command) {
       OnAnswerShown(Answer::kSnooze);
       break;
     case RemoteAction::kOpenSettings:
-      OnOpenSettings();
+      OnSettingsAskedFor();
       break;
   }
+}
+
+// The tray's icon goes while the window is open, so only a command can ask again; the
+// window the user moved or typed in stays as it is.
+void LuvekApp::OnSettingsAskedFor() {
+  if (!settings_window_->IsOpen()) {
+    OnOpenSettings();
+    return;
+  }
+  const HWND window = settings_window_->Handle();
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
 }
 
 void LuvekApp::OnHotkey(int id) {

@@ -107,6 +107,8 @@ class LuvekApp : private SettingsEvents,
   void OnHotkey(int id);
   // What another start of the program asked for from its command line.
   void OnRemoteCommand(const RemoteCommand& command);
+  // Opens the settings window, or brings it to the front where the user left it.
+  void OnSettingsAskedFor();
   // A TrayCommand, from the tray's menu or icon or as a WM_COMMAND.
   void OnTrayCommand(UINT command);
 

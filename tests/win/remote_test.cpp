@@ -222,6 +222,20 @@ TEST_F(RemoteTest, SettingsOpensTheWindowInFront) {
                                 kEffectTimeoutMs));
   EXPECT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == Running().settings; },
                                 kEffectTimeoutMs));
+
+  // Asked again while open, behind another window: to the front where the user put it.
+  SetWindowPos(Running().settings, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  win::WindowHandle other(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                                          50, nullptr, nullptr, nullptr, nullptr));
+  SetForegroundWindow(other.Get());
+  ASSERT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == other.Get(); }, 5000));
+  EXPECT_EQ(StartWith(L"-settings").exit_code, 0u);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == Running().settings; },
+                                kEffectTimeoutMs));
+  RECT place{};
+  GetWindowRect(Running().settings, &place);
+  EXPECT_EQ(place.left, 40);
+  EXPECT_EQ(place.top, 30);
 }
 
 // What Done and Snooze do to a showing is the answering's own; here, that the running
