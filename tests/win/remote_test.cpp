@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/luvek_app.h"
 #include "base/remote_command.h"
 #include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
@@ -304,6 +305,35 @@ TEST_F(RemoteTest, WhatOtherProgramsSendIsRefusedUnlessItIsACommand) {
   EXPECT_EQ(send(kRemoteCommandTag, bytes_of(1, 1, 30)), static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(
       PumpMessagesUntil([] { return StoredPauseEnd() > UtcNow() + 25 * 60; }, kEffectTimeoutMs));
+}
+
+// The program in this process, told as another start tells it: a pause shows in the
+// tray's look and tooltip at once, and a flood of commands is cut off where the waiting
+// ones are too many, until the program has carried them out.
+TEST_F(RemoteTest, ACommandTakenShowsInTheTrayAndAFloodIsCutOff) {
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  PumpMessages(300);
+  ASSERT_TRUE(app.OverlayShown());
+  const HWND window = win::Application::Current()->Handle();
+  auto tell = [window](RemoteAction action, std::int32_t minutes = 0) {
+    auto bytes = RemoteCommandBytes({action, minutes});
+    const COPYDATASTRUCT data{kRemoteCommandTag, static_cast<DWORD>(bytes.size()), bytes.data()};
+    return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  };
+  EXPECT_EQ(tell(RemoteAction::kPause, 30), TRUE);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !app.OverlayShown(); }, kEffectTimeoutMs));
+  EXPECT_TRUE(app.TrayLooksPaused());
+  EXPECT_NE(app.TrayTooltip().find(L" - paused until "), std::wstring::npos) << app.TrayTooltip();
+  EXPECT_EQ(tell(RemoteAction::kResume), TRUE);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return app.OverlayShown(); }, kEffectTimeoutMs));
+  EXPECT_FALSE(app.TrayLooksPaused());
+
+  int taken = 0;
+  for (int i = 0; i < 40; ++i) taken += tell(RemoteAction::kShowNow) == TRUE ? 1 : 0;
+  EXPECT_EQ(taken, 32);
+  PumpMessages(300);
+  EXPECT_EQ(tell(RemoteAction::kShowNow), TRUE) << "taken again once the others were done";
+  PumpMessages(300);
 }
 
 }  // namespace
