@@ -11,8 +11,9 @@ struct Switch {
   RemoteAction action;
 };
 
+constexpr std::u16string_view kPauseSwitch = u"-pause";
 constexpr Switch kSwitches[] = {
-    {u"-pause", RemoteAction::kPause},     {u"-resume", RemoteAction::kResume},
+    {kPauseSwitch, RemoteAction::kPause},  {u"-resume", RemoteAction::kResume},
     {u"-shownow", RemoteAction::kShowNow}, {u"-done", RemoteAction::kDone},
     {u"-snooze", RemoteAction::kSnooze},   {u"-settings", RemoteAction::kOpenSettings},
 };
@@ -50,7 +51,7 @@ RemoteSwitches Told(std::u16string_view name, RemoteAction action, std::int32_t 
 }
 
 RemoteSwitches ReadPause(const std::vector<std::u16string>& arguments) {
-  const std::u16string_view name = kSwitches[0].name;
+  const std::u16string_view name = kPauseSwitch;
   if (arguments.size() < 2) return Refused(name, RemoteRefusal::kPauseNeedsMinutes);
   std::optional<RemoteCommand> command;
   if (arguments[1] == kTomorrow) {
@@ -94,7 +95,7 @@ RemoteSwitches ReadRemoteSwitches(const std::vector<std::u16string>& arguments) 
 
 std::u16string RemoteCommandSwitches(const RemoteCommand& command) {
   if (command.action == RemoteAction::kPauseUntilTomorrow)
-    return std::u16string(kSwitches[0].name) + u" " + std::u16string(kTomorrow);
+    return std::u16string(kPauseSwitch) + u" " + std::u16string(kTomorrow);
   for (const Switch& known : kSwitches) {
     if (known.action != command.action) continue;
     std::u16string text(known.name);
