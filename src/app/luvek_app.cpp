@@ -433,6 +433,45 @@ void LuvekApp::OnOpenSettings() {
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
 
+void LuvekApp::OnRemoteCommand(const RemoteCommand& command) {
+  win::Log(L"told from the command line: " + win::ToWide(RemoteCommandSwitches(command)));
+  switch (command.action) {
+    case RemoteAction::kPause:
+      SetPause(PauseForMinutes(command.minutes, UtcSecondsNow()));
+      break;
+    case RemoteAction::kPauseUntilTomorrow:
+      OnPause(PauseChoice::kUntilTomorrow);
+      break;
+    case RemoteAction::kResume:
+      SetPause(Pause{});
+      break;
+    case RemoteAction::kShowNow:
+      OnShowReminderNow();
+      break;
+    case RemoteAction::kDone:
+      OnAnswerShown(Answer::kDone);
+      break;
+    case RemoteAction::kSnooze:
+      OnAnswerShown(Answer::kSnooze);
+      break;
+    case RemoteAction::kOpenSettings:
+      OnSettingsAskedFor();
+      break;
+  }
+}
+
+// The tray's icon goes while the window is open, so only a command can ask again; the
+// window the user moved or typed in stays as it is.
+void LuvekApp::OnSettingsAskedFor() {
+  if (!settings_window_->IsOpen()) {
+    OnOpenSettings();
+    return;
+  }
+  const HWND window = settings_window_->Handle();
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
 void LuvekApp::OnExit() {
   SaveReportingErrors();
   settings_window_->Hide();
@@ -474,45 +513,6 @@ void LuvekApp::SetPause(const Pause& pause) {
 }
 
 void LuvekApp::OnAnswerShown(Answer) {}
-
-void LuvekApp::OnRemoteCommand(const RemoteCommand& command) {
-  win::Log(L"told from the command line: " + win::ToWide(RemoteCommandSwitches(command)));
-  switch (command.action) {
-    case RemoteAction::kPause:
-      SetPause(PauseForMinutes(command.minutes, UtcSecondsNow()));
-      break;
-    case RemoteAction::kPauseUntilTomorrow:
-      OnPause(PauseChoice::kUntilTomorrow);
-      break;
-    case RemoteAction::kResume:
-      SetPause(Pause{});
-      break;
-    case RemoteAction::kShowNow:
-      OnShowReminderNow();
-      break;
-    case RemoteAction::kDone:
-      OnAnswerShown(Answer::kDone);
-      break;
-    case RemoteAction::kSnooze:
-      OnAnswerShown(Answer::kSnooze);
-      break;
-    case RemoteAction::kOpenSettings:
-      OnSettingsAskedFor();
-      break;
-  }
-}
-
-// The tray's icon goes while the window is open, so only a command can ask again; the
-// window the user moved or typed in stays as it is.
-void LuvekApp::OnSettingsAskedFor() {
-  if (!settings_window_->IsOpen()) {
-    OnOpenSettings();
-    return;
-  }
-  const HWND window = settings_window_->Handle();
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  SetForegroundWindow(window);
-}
 
 void LuvekApp::OnHotkey(int id) {
   const std::optional<HotkeyCommand> command = Keys::CommandOf(id);
