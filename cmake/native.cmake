@@ -45,6 +45,7 @@ add_executable(luvek_native_tests
   tests/native/ui_text_test.cpp
   tests/native/language_test.cpp
   tests/native/covering_window_test.cpp
+  tests/native/remote_command_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
@@ -74,10 +75,11 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The tokenizer, the theme recipe's readers and the stored values' readers under libFuzzer; only a clang build has
+# The tokenizer with the switches for the running program, the theme recipe's readers and the stored values' readers under libFuzzer; only a clang build has
 # them (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/base/command_line.cpp)
+  add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/base/command_line.cpp
+    src/base/remote_command.cpp)
   add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
     src/image/png_text_chunk.cpp src/image/png_check.cpp)
   add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp

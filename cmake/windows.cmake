@@ -18,6 +18,7 @@ add_library(luvek_win STATIC
   src/win/application.cpp
   src/win/colour_scheme.cpp
   src/win/command_line_win.cpp
+  src/win/console.cpp
   src/win/controls.cpp
   src/win/control_rows.cpp
   src/win/dib_section.cpp
@@ -86,6 +87,7 @@ add_library(luvek_win STATIC
   src/app/watch.cpp
   src/app/reminder_overlay.cpp
   src/app/crash_reports.cpp
+  src/app/remote_control.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
@@ -165,6 +167,7 @@ add_executable(luvek_win_tests
   tests/win/colours_test.cpp
   tests/win/screen_reader_test.cpp
   tests/win/z_order_test.cpp
+  tests/win/remote_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -16,6 +16,7 @@
 #include "themes/theme_catalogue_win.h"
 #include "themes/theme_names.h"
 #include "win/error.h"
+#include "win/log_file.h"
 #include "win/shell.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -32,7 +33,8 @@ LuvekApp::LuvekApp(StartScreens start)
       screen_(settings_, ThemesDir(), *this),
       watch_(application_.Handle(), settings_, screen_, *this),
       themes_(screen_.ThemesDir(), settings_, screen_, *this),
-      keys_(application_.Handle(), settings_) {
+      keys_(application_.Handle(), settings_),
+      remote_commands_(application_.Handle()) {
   LoadSettings(settings_);
   MendRunEntry(settings_.start_with_windows);
   spoken_language_ = settings_.language;
@@ -358,6 +360,13 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case kSplashHidden:
       splash_.reset();
       return true;
+    case WM_COPYDATA:
+      result =
+          remote_commands_.Take(reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
+      return true;
+    case kRemoteCommandsWaiting:
+      for (const RemoteCommand& command : remote_commands_.TakeWaiting()) OnRemoteCommand(command);
+      return true;
     case WM_WTSSESSION_CHANGE:
     case WM_POWERBROADCAST:
       return watch_.OnSessionOrDisplayChange(message, wparam, lparam, result);
@@ -423,6 +432,45 @@ void LuvekApp::OnOpenSettings() {
 }
 
 void LuvekApp::OnDownloadThemes() { win::OpenInShell(win::ToWide(ThemesPageAddress())); }
+
+void LuvekApp::OnRemoteCommand(const RemoteCommand& command) {
+  win::Log(L"told from the command line: " + win::ToWide(RemoteCommandSwitches(command)));
+  switch (command.action) {
+    case RemoteAction::kPause:
+      SetPause(PauseForMinutes(command.minutes, UtcSecondsNow()));
+      break;
+    case RemoteAction::kPauseUntilTomorrow:
+      OnPause(PauseChoice::kUntilTomorrow);
+      break;
+    case RemoteAction::kResume:
+      SetPause(Pause{});
+      break;
+    case RemoteAction::kShowNow:
+      OnShowReminderNow();
+      break;
+    case RemoteAction::kDone:
+      OnAnswerShown(Answer::kDone);
+      break;
+    case RemoteAction::kSnooze:
+      OnAnswerShown(Answer::kSnooze);
+      break;
+    case RemoteAction::kOpenSettings:
+      OnSettingsAskedFor();
+      break;
+  }
+}
+
+// The tray's icon goes while the window is open, so only a command can ask again; the
+// window the user moved or typed in stays as it is.
+void LuvekApp::OnSettingsAskedFor() {
+  if (!settings_window_->IsOpen()) {
+    OnOpenSettings();
+    return;
+  }
+  const HWND window = settings_window_->Handle();
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
 
 void LuvekApp::OnExit() {
   SaveReportingErrors();

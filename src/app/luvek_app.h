@@ -8,6 +8,7 @@
 #include "app/host_window.h"
 #include "app/keys.h"
 #include "app/reminder_screen.h"
+#include "app/remote_control.h"
 #include "app/themes.h"
 #include "app/tray.h"
 #include "app/watch.h"
@@ -104,6 +105,10 @@ class LuvekApp : private SettingsEvents,
   void OnPause(PauseChoice choice);
   void SetPause(const Pause& pause);
   void OnHotkey(int id);
+  // What another start of the program asked for from its command line.
+  void OnRemoteCommand(const RemoteCommand& command);
+  // Opens the settings window, or brings it to the front where the user left it.
+  void OnSettingsAskedFor();
   // A TrayCommand, from the tray's menu or icon or as a WM_COMMAND.
   void OnTrayCommand(UINT command);
 
@@ -171,6 +176,7 @@ class LuvekApp : private SettingsEvents,
   Themes themes_;
   Keys keys_;
   std::unique_ptr<Tray> tray_;
+  RemoteCommandInbox remote_commands_;
 };
 
 }  // namespace luvek

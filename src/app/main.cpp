@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/crash_reports.h"
 #include "app/luvek_app.h"
+#include "app/remote_control.h"
 #include "settings/language_win.h"
 #include "settings/settings_store_win.h"
 #include "themes/theme_installer_win.h"
@@ -21,12 +23,10 @@
 
 namespace {
 
-constexpr wchar_t kInstanceMutexName[] = L"Luvek";
-
 // Any failure to create the mutex counts as a running instance: better one refused
 // start than two overlays fighting over the same settings.
 bool AnotherInstanceRuns(luvek::win::KernelHandle& mutex) {
-  mutex.Reset(CreateMutexW(nullptr, TRUE, kInstanceMutexName));
+  mutex.Reset(CreateMutexW(nullptr, TRUE, luvek::kInstanceMutexName));
   return !mutex || GetLastError() != ERROR_SUCCESS;
 }
 
@@ -66,6 +66,9 @@ int RunProgram(const std::wstring& crash_dump_folder) {
   InitCommonControlsEx(&controls);
   // Every box speaks the user's language, the installer's too.
   luvek::SpeakLanguage(luvek::LoadLanguageChoice());
+  // Before this start has a window of the running program's class, which the running
+  // one would be looked for among.
+  if (const std::optional<int> told = luvek::TellRunningProgramWhenAsked()) return *told;
   // The hidden window owns every box.
   luvek::win::Application application;
   EndAsAFaultWouldWhenAsked();

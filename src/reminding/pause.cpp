@@ -47,6 +47,11 @@ Pause PauseFrom(PauseChoice choice, std::int64_t now_utc_seconds, int minutes_un
   return Pause{PauseKind::kUntilResumed, 0};
 }
 
+Pause PauseForMinutes(int minutes, std::int64_t now_utc_seconds) {
+  const std::int64_t longest_minutes = kLongestPauseSeconds / 60;
+  return PauseFor(now_utc_seconds, std::clamp<std::int64_t>(minutes, 1, longest_minutes) * 60);
+}
+
 bool IsPaused(const Pause& pause, std::int64_t now_utc_seconds) {
   return pause.kind == PauseKind::kUntilResumed || TimedPauseRuns(pause, now_utc_seconds);
 }

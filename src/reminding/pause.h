@@ -34,6 +34,10 @@ inline constexpr std::int64_t kLongestPauseSeconds = 8 * 24 * 60 * 60;
 // after the start of the current minute, so on the minute the working day starts.
 Pause PauseFrom(PauseChoice choice, std::int64_t now_utc_seconds, int minutes_until_tomorrow);
 
+// A pause of `minutes` from `now_utc_seconds`, as a script asks for one: at least a
+// minute, and no longer than a timed pause may last.
+Pause PauseForMinutes(int minutes, std::int64_t now_utc_seconds);
+
 // Whether the reminders are paused at `now_utc_seconds`. A timed pause ends by itself
 // at its time, however late the program looks (after a sleep, say).
 bool IsPaused(const Pause& pause, std::int64_t now_utc_seconds);

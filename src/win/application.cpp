@@ -11,7 +11,7 @@ namespace {
 Application* g_current = nullptr;
 
 const WindowClass& ApplicationClass() {
-  static const WindowClass window_class(L"LuvekApplication", &Window::Procedure);
+  static const WindowClass window_class(kApplicationClassName, &Window::Procedure);
   return window_class;
 }
 

@@ -11,6 +11,8 @@
 namespace luvek::win {
 
 inline constexpr wchar_t kApplicationTitle[] = L"Luvek";
+// The hidden window's class: how another start of the program finds the running one.
+inline constexpr wchar_t kApplicationClassName[] = L"LuvekApplication";
 
 // Sent to a dialog window (AddDialogWindow) with a key's message (MSG*, in lparam)
 // before the dialog keys see it; a window that answers TRUE has taken the key, as a

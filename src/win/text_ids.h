@@ -236,3 +236,8 @@
 #define IDS_LANGUAGE_GERMAN 521
 #define IDS_LANGUAGE_FRENCH 522
 #define IDS_LANGUAGE_SPANISH 523
+
+// The line a start with a switch for the running program writes on standard error.
+#define IDS_REMOTE_PAUSE_NEEDS_MINUTES 7600
+#define IDS_REMOTE_TOO_MANY_ARGUMENTS 7601
+#define IDS_REMOTE_NOT_RUNNING 7602

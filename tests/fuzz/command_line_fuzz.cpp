@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/remote_command.h"
 
 namespace {
 
@@ -15,6 +16,26 @@ constexpr char16_t kGuard = 0xFDD0;  // a noncharacter, so no input unit is mist
 
 void Check(bool holds) {
   if (!holds) std::abort();
+}
+
+// The switches for the running program: a command read from the arguments travels and
+// arrives as it was, and whatever bytes arrive are a command only in that form.
+void CheckRemoteSwitches(const std::vector<std::u16string>& arguments, const std::uint8_t* data,
+                         std::size_t size) {
+  const std::vector<std::u16string> after_name(
+      arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
+  const luvek::RemoteSwitches read = luvek::ReadRemoteSwitches(after_name);
+  if (read.outcome == luvek::RemoteSwitches::Outcome::kCommand) {
+    const auto bytes = luvek::RemoteCommandBytes(read.command);
+    const auto back =
+        luvek::RemoteCommandFrom(luvek::kRemoteCommandTag, bytes.data(), bytes.size());
+    Check(back && *back == read.command);
+  }
+  Check(read.outcome == luvek::RemoteSwitches::Outcome::kNotRemote || !after_name.empty());
+  if (const auto arrived = luvek::RemoteCommandFrom(luvek::kRemoteCommandTag, data, size)) {
+    const auto bytes = luvek::RemoteCommandBytes(*arrived);
+    Check(size == bytes.size() && std::memcmp(bytes.data(), data, size) == 0);
+  }
 }
 
 }  // namespace
@@ -53,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string argument = luvek::CommandLineArg(line.c_str(), index);
     Check(argument == (index <= count ? arguments[static_cast<std::size_t>(index)] : u""));
   }
+  CheckRemoteSwitches(arguments, data, size);
   return 0;
 }

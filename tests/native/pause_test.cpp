@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace luvek {
 namespace {
 
@@ -33,6 +35,29 @@ TEST(PauseTest, EachChoiceStartsItsPause) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PauseFrom(c.choice, kNow, c.minutes_until_tomorrow), c.pause);
+  }
+}
+
+// From the moment asked, not from the minute's start; a length past the limits is
+// taken as the nearest limit, so the pause made always runs.
+TEST(PauseTest, APauseOfMinutesRunsForThemFromNow) {
+  const struct {
+    int minutes;
+    Pause pause;
+  } cases[] = {
+      {1, Until(kNow + 60)},
+      {45, Until(kNow + 2700)},
+      {1440, Until(kNow + 86400)},
+      {0, Until(kNow + 60)},
+      {-5, Until(kNow + 60)},
+      {static_cast<int>(kLongestPauseSeconds / 60) + 1, Until(kNow + kLongestPauseSeconds)},
+      {std::numeric_limits<int>::max(), Until(kNow + kLongestPauseSeconds)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    const Pause pause = PauseForMinutes(c.minutes, kNow);
+    EXPECT_EQ(pause, c.pause);
+    EXPECT_TRUE(IsPaused(pause, kNow));
   }
 }
 

@@ -183,6 +183,12 @@ TEST_F(InstallerTest, EveryArgumentListHasItsOutcome) {
       {"a third argument", L"-itheme " + calm + L" extra",
        L"The Theme, Calm.lvkt has been successfully installed on your pc", kInformationFlags, false,
        true},
+      // The switches for the running program count only as they are spelt, and first.
+      {"a switch for the running program in capitals", L"-RESUME", L"", 0, false, false},
+      {"one in capitals with its value", L"-Pause 30", L"Error! Invalid parameter.", kErrorFlags,
+       true, false},
+      {"one after another argument", L"x -resume", L"Error! Invalid parameter.", kErrorFlags, true,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
