@@ -46,6 +46,7 @@ add_executable(luvek_native_tests
   tests/native/language_test.cpp
   tests/native/covering_window_test.cpp
   tests/native/remote_command_test.cpp
+  tests/native/history_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE
@@ -80,7 +81,7 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/base/command_line.cpp
     src/base/remote_command.cpp)
-  add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp
+  add_executable(theme_recipe_fuzz tests/fuzz/theme_recipe_fuzz.cpp src/themes/theme_recipe.cpp src/base/utf8.cpp
     src/image/png_text_chunk.cpp src/image/png_check.cpp)
   add_executable(stored_values_fuzz tests/fuzz/stored_values_fuzz.cpp
     src/overlay/remembered_place.cpp src/reminding/reminder_schedule.cpp
