@@ -76,7 +76,8 @@ if(benchmark_FOUND)
   endif()
 endif()
 
-# The tokenizer with the switches for the running program, the theme recipe's readers and the stored values' readers under libFuzzer; only a clang build has
+# The tokenizer with the switches for the running program, the theme recipe's readers, the stored
+# values' readers and the history file's reader under libFuzzer; only a clang build has
 # them (scripts/test makes one).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_executable(command_line_fuzz tests/fuzz/command_line_fuzz.cpp src/base/command_line.cpp
@@ -89,7 +90,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     src/reminding/monitor_choice.cpp src/overlay/monitor_identity.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
     src/base/plain_decimal.cpp src/reminding/working_hours.cpp src/reminding/pause.cpp
     src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp)
-  foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz)
+  add_executable(history_text_fuzz tests/fuzz/history_text_fuzz.cpp src/settings/history.cpp
+    src/settings/history_text.cpp src/base/utf8.cpp)
+  foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz history_text_fuzz)
     target_include_directories(${fuzz_target} PRIVATE src)
     target_compile_options(${fuzz_target} PRIVATE -fsanitize=fuzzer,address,undefined
       -fno-sanitize-recover=all)

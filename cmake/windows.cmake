@@ -65,6 +65,7 @@ add_library(luvek_win STATIC
   src/settings/settings_store_win.cpp
   src/settings/run_entry_win.cpp
   src/settings/language_win.cpp
+  src/settings/history_file_win.cpp
   src/ui/behaviour_page.cpp
   src/ui/dialog_colours.cpp
   src/ui/dialog_dpi.cpp
@@ -88,6 +89,7 @@ add_library(luvek_win STATIC
   src/app/reminder_overlay.cpp
   src/app/crash_reports.cpp
   src/app/remote_control.cpp
+  src/app/history_keeper.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)

@@ -34,6 +34,7 @@ LuvekApp::LuvekApp(StartScreens start)
       watch_(application_.Handle(), settings_, screen_, *this),
       themes_(screen_.ThemesDir(), settings_, screen_, *this),
       keys_(application_.Handle(), settings_),
+      history_(application_.Handle()),
       remote_commands_(application_.Handle()) {
   LoadSettings(settings_);
   MendRunEntry(settings_.start_with_windows);
@@ -200,6 +201,7 @@ void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
   }
   const int gone = index == 0 ? settings_.reminders[1].number : reminder.number;
   if (index == 0 && !SaveWithFirstReminderRemoved()) return;
+  history_.OnReminderRemoved(reminder.number, index == 0 ? std::optional<int>(gone) : std::nullopt);
   if (index == 0) settings_.reminders[1].number = 1;
   settings_.reminders.erase(settings_.reminders.begin() + static_cast<std::ptrdiff_t>(index));
   screen_.Remove(index);
@@ -332,6 +334,10 @@ bool LuvekApp::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case WM_TIMER:
       if (wparam == kTrayRetryTimer) {
         tray_->OnRetryTimer();
+        return true;
+      }
+      if (wparam == kHistoryTimer) {
+        history_.OnWriteTimer();
         return true;
       }
       if (wparam != kWatchTimer) return false;
@@ -474,6 +480,7 @@ void LuvekApp::OnSettingsAskedFor() {
 
 void LuvekApp::OnExit() {
   SaveReportingErrors();
+  history_.WriteNow();
   settings_window_->Hide();
   application_.Terminate();
 }

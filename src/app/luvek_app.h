@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/history_keeper.h"
 #include "app/host_window.h"
 #include "app/keys.h"
 #include "app/reminder_screen.h"
@@ -24,9 +25,9 @@ namespace luvek {
 inline constexpr UINT kSplashHidden = WM_APP + 2;
 
 // The running program: owns the settings, the windows and the parts (the reminders on
-// the screen, the watch, the tray, the themes and the keys), and routes what the user does
-// in any of them: each event changes the settings and tells the part it concerns. The
-// windows only show the settings and report; the settings are kept here.
+// the screen, the watch, the tray, the themes, the keys and the history), and routes what the user
+// does in any of them: each event changes the settings and tells the part it concerns. The windows
+// only show the settings and report; the settings are kept here.
 class LuvekApp : private SettingsEvents,
                  private ScreenEvents,
                  private WatchEvents,
@@ -75,6 +76,7 @@ class LuvekApp : private SettingsEvents,
   bool TrayLooksPaused() const { return tray_ && tray_->LooksPaused(); }
   ThemeMakerWindow* Maker() { return themes_.Maker(); }
   win::WindowEventWatch& WindowEvents() { return watch_.WindowEvents(); }
+  const HistoryKeeper& KeptHistory() const { return history_; }
 
  private:
   void ShowStartScreens();
@@ -120,7 +122,10 @@ class LuvekApp : private SettingsEvents,
   void OnCaptureHidingFailed() override { settings_window_->SetCaptureHidingAvailable(false); }
   SettingsWindow& CurrentWindow() override { return *settings_window_; }
   bool MakerOpen() const override { return themes_.MakerOpen(); }
-  void OnOverlaysUpdated() override { SoundForScheduledShowings(screen_, settings_.behaviour); }
+  void OnOverlaysUpdated() override {
+    SoundForScheduledShowings(screen_, settings_.behaviour);
+    history_.OnOverlaysUpdated(settings_, screen_);
+  }
   void OnHoldBackMayHaveChanged(bool call_changed) override;
   std::size_t SelectedReminder() const override { return selected_; }
   void ShowReminder(std::size_t index) override;
@@ -155,8 +160,11 @@ class LuvekApp : private SettingsEvents,
   void OnEditThemeRequested(const std::wstring& id) override { themes_.OpenMakerToEdit(id); }
   void OnClosedToTray() override;
   void OnCloseRequested() override { OnExit(); }
-  // Keeps what the window shows, as "Exit" would.
-  void OnSessionEnding() override { SaveReportingErrors(); }
+  // Keeps what the window shows and the history, as "Exit" would.
+  void OnSessionEnding() override {
+    SaveReportingErrors();
+    history_.WriteNow();
+  }
 
   // win::MessageHandler: the tray icon, the timer, menu commands, the session and the display.
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -175,6 +183,7 @@ class LuvekApp : private SettingsEvents,
   Watch watch_;
   Themes themes_;
   Keys keys_;
+  HistoryKeeper history_;
   std::unique_ptr<Tray> tray_;
   RemoteCommandInbox remote_commands_;
 };

@@ -1,11 +1,9 @@
 #include "themes/theme_installer_win.h"
 
 #include <windows.h>
-#include <ntsecapi.h>
 
 #include <array>
 #include <cstdint>
-#include <cwchar>
 #include <exception>
 
 #include "base/path_names.h"
@@ -56,66 +54,19 @@ class RealThemeFileFacts : public ThemeFileFacts {
   std::u16string ThemesDir() override { return win::ToU16(luvek::ThemesDir()); }
 };
 
-// How many fresh names a part-file is given before the write is given up: another
-// name is taken only when something is already there.
-constexpr int kPartFileTries = 4;
-
-// A part-file's name beside the target: one the theme list never shows (no ".lvkt"),
-// and that nobody can guess ahead. Every user may write to the shared themes folder,
-// and a link put at a name known in advance would lead the write elsewhere.
-std::wstring RandomPartFileFor(const std::wstring& target) {
-  std::uint64_t bits[2] = {};
-  if (!RtlGenRandom(bits, sizeof(bits))) return {};
-  wchar_t hex[33] = {};
-  swprintf(hex, 33, L"%016llx%016llx", static_cast<unsigned long long>(bits[0]),
-           static_cast<unsigned long long>(bits[1]));
-  return win::ToWide(FolderPart(win::ToU16(target))) + L"~luvek-" + hex + L".tmp";
-}
-
-bool NameWasTaken() {
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-}
-
-// A new, empty part-file opened for writing. Nothing already at its name is opened or
-// followed: a file or a link (a reparse point) there makes the creation fail, and
-// another name is tried.
-win::FileHandle CreatePartFile(const std::wstring& target, std::wstring& path) {
-  for (int i = 0; i < kPartFileTries; ++i) {
-    path = RandomPartFileFor(target);
-    if (path.empty()) break;
-    win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
-    if (file || !NameWasTaken()) return file;
-  }
-  return win::FileHandle();
-}
-
-// The source copied to a new part-file, as CreatePartFile makes one; the copy never
+// The source copied to a new part-file, as WriteFileAtomically makes one; the copy never
 // replaces what is at its name. Empty when it could not be made.
 std::wstring CopyToPartFile(const std::wstring& source, const std::wstring& target) {
-  for (int i = 0; i < kPartFileTries; ++i) {
-    const std::wstring path = RandomPartFileFor(target);
+  for (int i = 0; i < win::kPartFileTries; ++i) {
+    const std::wstring path = win::PartFileNameBeside(target);
     if (path.empty()) break;
     if (CopyFileExW(source.c_str(), path.c_str(), nullptr, nullptr, nullptr,
                     COPY_FILE_FAIL_IF_EXISTS)) {
       return path;
     }
-    if (!NameWasTaken()) break;
+    if (!win::NameWasTaken()) break;
   }
   return {};
-}
-
-// Only a complete file takes the target's name; with `overwrite` false an existing
-// target is kept. The part-file goes either way.
-bool MoveIntoPlace(const std::wstring& partial, const std::wstring& target, bool overwrite) {
-  if (!MoveFileExW(partial.c_str(), target.c_str(),
-                   (overwrite ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(partial.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -193,24 +144,12 @@ bool CopyThemeFile(const std::wstring& source, const std::wstring& target, bool 
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     SetFileAttributesW(partial.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   }
-  return MoveIntoPlace(partial, target, overwrite);
+  return win::MoveIntoPlace(partial, target, overwrite);
 }
 
 bool WriteThemeFile(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
                     bool overwrite) {
-  std::wstring partial;
-  {
-    win::FileHandle file = CreatePartFile(target, partial);
-    if (!file) return false;
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size() || !FlushFileBuffers(file.Get())) {
-      file.Reset();
-      DeleteFileW(partial.c_str());
-      return false;
-    }
-  }
-  return MoveIntoPlace(partial, target, overwrite);
+  return win::WriteFileAtomically(bytes, target, overwrite);
 }
 
 bool InstallTheme(const std::wstring& path) {

@@ -1,13 +1,17 @@
 #include "win/files.h"
 
 #include <windows.h>
+#include <ntsecapi.h>
 #include <sddl.h>
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
 
+#include "base/path_names.h"
 #include "win/error.h"
 #include "win/handles.h"
+#include "win/text.h"
 #include "win/texts.h"
 
 namespace luvek::win {
@@ -123,6 +127,64 @@ bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* secur
     ThrowSystemError(Text(IDS_CANNOT_CREATE_FOLDER, {path}), error);
   }
   return false;
+}
+
+std::wstring PartFileNameBeside(const std::wstring& target) {
+  std::uint64_t bits[2] = {};
+  if (!RtlGenRandom(bits, sizeof(bits))) return {};
+  wchar_t hex[33] = {};
+  swprintf(hex, 33, L"%016llx%016llx", static_cast<unsigned long long>(bits[0]),
+           static_cast<unsigned long long>(bits[1]));
+  return ToWide(FolderPart(ToU16(target))) + L"~luvek-" + hex + L".tmp";
+}
+
+bool NameWasTaken() {
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+bool MoveIntoPlace(const std::wstring& partial, const std::wstring& target, bool overwrite) {
+  if (!MoveFileExW(partial.c_str(), target.c_str(),
+                   (overwrite ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(partial.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A new, empty part-file opened for writing. Nothing already at its name is opened or
+// followed: a file or a link (a reparse point) there makes the creation fail, and
+// another name is tried.
+FileHandle CreatePartFile(const std::wstring& target, std::wstring& path) {
+  for (int i = 0; i < kPartFileTries; ++i) {
+    path = PartFileNameBeside(target);
+    if (path.empty()) break;
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file || !NameWasTaken()) return file;
+  }
+  return FileHandle();
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
+                         bool overwrite) {
+  std::wstring partial;
+  {
+    FileHandle file = CreatePartFile(target, partial);
+    if (!file) return false;
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size() || !FlushFileBuffers(file.Get())) {
+      file.Reset();
+      DeleteFileW(partial.c_str());
+      return false;
+    }
+  }
+  return MoveIntoPlace(partial, target, overwrite);
 }
 
 namespace {

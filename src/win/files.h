@@ -33,6 +33,25 @@ bool ForceDirectories(const std::wstring& path, const SECURITY_ATTRIBUTES* secur
 // another user put there. A folder that exists keeps its permissions.
 bool ForceSharedDirectories(const std::wstring& path);
 
+// How many fresh names a part-file is given before a write is given up: another name is
+// taken only when something is already there.
+inline constexpr int kPartFileTries = 4;
+// A part-file's name beside `target`: "~luvek-" and 32 random hex digits, ".tmp", one that
+// no list of the program shows and that nobody can guess ahead, since a link put at a
+// name known in advance would lead the write elsewhere. Empty when no random bits came.
+std::wstring PartFileNameBeside(const std::wstring& target);
+// Whether the last error says that something already had the name asked for.
+bool NameWasTaken();
+// Only a complete file takes the target's name; with `overwrite` false an existing
+// target is kept. The part-file goes either way.
+bool MoveIntoPlace(const std::wstring& partial, const std::wstring& target, bool overwrite);
+// Writes `bytes` as `target` so that a crash, a power cut or a full disk half-way leaves
+// the target as it was: a new part-file beside it (nothing already at its name is opened
+// or followed), flushed to the disk, then moved over the target with
+// MOVEFILE_WRITE_THROUGH. False when a step failed; the part-file is gone then.
+bool WriteFileAtomically(const std::vector<std::uint8_t>& bytes, const std::wstring& target,
+                         bool overwrite);
+
 // The all-users application-data folder, or empty when the system cannot give it.
 std::wstring CommonAppDataFolder();
 // The user's own local application-data folder (%LOCALAPPDATA%), or empty.
