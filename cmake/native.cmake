@@ -66,6 +66,13 @@ find_package(PNG REQUIRED)
 add_executable(png_reference tests/tools/png_reference.cpp)
 target_link_libraries(png_reference PRIVATE PNG::PNG)
 
+# The history file's size after 400 days of 20 reminders (BENCHMARKS.md).
+add_executable(history_size bench/history_size.cpp)
+target_link_libraries(history_size PRIVATE luvek_core)
+if(LUVEK_SANITIZE)
+  target_link_options(history_size PRIVATE ${LUVEK_SANITIZER_FLAGS})
+endif()
+
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(luvek_bench bench/premultiply_bench.cpp)

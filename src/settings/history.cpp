@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 namespace luvek {
 namespace {
@@ -87,24 +86,20 @@ void History::Add(LocalDate date, int reminder, const std::u16string& name,
   const auto same_day = rows_.lower_bound(Key{date, std::numeric_limits<int>::min(), u""});
   const bool new_day = same_day == rows_.end() || std::get<0>(same_day->first) != date;
   AddCounts(rows_[Key{date, reminder, name}], counts);
-  if (new_day) DropOldestDays();
+  if (new_day) {
+    ++days_;
+    DropOldestDays();
+  }
 }
 
 // The map is ordered by date first: the oldest days are its first rows.
 void History::DropOldestDays() {
-  std::size_t days = DayCount();
-  while (days > kHistoryDays) {
+  while (days_ > kHistoryDays) {
     const LocalDate oldest = std::get<0>(rows_.begin()->first);
     while (!rows_.empty() && std::get<0>(rows_.begin()->first) == oldest)
       rows_.erase(rows_.begin());
-    --days;
+    --days_;
   }
-}
-
-std::size_t History::DayCount() const {
-  std::set<LocalDate> dates;
-  for (const auto& [key, counts] : rows_) dates.insert(std::get<0>(key));
-  return dates.size();
 }
 
 bool History::Rename(int reminder, const std::u16string& name) {

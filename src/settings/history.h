@@ -77,7 +77,10 @@ class History {
   // The reminder stored under `from` is stored under `to` now (the first one was removed
   // and the next took its place); `to` has no rows of its own.
   void Renumber(int from, int to);
-  void Clear() { rows_.clear(); }
+  void Clear() {
+    rows_.clear();
+    days_ = 0;
+  }
 
   // Each day from `from` to `to`, both included, in order, with the counts of reminder
   // number `reminder` or, without one, of every reminder (removed ones too); a day with
@@ -87,7 +90,7 @@ class History {
   // Every row: by date, then reminder number, then name.
   std::vector<HistoryRow> Rows() const;
   std::size_t RowCount() const { return rows_.size(); }
-  std::size_t DayCount() const;
+  std::size_t DayCount() const { return days_; }
   bool operator==(const History&) const = default;
 
  private:
@@ -97,6 +100,7 @@ class History {
   void Move(int from, int to);
 
   std::map<Key, DayCounts> rows_;
+  std::size_t days_ = 0;  // the dates among the rows; no row moves to another date
 };
 
 // What each reminder's presence counted since the last feed. A presence counts from zero
