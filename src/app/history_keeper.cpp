@@ -16,7 +16,8 @@ LocalDate LocalToday() {
 HistoryKeeper::HistoryKeeper(HWND window, std::wstring folder)
     : window_(window), file_(std::move(folder)) {
   history_ = file_.Read();
-  for (const HistoryRow& row : history_.Rows()) names_[row.reminder] = row.name;
+  for (const HistoryRow& row : history_.Rows())
+    if (row.reminder != kRemovedReminder) names_[row.reminder] = row.name;
 }
 
 HistoryKeeper::~HistoryKeeper() {

@@ -15,8 +15,9 @@
 namespace luvek {
 
 // The application window's timer for writing the history: set once after a change and
-// never while nothing changed, so the history has no wake-up of its own.
-inline constexpr UINT_PTR kHistoryTimer = 3;
+// never while nothing changed, so the history has no wake-up of its own. ("Hi", far from
+// the application window's other timers.)
+inline constexpr UINT_PTR kHistoryTimer = 0x4869;
 // A crash or a power cut loses at most this much of the history.
 inline constexpr UINT kHistoryWriteDelayMs = 60 * 1000;
 
