@@ -57,18 +57,18 @@ void HistoryKeeper::Take(const std::vector<ReminderCounts>& reminders, LocalDate
 }
 
 void HistoryKeeper::OnReminderRemoved(int number, std::optional<int> moved_from) {
-  history_.Retire(number);
+  bool changed = history_.Retire(number);
   feed_.Forget(number);
   names_.erase(number);
   if (moved_from) {
-    history_.Renumber(*moved_from, number);
+    changed |= history_.Renumber(*moved_from, number);
     feed_.Renumber(*moved_from, number);
     if (const auto moved = names_.find(*moved_from); moved != names_.end()) {
       names_[number] = moved->second;
       names_.erase(moved);
     }
   }
-  OnChanged();
+  if (changed) OnChanged();
 }
 
 // One timer for every change until the write, so that a busy minute still writes once.

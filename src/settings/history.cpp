@@ -117,22 +117,23 @@ bool History::Rename(int reminder, const std::u16string& name) {
   return renamed;
 }
 
-void History::Move(int from, int to) {
+bool History::Move(int from, int to) {
+  bool moved = false;
   std::map<Key, DayCounts> rows;
   for (const auto& [key, counts] : rows_) {
     const auto& [date, number, name] = key;
+    moved |= number == from;
     AddCounts(rows[Key{date, number == from ? to : number, name}], counts);
   }
-  rows_ = std::move(rows);
+  if (moved) rows_ = std::move(rows);
+  return moved;
 }
 
-void History::Retire(int reminder) {
-  if (reminder != kRemovedReminder) Move(reminder, kRemovedReminder);
+bool History::Retire(int reminder) {
+  return reminder != kRemovedReminder && Move(reminder, kRemovedReminder);
 }
 
-void History::Renumber(int from, int to) {
-  if (from != to) Move(from, to);
-}
+bool History::Renumber(int from, int to) { return from != to && Move(from, to); }
 
 std::vector<HistoryDay> History::Days(std::optional<int> reminder, LocalDate from,
                                       LocalDate to) const {

@@ -73,10 +73,11 @@ class History {
   // Every row of `reminder` is named `name` from now on; false when none changed.
   bool Rename(int reminder, const std::u16string& name);
   // The reminder was removed: its rows go under kRemovedReminder, keeping their names.
-  void Retire(int reminder);
+  // False when it had none.
+  bool Retire(int reminder);
   // The reminder stored under `from` is stored under `to` now (the first one was removed
-  // and the next took its place); `to` has no rows of its own.
-  void Renumber(int from, int to);
+  // and the next took its place); `to` has no rows of its own. False when `from` had none.
+  bool Renumber(int from, int to);
   void Clear() {
     rows_.clear();
     days_ = 0;
@@ -96,8 +97,9 @@ class History {
  private:
   using Key = std::tuple<LocalDate, int, std::u16string>;
   void DropOldestDays();
-  // Moves the rows of `from` to `to`, adding into rows already there.
-  void Move(int from, int to);
+  // Moves the rows of `from` to `to`, adding into rows already there; false when `from`
+  // had none.
+  bool Move(int from, int to);
 
   std::map<Key, DayCounts> rows_;
   std::size_t days_ = 0;  // the dates among the rows; no row moves to another date

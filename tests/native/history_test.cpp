@@ -153,7 +153,8 @@ TEST(HistoryTest, ARemovedReminderKeepsItsRowsUnderItsName) {
   timeline.Update(kMonday, 2, Shown(2), u"Stretch");
   timeline.Update(kMonday, 3, Shown(3), u"Water");
   // "Stretch" removed, and a new reminder takes its number.
-  timeline.history.Retire(2);
+  EXPECT_TRUE(timeline.history.Retire(2));
+  EXPECT_FALSE(timeline.history.Retire(7)) << "none to keep";
   timeline.Update(kTuesday, 2, Shown(1), u"Eyes");
   // The first removed: the next one is stored as the first from now on.
   timeline.history.Retire(1);

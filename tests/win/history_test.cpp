@@ -270,13 +270,15 @@ TEST_F(HistoryKeeperTest, AStartAgainAddsToTheDayAndARemovedReminderKeepsItsRows
   EXPECT_EQ(rows[1], (HistoryRow{kMonday, 1, u"Stretch", Shown(4, 3)}));
 }
 
-// The program itself: the folder is made under %LOCALAPPDATA%, and the session's end
-// writes what changed at once, as Windows ends the session with WM_ENDSESSION. While
-// the overlays idle, the history sets no timer.
-TEST_F(HistoryKeeperTest, TheProgramWritesAtTheSessionsEndAndIdlesWithoutATimer) {
+// The program itself, its %LOCALAPPDATA% a scratch folder: it reads the history kept
+// there, sets no timer of its own while the overlays idle, and the first reminder's
+// removal keeps that reminder's rows under its name, the next one's under the first's
+// number; the session's end writes that at once, as Windows ends it with WM_ENDSESSION.
+TEST_F(HistoryKeeperTest, TheProgramKeepsARemovedRemindersRowsAndWritesAtTheSessionsEnd) {
   g_local_app_data = scratch_;
   ImportOverride<decltype(&SHGetFolderPathW)> folders(__imp_SHGetFolderPathW, &ScratchLocalAppData);
   g_real_folder = folders.Real();
+  ASSERT_TRUE(HistoryFile(folder_).Write(TwoDays()));
   ClearStoredSettings();
   StoreNumber(kShowSplashValue, 0);
   {
@@ -286,15 +288,19 @@ TEST_F(HistoryKeeperTest, TheProgramWritesAtTheSessionsEndAndIdlesWithoutATimer)
   }
   {
     LuvekApp app(LuvekApp::StartScreens::kSkipped);
-    EXPECT_EQ(app.KeptHistory().File().Path(), scratch_ + L"\\Luvek\\History\\history.txt");
+    EXPECT_EQ(app.KeptHistory().File().Path(), folder_ + L"\\history.txt");
+    EXPECT_EQ(app.KeptHistory().Kept(), TwoDays());
     PumpMessages(1500);
     EXPECT_EQ(g_history_timer_sets, 0) << "no wake-up of its own";
-    app.RemoveReminder(1, false);
+    app.RemoveReminder(0, false);
     EXPECT_EQ(g_history_timer_sets, 1);
     SendMessageW(app.Window().Handle(), WM_ENDSESSION, TRUE, 0);
-    EXPECT_TRUE(win::FileExists(app.KeptHistory().File().Path()));
     EXPECT_FALSE(app.KeptHistory().WriteWaiting());
   }
+  const std::vector<HistoryRow> rows = HistoryFile(folder_).Read().Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (HistoryRow{kMonday, kRemovedReminder, u"Reminder 1", Shown(3, 2)}));
+  EXPECT_EQ(rows[1], (HistoryRow{LocalDate{2027, 1, 5}, 1, u"Stretch", Shown(1)}));
   ClearStoredSettings();
 }
 
