@@ -36,6 +36,7 @@ add_executable(luvek_native_tests
   tests/native/stacking_test.cpp
   tests/native/reminder_rules_test.cpp
   tests/native/presence_user_state_test.cpp
+  tests/native/presence_answer_test.cpp
   tests/native/working_hours_test.cpp
   tests/native/pause_test.cpp
   tests/native/status_text_test.cpp

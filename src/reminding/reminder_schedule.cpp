@@ -16,7 +16,42 @@ std::int64_t PeriodMs(const ReminderSchedule& schedule) {
   return std::int64_t{schedule.every_minutes} * 60 * 1000;
 }
 bool NeverEnds(const ReminderSchedule& schedule) {
-  return schedule.always || ShowingMs(schedule.for_seconds) >= PeriodMs(schedule);
+  if (schedule.always) return true;
+  return !schedule.at_times_of_day && ShowingMs(schedule.for_seconds) >= PeriodMs(schedule);
+}
+
+constexpr std::int64_t kMsPerDay = std::int64_t{24} * 60 * 60 * 1000;
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t by) {
+  const std::int64_t quotient = value / by;
+  return (value % by != 0 && (value < 0) != (by < 0)) ? quotient - 1 : quotient;
+}
+
+// 1970-01-01 was a Thursday: day 0 is weekday 3, Monday first.
+int WeekdayOfDay(std::int64_t day) { return static_cast<int>(((day + 3) % 7 + 7) % 7); }
+
+std::optional<std::int64_t> NextTimeOfDay(const ReminderSchedule& schedule, std::int64_t after) {
+  const std::int64_t first_day = FloorDiv(after, kMsPerDay);
+  for (std::int64_t day = first_day; day <= first_day + 7; ++day) {
+    if (!schedule.days[WeekdayOfDay(day)]) continue;
+    std::optional<std::int64_t> soonest;
+    for (const int minute : schedule.times_of_day) {
+      if (minute < 0 || minute >= 24 * 60) continue;
+      const std::int64_t at = day * kMsPerDay + std::int64_t{minute} * 60000;
+      if (at > after && (!soonest || at < *soonest)) soonest = at;
+    }
+    if (soonest) return soonest;
+  }
+  return std::nullopt;
+}
+
+// Multiples of the period from each local midnight; the day's last one is followed by
+// the next midnight.
+std::int64_t NextClockMultiple(const ReminderSchedule& schedule, std::int64_t after) {
+  const std::int64_t midnight = FloorDiv(after, kMsPerDay) * kMsPerDay;
+  const std::int64_t period = PeriodMs(schedule);
+  const std::int64_t next = midnight + (FloorDiv(after - midnight, period) + 1) * period;
+  return std::min(next, midnight + kMsPerDay);
 }
 
 }  // namespace
@@ -80,6 +115,34 @@ std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedu
   }
   const std::int64_t at = elapsed_ms % PeriodMs(schedule);
   return MsUntilShowingChange(at, schedule.for_seconds).value_or(PeriodMs(schedule) - at);
+}
+
+bool FollowsLocalClock(const ReminderSchedule& schedule) {
+  return !NeverEnds(schedule) && (schedule.at_times_of_day || schedule.keep_to_clock);
+}
+
+std::optional<std::int64_t> NextLocalShowing(const ReminderSchedule& schedule,
+                                             std::int64_t after_local_ms) {
+  if (!FollowsLocalClock(schedule)) return std::nullopt;
+  if (schedule.at_times_of_day) return NextTimeOfDay(schedule, after_local_ms);
+  return NextClockMultiple(schedule, after_local_ms);
+}
+
+double OneShowingLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms) {
+  if (!schedule.until_answered) return ShowingLevel(elapsed_ms, schedule.for_seconds);
+  return std::clamp(static_cast<double>(elapsed_ms) / kScheduleFadeMs, 0.0, 1.0);
+}
+
+std::optional<std::int64_t> MsUntilOneShowingChange(const ReminderSchedule& schedule,
+                                                    std::int64_t elapsed_ms) {
+  if (!schedule.until_answered) return MsUntilShowingChange(elapsed_ms, schedule.for_seconds);
+  if (elapsed_ms < 0) return -elapsed_ms;
+  if (elapsed_ms < kScheduleFadeMs) return 0;
+  return std::nullopt;
+}
+
+bool OneShowingInTime(const ReminderSchedule& schedule, std::int64_t elapsed_ms) {
+  return schedule.until_answered || elapsed_ms < ShowingMs(schedule.for_seconds);
 }
 
 }  // namespace luvek

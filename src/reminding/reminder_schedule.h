@@ -63,4 +63,26 @@ bool ShowsWithoutEnd(const ReminderSchedule& schedule);
 std::optional<std::int64_t> MsUntilScheduleChange(const ReminderSchedule& schedule,
                                                   std::int64_t elapsed_ms);
 
+// Whether the schedule's showings begin at moments of the local clock (times of day, or
+// a period kept to the clock) rather than counted from the schedule's start. Never for
+// one that stays on the screen.
+bool FollowsLocalClock(const ReminderSchedule& schedule);
+// The first local moment (milliseconds since 1970 on the local clock) strictly after
+// `after_local_ms` at which a showing of such a schedule begins: the next listed minute
+// of a ticked day, or the next multiple of the period counted from the local midnight
+// (a period that does not divide the day starts again at midnight). None when none ever
+// begins (no time listed, no day ticked) or the schedule does not follow the clock.
+std::optional<std::int64_t> NextLocalShowing(const ReminderSchedule& schedule,
+                                             std::int64_t after_local_ms);
+
+// The level `elapsed_ms` into one showing of the schedule's length: ShowingLevel, or for
+// a showing that stays until answered, rising over the fade and then staying at 1.
+double OneShowingLevel(const ReminderSchedule& schedule, std::int64_t elapsed_ms);
+// As MsUntilShowingChange for OneShowingLevel: none once it is over, or once a showing
+// that stays until answered has faded in.
+std::optional<std::int64_t> MsUntilOneShowingChange(const ReminderSchedule& schedule,
+                                                    std::int64_t elapsed_ms);
+// Whether a showing that began `elapsed_ms` ago is still within its time.
+bool OneShowingInTime(const ReminderSchedule& schedule, std::int64_t elapsed_ms);
+
 }  // namespace luvek
