@@ -37,6 +37,9 @@ add_executable(luvek_native_tests
   tests/native/reminder_rules_test.cpp
   tests/native/presence_user_state_test.cpp
   tests/native/presence_answer_test.cpp
+  tests/native/presence_clock_test.cpp
+  tests/native/presence_catch_up_test.cpp
+  tests/native/reminder_times_test.cpp
   tests/native/working_hours_test.cpp
   tests/native/pause_test.cpp
   tests/native/status_text_test.cpp

@@ -13,6 +13,15 @@ LocalTime LocalNow(int* seconds_into_minute) {
   return {(now.wDayOfWeek + 6) % 7, now.wHour * 60 + now.wMinute};
 }
 
+std::int64_t LocalMsNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  FILETIME local{};
+  if (!SystemTimeToFileTime(&now, &local)) return 0;
+  const auto ticks = (static_cast<std::int64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
+  return ticks / 10000 - std::int64_t{11644473600} * 1000;
+}
+
 std::int64_t UtcSecondsNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);

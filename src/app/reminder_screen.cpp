@@ -45,6 +45,7 @@ void ReminderScreen::BuildOverlay(std::size_t index) {
   overlays_[index] = std::move(overlay);
   events_.OnOverlayMade(index);
   self->Presence().SetHidden(hidden_);
+  self->Presence().SetCatchUp(settings_.reminders[index].catch_up);
   self->Start(settings_.behaviour, settings_.reminders[index].schedule, events_.StartInputs(index));
   if (settings_.behaviour.hidden_from_capture) ApplyCaptureHidingTo(*self);
 }
@@ -237,6 +238,11 @@ void ReminderScreen::ToggleHidden() {
   for (const auto& overlay : overlays_) {
     if (overlay) overlay->Presence().SetHidden(hidden_);
   }
+}
+
+void ReminderScreen::FollowCatchUp(std::size_t index) {
+  if (ReminderOverlay* overlay = At(index))
+    overlay->Presence().SetCatchUp(settings_.reminders[index].catch_up);
 }
 
 void ReminderScreen::SetRules(const BehaviourChoices& rules) {

@@ -83,6 +83,8 @@ class ReminderScreen {
   bool CaptureHidingFailed() const { return capture_hiding_failed_; }
   // Every overlay follows `rules`, or shows once now with its next text.
   void SetRules(const BehaviourChoices& rules);
+  // Reminder `index`'s overlay follows its stored choice of catching up.
+  void FollowCatchUp(std::size_t index);
   void ShowNow(std::int64_t now);
   // The theme's picture could not be shown at a DPI: said once a run.
   void ReportPictureProblem(const std::wstring& text);

@@ -24,7 +24,15 @@ StatusWords TooltipWords() {
           text(IDS_STATUS_IN_CALL_WITH),
           text(IDS_STATUS_QUIET),
           text(IDS_STATUS_OUTSIDE_WORKING_HOURS),
-          text(IDS_STATUS_SHOWING)};
+          text(IDS_STATUS_SHOWING),
+          text(IDS_STATUS_DO_NOT_DISTURB),
+          text(IDS_STATUS_PROGRAM_IN_FRONT),
+          text(IDS_STATUS_ONE_WAITING),
+          text(IDS_STATUS_MANY_WAITING),
+          text(IDS_STATUS_UNTIL_CALL_ENDS),
+          text(IDS_STATUS_UNTIL_QUIET_ENDS),
+          text(IDS_STATUS_UNTIL_FULL_SCREEN_ENDS),
+          text(IDS_STATUS_UNTIL_PROGRAM_CHANGES)};
 }
 
 std::wstring ProgramTitle() {
@@ -138,6 +146,10 @@ void Tray::UpdateLook() {
     const OverlayPresence& presence = overlay->Presence();
     facts.away = facts.away || presence.Away(watch_.ReadPresenceInputs(shared, i));
     facts.shown = facts.shown || presence.Frame().shown;
+    // The first reminder that waits names what they wait for.
+    if (const std::optional<HoldReason> waits = presence.Waiting()) {
+      if (facts.waiting++ == 0) facts.waiting_for = *waits;
+    }
     if (const std::optional<std::int64_t> next = presence.MsUntilNextShowing(shared.now)) {
       facts.next_reminder_ms = std::min(facts.next_reminder_ms.value_or(*next), *next);
     }

@@ -150,6 +150,7 @@ PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size
   inputs.in_call = shared.user.in_call;
   inputs.outside_working_hours = shared.user.outside_working_hours;
   inputs.paused = shared.user.paused;
+  inputs.local_ms = shared.local_ms;
   return inputs;
 }
 
@@ -157,6 +158,7 @@ PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size
 SharedReadings Watch::ReadSharedReadings() const {
   SharedReadings shared;
   shared.now = Now();
+  shared.local_ms = LocalMsNow();
   if (POINT cursor{}; GetCursorPos(&cursor)) shared.cursor = cursor;
   shared.idle_ms = MsSinceLastInput();
   // Asked only where away is on and the input has rested as long as the shortest time
@@ -390,9 +392,10 @@ void Watch::OnMouseInput() {
   OnWatchTick();
 }
 
-// The schedule runs on the tick count, which a new time, time zone or daylight saving
-// leaves alone, so nothing fires at once; but a pause's end and the working hours are
-// read from the clock, and the watch's wait for them was worked out from the old time.
+// A schedule counted from its start runs on the tick count, which a new time, time zone
+// or daylight saving leaves alone, so nothing fires at once; but times of day, periods
+// kept to the clock, a pause's end and the working hours are read from the clock, and
+// the watch's wait for them was worked out from the old time.
 void Watch::OnClockChanged() {
   KillTimer(window_, kWatchTimer);
   period_ = 0;

@@ -37,13 +37,14 @@ struct UserState {
 
 // What the presences of all reminders read alike: the time, the cursor (none when it
 // cannot be read), how long the user has left the input alone and whether a program
-// keeps the display on meanwhile.
+// keeps the display on meanwhile; the local wall clock.
 struct SharedReadings {
   std::int64_t now = 0;
   std::optional<POINT> cursor;
   std::int64_t idle_ms = 0;
   bool display_required = false;
   UserState user;
+  std::int64_t local_ms = 0;  // the local wall clock (LocalMsNow)
 };
 
 // What the watch asks of the program and tells it.

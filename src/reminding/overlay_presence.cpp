@@ -492,8 +492,10 @@ std::optional<std::int64_t> OverlayPresence::MsUntilStateLook(const PresenceInpu
       (rules_.call_enabled && inputs.in_call)) {
     return kHeldBackLookMs;
   }
+  // A schedule kept to the clock starts nothing again after a break.
   const bool away_matters =
-      frame_.shown || (rules_.away_counts_as_break && !hidden_ && !ShowsWithoutEnd(schedule_));
+      frame_.shown || (rules_.away_counts_as_break && !hidden_ && !ShowsWithoutEnd(schedule_) &&
+                       !FollowsLocalClock(schedule_));
   if (!rules_.away_enabled || held_back || !away_matters) return std::nullopt;
   const std::int64_t until_away = AwayAfterMs() - inputs.idle_ms;
   // Past the away time only a program keeping the display on holds away off, and its

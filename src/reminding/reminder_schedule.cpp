@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "base/plain_decimal.h"
 
@@ -10,6 +11,33 @@ namespace {
 
 constexpr std::u16string_view kAlwaysText = u"always";
 constexpr std::u16string_view kEveryText = u"every;";
+constexpr std::u16string_view kOnText = u"on;";
+constexpr std::u16string_view kOffText = u"off;";
+constexpr int kMinutesInDay = 24 * 60;
+
+// The times as they are used: within the day, rising, each once, at most the limit.
+std::vector<int> UsableTimes(std::vector<int> times) {
+  std::erase_if(times, [](int minute) { return minute < 0 || minute >= kMinutesInDay; });
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  if (times.size() > kMaxTimesOfDay) times.resize(kMaxTimesOfDay);
+  return times;
+}
+
+std::optional<std::vector<int>> TimesFromText(std::u16string_view rest) {
+  std::vector<int> times;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(u',');
+    const auto minute = PlainDecimalWithin(rest.substr(0, comma), 0, kMinutesInDay - 1);
+    if (!minute || times.size() == kMaxTimesOfDay) return std::nullopt;
+    if (!times.empty() && *minute <= times.back()) return std::nullopt;
+    times.push_back(static_cast<int>(*minute));
+    if (comma == std::u16string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+    if (rest.empty()) return std::nullopt;  // a trailing comma
+  }
+  return times;
+}
 
 std::int64_t ShowingMs(int seconds) { return 2 * kScheduleFadeMs + std::int64_t{seconds} * 1000; }
 std::int64_t PeriodMs(const ReminderSchedule& schedule) {
@@ -78,6 +106,52 @@ std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text) {
   schedule.every_minutes = static_cast<int>(*minutes);
   schedule.for_seconds = static_cast<int>(*seconds);
   return schedule;
+}
+
+std::u16string TimesOfDayToText(const ReminderSchedule& schedule) {
+  std::u16string text(schedule.at_times_of_day ? kOnText : kOffText);
+  for (const bool ticked : schedule.days) text.push_back(ticked ? u'1' : u'0');
+  text.push_back(u';');
+  bool first = true;
+  for (const int minute : UsableTimes(schedule.times_of_day)) {
+    if (!std::exchange(first, false)) text.push_back(u',');
+    text += PlainDecimalText(minute);
+  }
+  return text;
+}
+
+bool TimesOfDayFromText(const std::u16string& text, ReminderSchedule& schedule) {
+  std::u16string_view rest(text);
+  const bool on = rest.starts_with(kOnText);
+  if (!on && !rest.starts_with(kOffText)) return false;
+  rest.remove_prefix(on ? kOnText.size() : kOffText.size());
+  if (rest.size() < 8 || rest[7] != u';') return false;
+  std::array<bool, 7> days{};
+  for (std::size_t day = 0; day < days.size(); ++day) {
+    if (rest[day] != u'0' && rest[day] != u'1') return false;
+    days[day] = rest[day] == u'1';
+  }
+  const std::optional<std::vector<int>> times = TimesFromText(rest.substr(8));
+  if (!times) return false;
+  schedule.at_times_of_day = on;
+  schedule.days = days;
+  schedule.times_of_day = *times;
+  return true;
+}
+
+std::u16string SnoozeMinutesToText(int minutes) {
+  const bool known =
+      std::find(kSnoozeMinutes.begin(), kSnoozeMinutes.end(), minutes) != kSnoozeMinutes.end();
+  return PlainDecimalText(known ? minutes : kDefaultSnoozeMinutes);
+}
+
+std::optional<int> SnoozeMinutesFromText(const std::u16string& text) {
+  const auto minutes = PlainDecimalWithin(text, 1, kSnoozeMinutes.back());
+  if (!minutes ||
+      std::find(kSnoozeMinutes.begin(), kSnoozeMinutes.end(), *minutes) == kSnoozeMinutes.end()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*minutes);
 }
 
 double ShowingLevel(std::int64_t elapsed_ms, int seconds) {

@@ -43,6 +43,21 @@ struct ReminderSchedule {
 std::u16string ScheduleToText(const ReminderSchedule& schedule);
 std::optional<ReminderSchedule> ScheduleFromText(const std::u16string& text);
 
+// The stored form of the times of day, beside the schedule's own: "on;" or "off;"
+// (at_times_of_day), the days as seven '1' or '0' from Monday, ';', then the minutes of
+// the local day in plain decimal, rising, each once, at most kMaxTimesOfDay, split by
+// ',': "on;1111100;540,810" (09:00 and 13:30 on weekdays). The times and days are kept
+// while off. Written from what the schedule holds put in that order (out-of-range
+// minutes left out); reading takes only that spelling and sets the three fields, and
+// anything else reads as none, leaving the schedule as it was.
+std::u16string TimesOfDayToText(const ReminderSchedule& schedule);
+bool TimesOfDayFromText(const std::u16string& text, ReminderSchedule& schedule);
+
+// The stored snooze length: one of kSnoozeMinutes in plain decimal ("10"); anything
+// else reads as none. A length that is none of them is written as the default's.
+std::u16string SnoozeMinutesToText(int minutes);
+std::optional<int> SnoozeMinutesFromText(const std::u16string& text);
+
 // How much of the reminder shows `elapsed_ms` into one showing of `seconds`: rising
 // from 0 to 1 over the fade, 1 for the seconds, falling to 0 over the fade, then 0.
 double ShowingLevel(std::int64_t elapsed_ms, int seconds);

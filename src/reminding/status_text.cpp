@@ -16,6 +16,15 @@ std::u16string NextReminderText(std::int64_t ms, const StatusWords& words) {
   return FillIn(words.next_reminder_in, {PlainDecimalText(minutes)});
 }
 
+std::u16string WaitingText(const StatusFacts& facts, const StatusWords& words) {
+  const std::u16string* until = &words.until_call_ends;
+  if (facts.waiting_for == HoldReason::kQuiet) until = &words.until_quiet_ends;
+  if (facts.waiting_for == HoldReason::kFullScreen) until = &words.until_full_screen_ends;
+  if (facts.waiting_for == HoldReason::kProgramRule) until = &words.until_program_changes;
+  if (facts.waiting == 1) return FillIn(words.one_waiting, {*until});
+  return FillIn(words.many_waiting, {PlainDecimalText(facts.waiting), *until});
+}
+
 // What the tooltip says after the title; empty when nothing is worth saying.
 std::u16string Status(const StatusFacts& facts, const StatusWords& words) {
   if (facts.paused) {
@@ -23,11 +32,15 @@ std::u16string Status(const StatusFacts& facts, const StatusWords& words) {
                                       : FillIn(words.paused_until, {facts.paused_until});
   }
   if (facts.away) return words.away;
+  if (facts.waiting > 0 && CatchesUp(facts.waiting_for)) return WaitingText(facts, words);
   if (facts.in_call) {
     return facts.call_program.empty() ? words.in_call
                                       : FillIn(words.in_call_with, {facts.call_program});
   }
   if (facts.quiet) return words.quiet;
+  if (facts.do_not_disturb) return words.do_not_disturb;
+  if (!facts.program_in_front.empty())
+    return FillIn(words.program_in_front, {facts.program_in_front});
   if (facts.outside_working_hours) return words.outside_working_hours;
   if (facts.shown) return words.showing;
   if (facts.next_reminder_ms) return NextReminderText(*facts.next_reminder_ms, words);

@@ -188,6 +188,24 @@ constexpr StoredValue<Reminder> kTextsList = {
       }
     }};
 
+// The times of day set three fields of the schedule read before them.
+constexpr StoredValue<Reminder> kTimesOfDayText = {
+    kTimesOfDayValue,
+    [](const wchar_t* name, const Reminder& reminder) {
+      return StoredSetting{.name = name,
+                           .form = StoredForm::kText,
+                           .text = win::ToWide(TimesOfDayToText(reminder.schedule))};
+    },
+    [](const win::RegistryKey& registry, const wchar_t* name, Reminder& reminder,
+       const Reminder& defaults) {
+      if (const std::optional<std::wstring> text = registry.ReadText(name)) {
+        if (TimesOfDayFromText(win::ToU16(*text), reminder.schedule)) return;
+      }
+      reminder.schedule.at_times_of_day = defaults.schedule.at_times_of_day;
+      reminder.schedule.times_of_day = defaults.schedule.times_of_day;
+      reminder.schedule.days = defaults.schedule.days;
+    }};
+
 // The values one reminder keeps, wherever it is stored, in the order a save writes them:
 // first those every Luvek wrote for its one reminder, in the order it wrote them.
 constexpr StoredValue<Reminder> kReminderValues[] = {
@@ -203,6 +221,13 @@ constexpr StoredValue<Reminder> kReminderValues[] = {
     kTextsList,
     Converted<TextOrderToText, TextOrderFromText, &Reminder::order>(kOrderValue),
     Converted<MonitorChoiceToText, MonitorChoiceFromText, &Reminder::monitor>(kMonitorValue),
+    // When it shows beyond "schedule", how it is answered and caught up.
+    kTimesOfDayText,
+    Flag<&Reminder::schedule, &ReminderSchedule::keep_to_clock>(kKeepToClockValue),
+    Flag<&Reminder::schedule, &ReminderSchedule::until_answered>(kUntilAnsweredValue),
+    Converted<SnoozeMinutesToText, SnoozeMinutesFromText, &Reminder::snooze_minutes>(
+        kSnoozeMinutesValue),
+    Flag<&Reminder::catch_up>(kCatchUpValue),
 };
 
 // The program's own values in the order a save writes them to the settings key, with
@@ -235,6 +260,7 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     HotkeyValue<HotkeyCommand::kPauseOrResume>(kHotkeyPauseValue),
     HotkeyValue<HotkeyCommand::kClickThrough>(kHotkeyClickThroughValue),
     Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
+    FirstReminderValues(5),  // its times of day, answers and catching up
 };
 
 constexpr int FirstReminderValuesInSettingsKey() {

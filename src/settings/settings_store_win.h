@@ -61,6 +61,15 @@ inline constexpr wchar_t kEnabledValue[] = L"enabled";
 inline constexpr wchar_t kTextsValue[] = L"texts";
 inline constexpr wchar_t kOrderValue[] = L"order";
 inline constexpr wchar_t kMonitorValue[] = L"monitor";
+// When a reminder shows beyond its schedule: its times of day (see TimesOfDayToText),
+// whether every-N-minutes keeps to the clock and a showing stays until answered (flags),
+// the snooze length (see SnoozeMinutesToText) and whether a held-back showing catches up
+// (flag). Beside "schedule", which keeps its forms so that an older Luvek still reads it.
+inline constexpr wchar_t kTimesOfDayValue[] = L"timesofday";
+inline constexpr wchar_t kKeepToClockValue[] = L"keeptoclock";
+inline constexpr wchar_t kUntilAnsweredValue[] = L"untilanswered";
+inline constexpr wchar_t kSnoozeMinutesValue[] = L"snoozeminutes";
+inline constexpr wchar_t kCatchUpValue[] = L"catchup";
 // The first reminder is stored at the top of the settings key, as Luvek always stored
 // its one reminder; each further reminder in a subkey of this one named by its number,
 // with the same value names.

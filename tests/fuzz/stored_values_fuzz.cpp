@@ -1,8 +1,9 @@
-// Any stored text read as the overlay's remembered place, its schedule, its opacity, its
-// alignment, a reminder's monitor and a monitor's identity, text order and texts, the
-// working hours, a pause, a hotkey and the language:
+// Any stored text read as the overlay's remembered place, its schedule, its times of day,
+// its snooze length, its opacity, its alignment, a reminder's monitor and a monitor's
+// identity, text order and texts, the working hours, a pause, a hotkey and the language:
 // reading never fails, values are within their limits, and whatever reads as a value
 // writes back to a text that reads the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,32 @@ void CheckMonitorIdentity(const std::u16string& text) {
   Check(monitor.device.empty() || index.has_value());
 }
 
+// Times of day read into a schedule write back as they were read, within their limits,
+// and the moments they give lie ahead, within a week and a day.
+void CheckTimesOfDay(const std::u16string& text) {
+  luvek::ReminderSchedule schedule{false, 20, 30};
+  if (!luvek::TimesOfDayFromText(text, schedule)) return;
+  Check(luvek::TimesOfDayToText(schedule) == text);  // one spelling for each value
+  Check(schedule.times_of_day.size() <= luvek::kMaxTimesOfDay);
+  for (std::size_t i = 0; i < schedule.times_of_day.size(); ++i) {
+    Check(schedule.times_of_day[i] >= 0 && schedule.times_of_day[i] < luvek::kMinutesPerDay);
+    Check(i == 0 || schedule.times_of_day[i - 1] < schedule.times_of_day[i]);
+  }
+  schedule.at_times_of_day = true;
+  for (const std::int64_t after : {std::int64_t{0}, std::int64_t{1799020800000} + 12345}) {
+    const auto next = luvek::NextLocalShowing(schedule, after);
+    Check(!next || (*next > after && *next <= after + 8 * std::int64_t{86400000}));
+  }
+}
+
+void CheckSnoozeMinutes(const std::u16string& text) {
+  const auto minutes = luvek::SnoozeMinutesFromText(text);
+  if (!minutes) return;
+  Check(luvek::SnoozeMinutesToText(*minutes) == text);
+  Check(std::find(luvek::kSnoozeMinutes.begin(), luvek::kSnoozeMinutes.end(), *minutes) !=
+        luvek::kSnoozeMinutes.end());
+}
+
 void CheckHotkey(const std::u16string& text) {
   const auto hotkey = luvek::HotkeyFromText(text);
   if (!hotkey) return;
@@ -122,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWorkingHours(text);
   CheckPause(text);
   CheckHotkey(text);
+  CheckTimesOfDay(text);
+  CheckSnoozeMinutes(text);
   if (const auto choice = luvek::LanguageChoiceFromText(text))
     Check(luvek::LanguageChoiceToText(*choice) == text);
   return 0;

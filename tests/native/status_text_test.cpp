@@ -74,6 +74,80 @@ TEST(StatusTextTest, TellsTheReasonThatMattersMost) {
   }
 }
 
+StatusWords AllWords() {
+  StatusWords words = kWords;
+  words.do_not_disturb = u"do not disturb";
+  words.program_in_front = u"held back: %1 in front";
+  words.one_waiting = u"1 reminder waiting %1";
+  words.many_waiting = u"%1 reminders waiting %2";
+  words.until_call_ends = u"until the call ends";
+  words.until_quiet_ends = u"until the quiet time ends";
+  words.until_full_screen_ends = u"until the full-screen program ends";
+  words.until_program_changes = u"until the program in front changes";
+  return words;
+}
+
+// Waiting showings come before the hold they wait on (after a pause and away, which
+// drop them), Do Not Disturb after quiet, the program in front before the working hours.
+TEST(StatusTextTest, TellsWhatWaitsAndWhatHoldsItBack) {
+  const auto with = [](auto change) {
+    StatusFacts facts;
+    facts.next_reminder_ms = 60000;
+    change(facts);
+    return facts;
+  };
+  const auto waiting = [](int count, HoldReason reason, bool in_call) {
+    StatusFacts facts;
+    facts.waiting = count;
+    facts.waiting_for = reason;
+    facts.in_call = in_call;
+    facts.quiet = facts.do_not_disturb = true;
+    facts.program_in_front = u"POWERPNT.EXE";
+    facts.outside_working_hours = facts.shown = true;
+    return facts;
+  };
+  const struct {
+    const char* what;
+    StatusFacts facts;
+    std::u16string text;
+  } cases[] = {
+      {"one waiting for a call", waiting(1, HoldReason::kInCall, true),
+       u"Luvek - 1 reminder waiting until the call ends"},
+      {"two waiting for quiet", waiting(2, HoldReason::kQuiet, false),
+       u"Luvek - 2 reminders waiting until the quiet time ends"},
+      {"waiting for a full-screen program", waiting(1, HoldReason::kFullScreen, false),
+       u"Luvek - 1 reminder waiting until the full-screen program ends"},
+      {"waiting for the program in front", waiting(3, HoldReason::kProgramRule, false),
+       u"Luvek - 3 reminders waiting until the program in front changes"},
+      {"nothing waits for what is not caught up", waiting(1, HoldReason::kAway, true),
+       u"Luvek - in a call"},
+      {"a pause before what waits", with([](StatusFacts& f) {
+         f.paused = true;
+         f.waiting = 1;
+         f.waiting_for = HoldReason::kInCall;
+       }),
+       u"Luvek - paused"},
+      {"do not disturb", with([](StatusFacts& f) { f.do_not_disturb = true; }),
+       u"Luvek - do not disturb"},
+      {"quiet before do not disturb",
+       with([](StatusFacts& f) { f.quiet = f.do_not_disturb = true; }), u"Luvek - quiet"},
+      {"do not disturb before the program in front", with([](StatusFacts& f) {
+         f.do_not_disturb = true;
+         f.program_in_front = u"Teams.exe";
+       }),
+       u"Luvek - do not disturb"},
+      {"the program in front", with([](StatusFacts& f) {
+         f.program_in_front = u"POWERPNT.EXE";
+         f.outside_working_hours = f.shown = true;
+       }),
+       u"Luvek - held back: POWERPNT.EXE in front"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StatusText(c.facts, AllWords()), c.text);
+  }
+}
+
 TEST(StatusTextTest, FitsTheTooltipWithoutSplittingACharacter) {
   const std::u16string face = u"\U0001F600";  // two UTF-16 units
   const struct {

@@ -61,7 +61,7 @@ class Speaking {
 TEST(LanguagesTest, EveryTextIsInEveryLanguageWithItsValuesAndAccessKey) {
   const LANGID english = LanguageId(Language::kEnglish);
   int texts = 0;
-  for (UINT id = 1; id < 1000; ++id) {
+  for (UINT id = 1; id < 8000; ++id) {
     const std::wstring source = win::TextIn(english, id);
     if (source.empty() || (id >= IDS_LANGUAGE_ENGLISH && id <= IDS_LANGUAGE_SPANISH)) continue;
     // The built-in reminder's sentence is spoken and drawn, not a control's: it has no key.

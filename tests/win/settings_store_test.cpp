@@ -173,6 +173,12 @@ const Settings kUntouched = With(Settings{}, [](Settings& s) {
   s.behaviour = BehaviourChoices{
       .fade_under_cursor = false, .out_of_the_way = false, .hidden_from_capture = true};
   s.reminders[0].schedule = ReminderSchedule{.always = false, .every_minutes = 7, .for_seconds = 8};
+  s.reminders[0].schedule.keep_to_clock = true;
+  s.reminders[0].schedule.until_answered = true;
+  s.reminders[0].schedule.at_times_of_day = true;
+  s.reminders[0].schedule.times_of_day = {77};
+  s.reminders[0].snooze_minutes = 30;
+  s.reminders[0].catch_up = false;
 });
 const Settings kDefaults{};
 
@@ -226,6 +232,8 @@ void ExpectReminder(const Reminder& actual, const Reminder& expected) {
   EXPECT_TRUE(actual.place == expected.place);
   EXPECT_TRUE(actual.monitor == expected.monitor);
   EXPECT_TRUE(actual.schedule == expected.schedule);
+  EXPECT_EQ(actual.snooze_minutes, expected.snooze_minutes);
+  EXPECT_EQ(actual.catch_up, expected.catch_up);
 }
 
 void ExpectSettings(const Settings& actual, const Settings& expected) {
@@ -329,6 +337,37 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               {kScheduleValue, Text(L"every;0;30")},
               {kPositionValue, Text(L"somewhere")}},
        false, With(kDefaults, [](Settings& s) { s.reminders[0].opacity = kMinOpacity; })},
+      {"when it shows, how it is answered and caught up, stored beside the schedule",
+       Values{{kScheduleValue, Text(L"every;30;60")},
+              {kTimesOfDayValue, Text(L"on;1111100;540,810")},
+              {kKeepToClockValue, Dword(1)},
+              {kUntilAnsweredValue, Dword(1)},
+              {kSnoozeMinutesValue, Text(L"15")},
+              {kCatchUpValue, Dword(0)}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              ReminderSchedule& schedule = s.reminders[0].schedule;
+              schedule = ReminderSchedule{.always = false, .every_minutes = 30, .for_seconds = 60};
+              schedule.at_times_of_day = true;
+              schedule.times_of_day = {540, 810};
+              schedule.days = {true, true, true, true, true, false, false};
+              schedule.keep_to_clock = true;
+              schedule.until_answered = true;
+              s.reminders[0].snooze_minutes = 15;
+              s.reminders[0].catch_up = false;
+            })},
+      {"times of day and a snooze length damaged: their defaults",
+       Values{{kScheduleValue, Text(L"every;30;60")},
+              {kTimesOfDayValue, Text(L"on;1111100;810,540")},
+              {kSnoozeMinutesValue, Text(L"7")},
+              {kCatchUpValue, Text(L"0")}},
+       false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.reminders[0].schedule =
+                  ReminderSchedule{.always = false, .every_minutes = 30, .for_seconds = 60};
+            })},
       {"an opacity that is no number",
        Values{{kOpacityValue, Text(L"abc")}, {kScheduleValue, Text(L"")}}, false, kDefaults},
       {"some values missing, Run value already gone",
@@ -502,6 +541,9 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   water.monitor =
       MonitorChoice{.kind = MonitorKind::kNamed, .monitor = {.device = u"\\\\.\\DISPLAY2"}};
   water.schedule = ReminderSchedule{.always = false, .every_minutes = 5, .for_seconds = 10};
+  water.schedule.at_times_of_day = true;
+  water.schedule.times_of_day = {600, 900};
+  water.snooze_minutes = 5;
   Reminder stretch;
   stretch.number = 7;
   stretch.name = L"Stretch";
@@ -518,6 +560,9 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   EXPECT_EQ(water_key->at(kOpacityValue), Text(L"120"));
   EXPECT_EQ(water_key->at(kOrderValue), Text(L"shuffled"));
   EXPECT_EQ(water_key->at(kMonitorValue), Text(L"device;\\\\.\\DISPLAY2"));
+  EXPECT_EQ(water_key->at(kScheduleValue), Text(L"every;5;10")) << "an older Luvek reads it";
+  EXPECT_EQ(water_key->at(kTimesOfDayValue), Text(L"on;1111111;600,900"));
+  EXPECT_EQ(water_key->at(kSnoozeMinutesValue), Text(L"5"));
   EXPECT_EQ(ReadKey(kSettingsKey)->at(kTextsValue), MultiText({L"Default", L"Ink"}));
   Settings loaded;
   LoadSettings(loaded);
@@ -536,6 +581,8 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   damaged.opacity = kDefaultOpacity;
   damaged.texts.clear();
   damaged.schedule = ReminderSchedule{};
+  damaged.schedule.at_times_of_day = true;  // its own value, not damaged
+  damaged.schedule.times_of_day = water.schedule.times_of_day;
   damaged.name = L"Reminder 2";
   Reminder empty;
   empty.number = 9;

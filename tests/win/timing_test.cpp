@@ -444,5 +444,41 @@ TEST_F(TimingTest, AClockChangeIsFollowedAtOnceAndFiresNoShowing) {
   g_clock_shift_seconds = 0;
 }
 
+// A reminder at a time of day reads the local clock: a new time brings its moment within
+// the watch's wait at once; when the clock goes back over it, it does not show again, and
+// a moment the clock jumps over is not shown late.
+TEST_F(TimingTest, ATimeOfDayFollowsTheLocalClockAndItsChanges) {
+  test::ImportOverride<decltype(&GetLocalTime)> local(__imp_GetLocalTime, &ShiftedLocal);
+  test::ImportOverride<decltype(&GetSystemTimeAsFileTime)> utc(__imp_GetSystemTimeAsFileTime,
+                                                               &ShiftedUtc);
+  g_real_utc = utc.Real();
+  g_clock_shift_seconds = ShiftTo(0, 8 * 60);  // Monday 08:00
+  test::StoreText(kScheduleValue, L"every;20;5");
+  test::StoreText(kTimesOfDayValue, L"on;1111111;540");  // 09:00 every day
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  test::PumpMessages(300);
+  EXPECT_FALSE(app.OverlayShown()) << "not before 09:00";
+  EXPECT_GT(app.WatchPeriodMs(), 50u * 60 * 1000) << "asleep until 09:00";
+
+  const auto set_clock = [](std::int64_t shift) {
+    g_clock_shift_seconds = shift;
+    SendMessageW(win::Application::Current()->Handle(), WM_TIMECHANGE, 0, 0);
+  };
+  set_clock(ShiftTo(0, 9 * 60 - 1) + 58);  // 08:59:58
+  EXPECT_LE(app.WatchPeriodMs(), 2000u) << "woken for 09:00";
+  ASSERT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 4000)) << "at 09:00";
+  ASSERT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 8000)) << "for 5 s";
+
+  set_clock(ShiftTo(0, 9 * 60 - 1) + 58);  // back to 08:59:58
+  test::PumpMessages(4000);
+  EXPECT_FALSE(app.OverlayShown()) << "09:00 was shown already";
+
+  set_clock(ShiftTo(1, 9 * 60 + 5));  // Tuesday 09:05
+  test::PumpMessages(500);
+  EXPECT_FALSE(app.OverlayShown()) << "not late for a time the clock jumped over";
+  EXPECT_GT(app.WatchPeriodMs(), 20u * 3600 * 1000) << "asleep until Wednesday 09:00";
+  g_clock_shift_seconds = 0;
+}
+
 }  // namespace
 }  // namespace luvek
