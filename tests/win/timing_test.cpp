@@ -480,5 +480,39 @@ TEST_F(TimingTest, ATimeOfDayFollowsTheLocalClockAndItsChanges) {
   g_clock_shift_seconds = 0;
 }
 
+// 09:00 comes while the shell asks for quiet: the showing waits, the tooltip says so, and
+// it shows once the quiet ends (catching up is on at first).
+TEST_F(TimingTest, AShowingHeldBackByQuietWaitsAndIsShownWhenItEnds) {
+  static QUERY_USER_NOTIFICATION_STATE state = QUNS_QUIET_TIME;
+  test::ImportOverride<decltype(&SHQueryUserNotificationState)> shell(
+      __imp_SHQueryUserNotificationState, [](QUERY_USER_NOTIFICATION_STATE* answer) -> HRESULT {
+        *answer = state;
+        return S_OK;
+      });
+  test::ImportOverride<decltype(&GetLocalTime)> local(__imp_GetLocalTime, &ShiftedLocal);
+  test::ImportOverride<decltype(&GetSystemTimeAsFileTime)> utc(__imp_GetSystemTimeAsFileTime,
+                                                               &ShiftedUtc);
+  g_real_utc = utc.Real();
+  g_clock_shift_seconds = ShiftTo(0, 9 * 60 - 1) + 58;  // Monday 08:59:58
+  test::StoreText(kScheduleValue, L"every;20;30");
+  test::StoreText(kTimesOfDayValue, L"on;1111111;540");
+  test::FastClock clock(8);  // the watch looks every 10 s while quiet
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  const auto tooltip = [&] {
+    SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
+    return app.TrayTooltip();
+  };
+  EXPECT_TRUE(test::PumpMessagesUntil(
+      [&] { return tooltip().ends_with(L" - 1 reminder waiting until the quiet time ends"); },
+      6000))
+      << app.TrayTooltip();
+  EXPECT_FALSE(app.OverlayShown());
+  state = QUNS_ACCEPTS_NOTIFICATIONS;
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "caught up";
+  EXPECT_EQ(tooltip().find(L"waiting"), std::wstring::npos) << app.TrayTooltip();
+  state = QUNS_ACCEPTS_NOTIFICATIONS;
+  g_clock_shift_seconds = 0;
+}
+
 }  // namespace
 }  // namespace luvek
