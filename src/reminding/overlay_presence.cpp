@@ -296,14 +296,13 @@ bool OverlayPresence::FollowMoments(std::int64_t now_ms, HoldReason held_by) {
   }
   if (!latest) return false;
   last_moment_ = *latest;
-  if (hidden_) return false;
+  if (hidden_ || (schedule_.until_answered && one_off_at_)) return false;
   if (held_by != HoldReason::kNone) {
     HoldShowings(held_by, reached);
     return false;
   }
   const std::int64_t late = moment_now - *latest;
   if (FollowsLocalClock(schedule_) && late > kLateAfterMs) return false;
-  if (schedule_.until_answered && one_off_at_) return false;
   BeginOneOff(now_ms - late, Appearing::kNew);
   return true;
 }

@@ -175,5 +175,37 @@ TEST(PresenceCatchUpTest, HeldBackByNamesTheFirstReasonInItsOrder) {
             HoldReason::kNone);
 }
 
+// Time away that counts as a break runs from the last input before it to the first after.
+TEST(PresenceCatchUpTest, CountsTheTimeOfEachBreak) {
+  const struct {
+    const char* what;
+    bool away_is_break;
+    PresenceInputs away;     // seen at 400000
+    std::int64_t idle_back;  // at 700000
+    std::int64_t break_ms;
+  } cases[] = {
+      {"idle from 100000", true, {.now_ms = 400000, .idle_ms = 300000}, 0, 600000},
+      {"locked at 100000, back 5 s before the look",
+       true,
+       {.now_ms = 400000, .idle_ms = 300000, .session_away = true},
+       5000,
+       595000},
+      {"away is no break", false, {.now_ms = 400000, .idle_ms = 300000}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BehaviourChoices rules;
+    rules.away_counts_as_break = c.away_is_break;
+    OverlayPresence presence;
+    presence.Start(rules, kEveryTenMinutes, InputsAt(0, State::kPresent));
+    presence.Update(c.away);
+    PresenceInputs back = InputsAt(700000, State::kPresent);
+    back.idle_ms = c.idle_back;
+    presence.Update(back);
+    presence.Update(InputsAt(800000, State::kPresent));
+    EXPECT_EQ(presence.Counts().break_ms, c.break_ms);
+  }
+}
+
 }  // namespace
 }  // namespace luvek
