@@ -90,6 +90,7 @@ add_library(luvek_win STATIC
   src/app/crash_reports.cpp
   src/app/remote_control.cpp
   src/app/history_keeper.cpp
+  src/app/overlay_menu.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)

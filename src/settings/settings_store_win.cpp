@@ -234,6 +234,8 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     HotkeyValue<HotkeyCommand::kShowNow>(kHotkeyShowNowValue),
     HotkeyValue<HotkeyCommand::kPauseOrResume>(kHotkeyPauseValue),
     HotkeyValue<HotkeyCommand::kClickThrough>(kHotkeyClickThroughValue),
+    HotkeyValue<HotkeyCommand::kDone>(kHotkeyDoneValue),
+    HotkeyValue<HotkeyCommand::kSnooze>(kHotkeySnoozeValue),
     Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
 };
 

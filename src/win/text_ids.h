@@ -241,3 +241,15 @@
 #define IDS_REMOTE_PAUSE_NEEDS_MINUTES 7600
 #define IDS_REMOTE_TOO_MANY_ARGUMENTS 7601
 #define IDS_REMOTE_NOT_RUNNING 7602
+
+// Answering a reminder on the screen: the Done and Snooze keys, the overlay's menu and
+// the tray's entries.
+#define IDS_KEY_DONE_LABEL 7500
+#define IDS_KEY_SNOOZE_LABEL 7501
+#define IDS_KEY_CLEAR_DONE 7502
+#define IDS_KEY_CLEAR_SNOOZE 7503
+#define IDS_COMMAND_DONE 7504
+#define IDS_COMMAND_SNOOZE 7505
+#define IDS_MENU_DONE 7506
+#define IDS_MENU_SNOOZE_FOR 7507
+#define IDS_MENU_PAUSE_THIS_REMINDER 7508
