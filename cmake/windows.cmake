@@ -172,6 +172,7 @@ add_executable(luvek_win_tests
   tests/win/z_order_test.cpp
   tests/win/remote_test.cpp
   tests/win/history_test.cpp
+  tests/win/answer_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -351,9 +351,10 @@ std::vector<std::wstring> TrayMenuTexts() {
 TEST_F(TimingTest, TrayMenuOffersThePauseLengthsOrResume) {
   LuvekApp app(LuvekApp::StartScreens::kSkipped);
   test::PumpMessages(300);
+  // The reminder is on the screen: its answers come after "Show reminder now".
   const std::vector<std::wstring> before{
-      L"App Settings",  L"Make a Theme...", L"-",
-      L"Click-through", L"Hide reminder",   L"Show reminder now"};
+      L"App Settings",  L"Make a Theme...",   L"-",    L"Click-through",
+      L"Hide reminder", L"Show reminder now", L"Done", L"Snooze for 10 minutes"};
   const std::vector<std::wstring> after{L"-", L"Download Luvek Themes", L"Exit"};
   std::vector<std::wstring> running = before;
   for (const wchar_t* item : {L"Pause reminders", L"  For 30 minutes", L"  For 1 hour",
