@@ -63,6 +63,11 @@ class LuvekApp : private SettingsEvents,
   bool ReminderHidden() const { return screen_.Hidden(); }
   bool OverlayShown(std::size_t reminder = 0) const { return screen_.OverlayShown(reminder); }
   int OverlayAlpha(std::size_t reminder = 0) const { return screen_.OverlayAlpha(reminder); }
+  // What became of a reminder's showings; null for a disabled one.
+  const ShowingCounts* ReminderCounts(std::size_t reminder = 0) const {
+    const ReminderOverlay* overlay = screen_.At(reminder);
+    return overlay ? &overlay->Presence().Counts() : nullptr;
+  }
   // What the tray's and the settings window's reminder commands do, for tests and the
   // window: a new reminder (false, after telling the user, at the limit), and removing
   // one (the user is asked first unless `ask` is false; nothing is removed when the first

@@ -110,6 +110,15 @@ OpenMenu RightClick(HWND window, std::vector<WORD> keys = {}) {
   return g_menu;
 }
 
+// Shift+F10 or the menu key on a window that has the keyboard: the system sends the
+// message without a place.
+OpenMenu MenuKey(HWND window) {
+  g_menu = OpenMenu{};
+  SetTimer(nullptr, 0, 300, &ReadAndPick);
+  SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+  return g_menu;
+}
+
 std::vector<std::wstring> TrayMenuTexts() {
   g_menu = OpenMenu{};
   SetTimer(nullptr, 0, 300, &ReadAndPick);
@@ -177,6 +186,7 @@ TEST_F(AnswerTest, TheOverlayMenuOffersTheAnswersAndGivesTheForegroundBack) {
   EXPECT_EQ(menu.foreground, overlay) << "the menu's owner is in front while it is open";
   EXPECT_EQ(GetForegroundWindow(), other.Handle()) << "and gives the foreground back";
   EXPECT_TRUE(app.OverlayShown()) << "a menu closed without a choice changes nothing";
+  EXPECT_EQ(MenuKey(overlay).texts, kOverlayMenu) << "from the keyboard";
 }
 
 // "Pause this reminder" switches the reminder off as its box on the Reminders page does,
