@@ -261,5 +261,77 @@ TEST_F(AnswerTest, TheTrayOffersTheAnswersOfTheRemindersOnTheScreen) {
   EXPECT_EQ(std::find(several.begin(), at, L"Done"), at) << "not in the menu itself";
 }
 
+// Ten minutes of the program's clock in five seconds.
+constexpr double kSpeed = 120;
+constexpr double kMinuteMs = 60000;
+
+// The keys answer every reminder on the screen, each by its own presence, and leave the
+// user's program in front. A reminder shown always: Snooze hides it for ten minutes;
+// Done for the rest of the day.
+TEST_F(AnswerTest, TheKeysAnswerEveryReminderOnTheScreenAndTakeNoFocus) {
+  test::FastClock clock(kSpeed);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.AddReminder());
+  app.Window().Hide();
+  test::PumpMessages(300);
+  ASSERT_TRUE(app.OverlayShown(0) && app.OverlayShown(1));
+  OtherProgram other;
+  const auto both = [&](bool shown) {
+    return app.OverlayShown(0) == shown && app.OverlayShown(1) == shown;
+  };
+
+  PressHotkey(HotkeyCommand::kSnooze);
+  const double snoozed_at = clock.ElapsedMs();
+  EXPECT_EQ(app.ReminderCounts(0)->snoozed, 1u);
+  EXPECT_EQ(app.ReminderCounts(1)->snoozed, 1u);
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return both(false); }, 3000)) << "both hide";
+  EXPECT_EQ(GetForegroundWindow(), other.Handle());
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return both(true); }, 15000)) << "and come back";
+  EXPECT_GE(clock.ElapsedMs() - snoozed_at, 10 * kMinuteMs - 1000) << "after ten minutes";
+  EXPECT_LT(clock.ElapsedMs() - snoozed_at, 12 * kMinuteMs);
+
+  PressHotkey(HotkeyCommand::kDone);
+  EXPECT_EQ(app.ReminderCounts(0)->done, 1u);
+  EXPECT_EQ(app.ReminderCounts(1)->done, 1u);
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return both(false); }, 3000)) << "both fade out";
+  EXPECT_EQ(GetForegroundWindow(), other.Handle());
+  test::PumpMessages(8000);  // sixteen minutes
+  EXPECT_TRUE(both(false)) << "done for the day";
+  PressHotkey(HotkeyCommand::kSnooze);
+  EXPECT_EQ(app.ReminderCounts(0)->snoozed, 1u) << "nothing on the screen to answer";
+}
+
+// The overlay's menu and the tray answer one reminder and leave the others as they are;
+// a length chosen in the menu is used instead of the reminder's own.
+TEST_F(AnswerTest, TheMenusAnswerTheirOwnReminderOnly) {
+  test::StoreNumber(kClickThroughValue, 0);
+  test::FastClock clock(kSpeed);
+  LuvekApp app(LuvekApp::StartScreens::kSkipped);
+  ASSERT_TRUE(app.AddReminder());
+  app.Window().Hide();
+  test::PumpMessages(300);
+  ASSERT_TRUE(app.OverlayShown(0) && app.OverlayShown(1));
+  OtherProgram other;
+
+  // Done, then the reminder's own ten minutes, then five minutes.
+  RightClick(app.GetOverlay(0)->Window().Handle(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  const double snoozed_at = clock.ElapsedMs();
+  EXPECT_EQ(g_menu.texts, kOverlayMenu);
+  EXPECT_EQ(app.ReminderCounts(0)->snoozed, 1u);
+  EXPECT_EQ(app.ReminderCounts(1)->snoozed, 0u);
+  EXPECT_EQ(GetForegroundWindow(), other.Handle());
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(0); }, 3000));
+  EXPECT_TRUE(app.OverlayShown(1));
+
+  Command(kMenuReminderDone + 1);  // the second reminder's "Done" in the tray
+  EXPECT_EQ(app.ReminderCounts(1)->done, 1u);
+  EXPECT_EQ(app.ReminderCounts(0)->done, 0u);
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(1); }, 3000));
+
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(0); }, 8000));
+  EXPECT_LT(clock.ElapsedMs() - snoozed_at, 7 * kMinuteMs) << "after five minutes, not ten";
+  EXPECT_FALSE(app.OverlayShown(1));
+}
+
 }  // namespace
 }  // namespace luvek
