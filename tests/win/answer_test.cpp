@@ -314,8 +314,9 @@ TEST_F(AnswerTest, TheMenusAnswerTheirOwnReminderOnly) {
   OtherProgram other;
 
   // Done, then the reminder's own ten minutes, then five minutes.
-  RightClick(app.GetOverlay(0)->Window().Handle(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+  // Before the click: the menu's time is part of the wait measured.
   const double snoozed_at = clock.ElapsedMs();
+  RightClick(app.GetOverlay(0)->Window().Handle(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_EQ(g_menu.texts, kOverlayMenu);
   EXPECT_EQ(app.ReminderCounts(0)->snoozed, 1u);
   EXPECT_EQ(app.ReminderCounts(1)->snoozed, 0u);
@@ -329,6 +330,7 @@ TEST_F(AnswerTest, TheMenusAnswerTheirOwnReminderOnly) {
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(1); }, 3000));
 
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(0); }, 8000));
+  EXPECT_GE(clock.ElapsedMs() - snoozed_at, 5 * kMinuteMs - 1000);
   EXPECT_LT(clock.ElapsedMs() - snoozed_at, 7 * kMinuteMs) << "after five minutes, not ten";
   EXPECT_FALSE(app.OverlayShown(1));
 }
