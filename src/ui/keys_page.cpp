@@ -37,7 +37,7 @@ const win::LaidOutRows& Rows() {
             {kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, 0, 73, 23,
              BS_PUSHBUTTON | WS_TABSTOP}}});
       rows.push_back({2,
-                      {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 28,
+                      {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 30,
                         SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}});
     }
     return win::LayOutRows(rows);
