@@ -35,10 +35,10 @@ inline int HotkeyNoteId(HotkeyCommand command) {
 
 // The settings window's Keys page: a key for "Show reminders now", one for "Pause /
 // resume", one for "Click-through on/off" and one each for "Done" and "Snooze" (the
-// reminders on the screen), each typed into a hotkey field (a key
-// pressed alone or with Shift alone takes Ctrl+Shift) or cleared, with a note below it
-// that says why a key does not work or may be a bad choice. It shows the keys it is
-// given and tells which one the user changed.
+// reminders on the screen), each typed into a hotkey field (a key pressed alone or with
+// Shift alone takes Ctrl+Shift) or cleared, with a note below it that says why a key
+// does not work or may be a bad choice. It shows the keys it is given and tells which
+// one the user changed.
 class KeysPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
