@@ -90,6 +90,7 @@ add_library(luvek_win STATIC
   src/app/crash_reports.cpp
   src/app/remote_control.cpp
   src/app/history_keeper.cpp
+  src/app/overlay_menu.cpp
 )
 target_compile_definitions(luvek_win PUBLIC ${LUVEK_WIN_DEFINITIONS})
 target_compile_options(luvek_win PRIVATE -Wall -Wextra)
@@ -171,6 +172,7 @@ add_executable(luvek_win_tests
   tests/win/z_order_test.cpp
   tests/win/remote_test.cpp
   tests/win/history_test.cpp
+  tests/win/answer_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

@@ -12,7 +12,8 @@ namespace {
 
 // What the Keys page calls each command, in the notes beside its keys.
 constexpr UINT kCommandNames[kHotkeyCommands] = {IDS_COMMAND_SHOW_NOW, IDS_COMMAND_PAUSE,
-                                                 IDS_COMMAND_CLICK_THROUGH};
+                                                 IDS_COMMAND_CLICK_THROUGH, IDS_COMMAND_DONE,
+                                                 IDS_COMMAND_SNOOZE};
 
 UINT SystemModifiers(Hotkey hotkey) {
   UINT modifiers = 0;

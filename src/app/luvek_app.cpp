@@ -427,6 +427,22 @@ void LuvekApp::OnTrayCommand(UINT command) {
         ShowReminder(command - kMenuOpenReminder);
         OnOpenSettings();
       }
+      if (const std::optional<ReminderCommand> answer = ReminderCommandOf(command))
+        OnReminderCommand(*answer);
+  }
+}
+
+void LuvekApp::OnReminderCommand(const ReminderCommand& command) {
+  switch (command.kind) {
+    case ReminderCommand::Kind::kDone:
+      OnAnswerReminder(command.reminder, Answer::kDone, std::nullopt);
+      break;
+    case ReminderCommand::Kind::kSnooze:
+      OnAnswerReminder(command.reminder, Answer::kSnooze, command.snooze_minutes);
+      break;
+    case ReminderCommand::Kind::kPause:
+      OnPauseReminder(command.reminder);
+      break;
   }
 }
 
@@ -519,7 +535,34 @@ void LuvekApp::SetPause(const Pause& pause) {
   UpdateTrayLook();
 }
 
-void LuvekApp::OnAnswerShown(Answer) {}
+// The answers show at once: the overlays fade or go, and the tooltip says what comes.
+void LuvekApp::OnAnswerShown(Answer answer) {
+  const SharedReadings shared = watch_.ReadSharedReadings();
+  const auto inputs = [&](std::size_t i) { return watch_.ReadPresenceInputs(shared, i); };
+  if (screen_.AnswerShowings(answer, inputs) == 0) return;
+  watch_.UpdateOverlay();
+  UpdateTrayLook();
+}
+
+void LuvekApp::OnAnswerReminder(std::size_t index, Answer answer,
+                                std::optional<int> snooze_minutes) {
+  if (index >= settings_.reminders.size()) return;
+  const PresenceInputs inputs = watch_.ReadPresenceInputs(watch_.ReadSharedReadings(), index);
+  const int minutes = snooze_minutes.value_or(settings_.reminders[index].snooze_minutes);
+  if (!screen_.AnswerShowing(index, answer, inputs, minutes)) return;
+  watch_.UpdateOverlay();
+  UpdateTrayLook();
+}
+
+// As the Reminders page's box does: the reminder is switched off, which the page shows
+// and the user switches on there again. Saved at once, as a pause is, so that it holds
+// after the program ends.
+void LuvekApp::OnPauseReminder(std::size_t index) {
+  OnReminderEnabledChanged(index, false);
+  ShowSettings();
+  SaveReportingErrors();
+  UpdateTrayLook();
+}
 
 void LuvekApp::OnHotkey(int id) {
   const std::optional<HotkeyCommand> command = Keys::CommandOf(id);
@@ -533,6 +576,12 @@ void LuvekApp::OnHotkey(int id) {
       break;
     case HotkeyCommand::kClickThrough:
       OnToggleClickThrough();
+      break;
+    case HotkeyCommand::kDone:
+      OnAnswerShown(Answer::kDone);
+      break;
+    case HotkeyCommand::kSnooze:
+      OnAnswerShown(Answer::kSnooze);
       break;
   }
 }

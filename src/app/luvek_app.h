@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/history_keeper.h"
@@ -61,6 +63,11 @@ class LuvekApp : private SettingsEvents,
   bool ReminderHidden() const { return screen_.Hidden(); }
   bool OverlayShown(std::size_t reminder = 0) const { return screen_.OverlayShown(reminder); }
   int OverlayAlpha(std::size_t reminder = 0) const { return screen_.OverlayAlpha(reminder); }
+  // What became of a reminder's showings; null for a disabled one.
+  const ShowingCounts* ReminderCounts(std::size_t reminder = 0) const {
+    const ReminderOverlay* overlay = screen_.At(reminder);
+    return overlay ? &overlay->Presence().Counts() : nullptr;
+  }
   // What the tray's and the settings window's reminder commands do, for tests and the
   // window: a new reminder (false, after telling the user, at the limit), and removing
   // one (the user is asked first unless `ask` is false; nothing is removed when the first
@@ -104,6 +111,11 @@ class LuvekApp : private SettingsEvents,
   void OnShowReminderNow();
   // Done or Snooze for every reminder on the screen now (the keys, the command line).
   void OnAnswerShown(Answer answer);
+  // Done or Snooze for one reminder's showing (its menu, the tray's entries); a Snooze
+  // for `snooze_minutes`, or else for the reminder's own length.
+  void OnAnswerReminder(std::size_t index, Answer answer, std::optional<int> snooze_minutes);
+  // "Pause this reminder": it stays off the screen until it is switched on again.
+  void OnPauseReminder(std::size_t index);
   void OnPause(PauseChoice choice);
   void SetPause(const Pause& pause);
   void OnHotkey(int id);
@@ -113,6 +125,7 @@ class LuvekApp : private SettingsEvents,
   void OnSettingsAskedFor();
   // A TrayCommand, from the tray's menu or icon or as a WM_COMMAND.
   void OnTrayCommand(UINT command);
+  void OnReminderCommand(const ReminderCommand& command);
 
   // The parts' events.
   void OnOverlayMade(std::size_t index) override { themes_.ShowStartTheme(index); }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/overlay_menu.h"
 #include "overlay/monitors_win.h"
 #include "overlay/stacking.h"
 #include "overlay/step_aside_win.h"
@@ -39,6 +40,7 @@ void ReminderScreen::BuildOverlay(std::size_t index) {
       [this, self](UINT dpi, const RECT& suggested, bool dragging) {
         OnOverlayDpiChanged(self, dpi, suggested, dragging);
       });
+  overlay->Window().SetMenuHandler([this, self](POINT at) { OnOverlayMenu(self, at); });
   overlay->SetNewShowingHandler([this, self] {
     if (const auto at = IndexOf(self)) TakeNextText(*at);
   });
@@ -255,6 +257,34 @@ void ReminderScreen::ShowNow(std::int64_t now) {
   for (const auto& overlay : overlays_) {
     if (overlay) overlay->Presence().ShowNow(now);
   }
+}
+
+bool ReminderScreen::AnswerShowing(std::size_t index, Answer answer, const PresenceInputs& inputs,
+                                   int snooze_minutes) {
+  ReminderOverlay* overlay = At(index);
+  return overlay && overlay->Presence().Answerable() &&
+         overlay->Presence().AnswerShowing(answer, inputs, snooze_minutes);
+}
+
+std::size_t ReminderScreen::AnswerShowings(Answer answer, const InputsOf& inputs) {
+  std::size_t answered = 0;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    if (!overlays_[i]) continue;
+    if (AnswerShowing(i, answer, inputs(i), settings_.reminders[i].snooze_minutes)) ++answered;
+  }
+  return answered;
+}
+
+// What the user chose is carried out once the menu and the overlay's message are done
+// with: a pause takes the overlay, and its window, away.
+void ReminderScreen::OnOverlayMenu(ReminderOverlay* overlay, POINT at) {
+  const std::optional<std::size_t> index = IndexOf(overlay);
+  if (!index) return;
+  const UINT command =
+      ShowOverlayMenu(overlay->Window().Handle(), at, *index, settings_.reminders[*index],
+                      overlay->Presence().Answerable());
+  const auto* app = win::Application::Current();
+  if (command != 0 && app) PostMessageW(app->Handle(), WM_COMMAND, command, 0);
 }
 
 bool ReminderScreen::ShowThemeOn(std::size_t index, const std::wstring& id) {

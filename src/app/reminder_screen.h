@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,14 @@ class ReminderScreen {
   // Reminder `index`'s overlay follows its stored choice of catching up.
   void FollowCatchUp(std::size_t index);
   void ShowNow(std::int64_t now);
+  // Answers reminder `index`'s showing, a Snooze for `snooze_minutes`: false when none
+  // is on the screen to answer. The overlay follows at the next update.
+  bool AnswerShowing(std::size_t index, Answer answer, const PresenceInputs& inputs,
+                     int snooze_minutes);
+  // Done or Snooze for every reminder on the screen now, each snoozed for its own length,
+  // with what each one's presence reads now: how many were answered.
+  using InputsOf = std::function<PresenceInputs(std::size_t index)>;
+  std::size_t AnswerShowings(Answer answer, const InputsOf& inputs);
   // The theme's picture could not be shown at a DPI: said once a run.
   void ReportPictureProblem(const std::wstring& text);
 
@@ -94,6 +103,7 @@ class ReminderScreen {
   Point AlignedCorner(const Reminder& reminder, const Overlay& overlay, RECT& work) const;
   std::optional<std::size_t> IndexOf(const ReminderOverlay* overlay) const;
   void OnOverlayMoved(ReminderOverlay* moved);
+  void OnOverlayMenu(ReminderOverlay* overlay, POINT at);
   void OnOverlayDpiChanged(ReminderOverlay* overlay, UINT dpi, const RECT& suggested,
                            bool dragging);
   // A new showing of a reminder with several texts takes the next one.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "app/clock.h"
 #include "base/path_names.h"
+#include "reminding/snooze_choices.h"
 #include "reminding/status_text.h"
 #include "win/dimmed_icon.h"
 #include "win/files.h"
@@ -40,6 +42,25 @@ std::wstring ProgramTitle() {
 }
 
 }  // namespace
+
+std::optional<ReminderCommand> ReminderCommandOf(UINT command) {
+  using Kind = ReminderCommand::Kind;
+  const auto reminders = static_cast<UINT>(kMaxReminders);
+  if (command >= kMenuReminderDone && command < kMenuReminderDone + reminders)
+    return ReminderCommand{Kind::kDone, command - kMenuReminderDone, 0};
+  if (command >= kMenuReminderPause && command < kMenuReminderPause + reminders)
+    return ReminderCommand{Kind::kPause, command - kMenuReminderPause, 0};
+  if (command < kMenuReminderSnooze || command >= kMenuReminderCommandsEnd) return std::nullopt;
+  const UINT lengths = kSnoozeMinutes.size();
+  const UINT offset = command - kMenuReminderSnooze;
+  return ReminderCommand{Kind::kSnooze, offset / lengths, kSnoozeMinutes[offset % lengths]};
+}
+
+UINT SnoozeCommand(std::size_t reminder, int minutes) {
+  const auto length = std::find(kSnoozeMinutes.begin(), kSnoozeMinutes.end(), minutes);
+  return kMenuReminderSnooze + static_cast<UINT>(reminder * kSnoozeMinutes.size()) +
+         static_cast<UINT>(length - kSnoozeMinutes.begin());
+}
 
 HICON ProgramIcon() { return LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"); }
 
@@ -95,6 +116,7 @@ UINT Tray::ShowMenu(POINT at) {
   AppendMenuW(
       menu.Get(), MF_STRING | (sometimes_hidden ? MF_ENABLED : MF_GRAYED), kMenuShowReminderNow,
       win::Text(several ? IDS_TRAY_SHOW_REMINDERS_NOW : IDS_TRAY_SHOW_REMINDER_NOW).c_str());
+  if (!several && Answerable(0)) AppendAnswers(menu.Get(), 0);
   // A pause ends by itself or with "Resume reminders".
   win::MenuHandle lengths(watch_.Paused() ? nullptr : CreatePopupMenu());
   if (lengths) {
@@ -107,12 +129,22 @@ UINT Tray::ShowMenu(POINT at) {
   } else {
     AppendMenuW(menu.Get(), MF_STRING, kMenuResume, win::Text(IDS_TRAY_RESUME).c_str());
   }
-  // Each reminder's own page, when there is more than one to choose from.
+  // Each reminder's own page, when there is more than one to choose from; one on the
+  // screen has its answers beside it, in a menu of its own.
   win::MenuHandle each(several ? CreatePopupMenu() : nullptr);
   if (each) {
     for (std::size_t i = 0; i < settings_.reminders.size(); ++i) {
-      AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i,
-                  settings_.reminders[i].name.c_str());
+      const wchar_t* name = settings_.reminders[i].name.c_str();
+      if (!Answerable(i)) {
+        AppendMenuW(each.Get(), MF_STRING, kMenuOpenReminder + i, name);
+        continue;
+      }
+      win::MenuHandle own(CreatePopupMenu());
+      AppendAnswers(own.Get(), i);
+      AppendMenuW(own.Get(), MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(own.Get(), MF_STRING, kMenuOpenReminder + i,
+                  win::Text(IDS_TRAY_APP_SETTINGS).c_str());
+      AppendMenuW(each.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(own.Release()), name);
     }
     AppendMenuW(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(each.Release()),
                 win::Text(IDS_TRAY_REMINDERS).c_str());
@@ -129,6 +161,18 @@ UINT Tray::ShowMenu(POINT at) {
   PostMessageW(window_, WM_NULL, 0, 0);
   if (command == 0) icon_.ReturnFocus();
   return command;
+}
+
+bool Tray::Answerable(std::size_t reminder) const {
+  const ReminderOverlay* overlay = screen_.At(reminder);
+  return overlay && overlay->Presence().Answerable();
+}
+
+void Tray::AppendAnswers(HMENU menu, std::size_t reminder) const {
+  AppendMenuW(menu, MF_STRING, kMenuReminderDone + reminder, win::Text(IDS_MENU_DONE).c_str());
+  const int minutes = SnoozeChoices(settings_.reminders[reminder].snooze_minutes)[0];
+  AppendMenuW(menu, MF_STRING, SnoozeCommand(reminder, minutes),
+              win::Text(IDS_MENU_SNOOZE_FOR, {std::to_wstring(minutes)}).c_str());
 }
 
 void Tray::UpdateLook() {

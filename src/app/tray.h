@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/reminder_screen.h"
 #include "app/watch.h"
+#include "reminding/reminder_schedule.h"
+#include "settings/reminder_rules.h"
 #include "settings/settings.h"
 #include "win/handles.h"
 #include "win/tray_icon.h"
@@ -32,7 +36,29 @@ enum TrayCommand : UINT {
   kMenuResume,
   kMenuPause = 50,          // and up, by PauseChoice: "Pause reminders" and its lengths
   kMenuOpenReminder = 100,  // and up: the settings window showing that reminder
+  // Answers to one reminder's showing, from the tray's menu or the overlay's: by reminder,
+  // and for Snooze then by its length's place in kSnoozeMinutes.
+  kMenuReminderDone = 200,
+  kMenuReminderPause = 300,  // "Pause this reminder"
+  kMenuReminderSnooze = 400,
+  kMenuReminderCommandsEnd =
+      kMenuReminderSnooze + static_cast<UINT>(kMaxReminders * kSnoozeMinutes.size()),
 };
+static_assert(kMenuOpenReminder + kMaxReminders <= kMenuReminderDone &&
+                  kMenuReminderDone + kMaxReminders <= kMenuReminderPause &&
+                  kMenuReminderPause + kMaxReminders <= kMenuReminderSnooze,
+              "each reminder's commands stay in their block");
+
+// What one of the answering commands asks of which reminder.
+struct ReminderCommand {
+  enum class Kind { kDone, kSnooze, kPause };
+  Kind kind = Kind::kDone;
+  std::size_t reminder = 0;
+  int snooze_minutes = 0;  // for kSnooze: one of kSnoozeMinutes
+};
+std::optional<ReminderCommand> ReminderCommandOf(UINT command);
+// "Snooze for `minutes` minutes" for `reminder`; `minutes` is one of kSnoozeMinutes.
+UINT SnoozeCommand(std::size_t reminder, int minutes);
 
 // The program's own icon, from its resources.
 HICON ProgramIcon();
@@ -61,6 +87,9 @@ class Tray {
 
  private:
   UINT ShowMenu(POINT at);
+  // Done and Snooze for a reminder on the screen, in `menu`.
+  void AppendAnswers(HMENU menu, std::size_t reminder) const;
+  bool Answerable(std::size_t reminder) const;
 
   HWND window_;
   const Settings& settings_;

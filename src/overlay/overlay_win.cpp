@@ -1,5 +1,7 @@
 #include "overlay/overlay_win.h"
 
+#include <windowsx.h>
+
 #include <cmath>
 #include <utility>
 
@@ -119,6 +121,15 @@ LRESULT OverlayWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     // window follows the mouse until the button is released.
     ReleaseCapture();
     SendMessageW(Window::Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    return 0;
+  }
+  if (message == WM_MOUSEACTIVATE && HIWORD(lparam) == WM_RBUTTONDOWN && open_menu_)
+    return MA_NOACTIVATE;
+  if (message == WM_CONTEXTMENU && open_menu_) {
+    // From the keyboard the message has no place: the menu opens at the window's corner.
+    const POINT at =
+        lparam == -1 ? POINT{left_, top_} : POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    open_menu_(at);
     return 0;
   }
   if (message == WM_ENTERSIZEMOVE) dragging_ = true;

@@ -52,6 +52,10 @@ class OverlayWindow : public win::Window {
   // place the system suggests for it, and whether the user is dragging it there.
   using DpiChangedHandler = std::function<void(UINT dpi, const RECT& suggested, bool dragging)>;
   void SetDpiChangedHandler(DpiChangedHandler changed) { dpi_changed_ = std::move(changed); }
+  // Called on a right click on the window, or Shift+F10 or the menu key while it has the
+  // keyboard, with the place for a menu in screen coordinates. A right click leaves the
+  // foreground where it is: whatever opens the menu decides about it.
+  void SetMenuHandler(std::function<void(POINT at)> open) { open_menu_ = std::move(open); }
   // What screen readers call the window, an alert: the reminder's text.
   void SetSpokenText(const std::wstring& text);
   const std::wstring& SpokenText() const { return spoken_text_; }
@@ -63,6 +67,7 @@ class OverlayWindow : public win::Window {
 
  private:
   std::function<void()> moved_;
+  std::function<void(POINT at)> open_menu_;
   std::wstring spoken_text_;
   std::unique_ptr<win::AlertElement> alert_;  // made with the window, gone with it
   DpiChangedHandler dpi_changed_;

@@ -8,8 +8,9 @@
 namespace luvek {
 
 // What a key pressed anywhere does.
-enum class HotkeyCommand { kShowNow, kPauseOrResume, kClickThrough };
-inline constexpr int kHotkeyCommands = 3;
+// Done and Snooze answer every reminder on the screen at the moment.
+enum class HotkeyCommand { kShowNow, kPauseOrResume, kClickThrough, kDone, kSnooze };
+inline constexpr int kHotkeyCommands = 5;
 
 // The modifier keys of a hotkey, as bits of Hotkey::modifiers.
 inline constexpr std::uint8_t kHotkeyCtrl = 1;

@@ -259,6 +259,8 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     HotkeyValue<HotkeyCommand::kShowNow>(kHotkeyShowNowValue),
     HotkeyValue<HotkeyCommand::kPauseOrResume>(kHotkeyPauseValue),
     HotkeyValue<HotkeyCommand::kClickThrough>(kHotkeyClickThroughValue),
+    HotkeyValue<HotkeyCommand::kDone>(kHotkeyDoneValue),
+    HotkeyValue<HotkeyCommand::kSnooze>(kHotkeySnoozeValue),
     Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
     FirstReminderValues(5),  // its times of day, answers and catching up
 };

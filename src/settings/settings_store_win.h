@@ -52,6 +52,8 @@ inline constexpr wchar_t kLanguageValue[] = L"language";
 inline constexpr wchar_t kHotkeyShowNowValue[] = L"hotkeyshownow";
 inline constexpr wchar_t kHotkeyPauseValue[] = L"hotkeypause";
 inline constexpr wchar_t kHotkeyClickThroughValue[] = L"hotkeyclickthrough";
+inline constexpr wchar_t kHotkeyDoneValue[] = L"hotkeydone";
+inline constexpr wchar_t kHotkeySnoozeValue[] = L"hotkeysnooze";
 // A reminder's own values beyond those the first reminder always had: its name, whether
 // it is enabled, the texts it rotates through (REG_MULTI_SZ), their order ("inorder",
 // "shuffled") and its monitor ("primary", "cursor", "device;<device>;<path>;<name>" or

@@ -12,10 +12,13 @@ namespace luvek {
 namespace {
 
 constexpr UINT kCommandLabels[kHotkeyCommands] = {IDS_KEY_SHOW_NOW_LABEL, IDS_KEY_PAUSE_LABEL,
-                                                  IDS_KEY_CLICK_THROUGH_LABEL};
-// Three buttons of one name, each with its own access key.
+                                                  IDS_KEY_CLICK_THROUGH_LABEL, IDS_KEY_DONE_LABEL,
+                                                  IDS_KEY_SNOOZE_LABEL};
+// Buttons of one name (or nearly: a language may run out of letters), each with its own
+// access key.
 constexpr UINT kClearButtons[kHotkeyCommands] = {IDS_KEY_CLEAR_SHOW_NOW, IDS_KEY_CLEAR_PAUSE,
-                                                 IDS_KEY_CLEAR_CLICK_THROUGH};
+                                                 IDS_KEY_CLEAR_CLICK_THROUGH, IDS_KEY_CLEAR_DONE,
+                                                 IDS_KEY_CLEAR_SNOOZE};
 
 // The page's rows from top to bottom, each row's controls from left to right: the tab
 // order, each label before its field. Below each field a note has room for two lines:
@@ -34,7 +37,7 @@ const win::LaidOutRows& Rows() {
             {kHotkeyClearFirst + i, WC_BUTTONW, kClearButtons[i], 205, 0, 73, 23,
              BS_PUSHBUTTON | WS_TABSTOP}}});
       rows.push_back({2,
-                      {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 28,
+                      {{kHotkeyNoteFirst + i, WC_STATICW, 0, 9, 0, 269, 30,
                         SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}});
     }
     return win::LayOutRows(rows);

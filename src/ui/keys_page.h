@@ -11,7 +11,7 @@
 
 namespace luvek {
 
-// Control identifiers of the Keys page, also used by tests; each of the three rows, by
+// Control identifiers of the Keys page, also used by tests; each of the rows, by
 // HotkeyCommand, has a label, a hotkey field, a "Clear" button and a note below.
 enum KeysControl : int {
   kKeysIntro = kKeysPageIds,
@@ -34,10 +34,11 @@ inline int HotkeyNoteId(HotkeyCommand command) {
 }
 
 // The settings window's Keys page: a key for "Show reminders now", one for "Pause /
-// resume" and one for "Click-through on/off", each typed into a hotkey field (a key
-// pressed alone or with Shift alone takes Ctrl+Shift) or cleared, with a note below it
-// that says why a key does not work or may be a bad choice. It shows the keys it is
-// given and tells which one the user changed.
+// resume", one for "Click-through on/off" and one each for "Done" and "Snooze" (the
+// reminders on the screen), each typed into a hotkey field (a key pressed alone or with
+// Shift alone takes Ctrl+Shift) or cleared, with a note below it that says why a key
+// does not work or may be a bad choice. It shows the keys it is given and tells which
+// one the user changed.
 class KeysPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);

@@ -251,3 +251,15 @@
 #define IDS_STATUS_UNTIL_QUIET_ENDS 7105
 #define IDS_STATUS_UNTIL_FULL_SCREEN_ENDS 7106
 #define IDS_STATUS_UNTIL_PROGRAM_CHANGES 7107
+
+// Answering a reminder on the screen: the Done and Snooze keys, the overlay's menu and
+// the tray's entries.
+#define IDS_KEY_DONE_LABEL 7500
+#define IDS_KEY_SNOOZE_LABEL 7501
+#define IDS_KEY_CLEAR_DONE 7502
+#define IDS_KEY_CLEAR_SNOOZE 7503
+#define IDS_COMMAND_DONE 7504
+#define IDS_COMMAND_SNOOZE 7505
+#define IDS_MENU_DONE 7506
+#define IDS_MENU_SNOOZE_FOR 7507
+#define IDS_MENU_PAUSE_THIS_REMINDER 7508

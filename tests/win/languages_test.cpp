@@ -306,7 +306,9 @@ void ShowHotkeyNotes(SettingsWindow& window, bool shown) {
   const std::wstring notes[kHotkeyCommands] = {
       win::Text(IDS_KEY_TAKEN, {key}),
       win::Text(IDS_KEY_ALREADY_USED, {key, win::Text(IDS_COMMAND_CLICK_THROUGH)}),
-      win::Text(IDS_KEY_TYPES_CHARACTER, {key, L"@"})};
+      win::Text(IDS_KEY_TYPES_CHARACTER, {key, L"@"}),
+      win::Text(IDS_KEY_ALREADY_USED, {key, win::Text(IDS_COMMAND_SNOOZE)}),
+      win::Text(IDS_KEY_TAKEN, {key})};
   for (int i = 0; i < kHotkeyCommands; ++i) {
     window.ShowHotkeyNote(static_cast<HotkeyCommand>(i), shown ? notes[i] : L"");
   }

@@ -355,9 +355,12 @@ TEST_F(TimingTest, TrayMenuOffersThePauseLengthsOrResume) {
       L"App Settings",  L"Make a Theme...", L"-",
       L"Click-through", L"Hide reminder",   L"Show reminder now"};
   const std::vector<std::wstring> after{L"-", L"Download Luvek Themes", L"Exit"};
+  // The reminder on the screen has its answers after "Show reminder now"; paused, it
+  // is not there to answer.
   std::vector<std::wstring> running = before;
-  for (const wchar_t* item : {L"Pause reminders", L"  For 30 minutes", L"  For 1 hour",
-                              L"  For 2 hours", L"  Until tomorrow", L"  Until I resume"}) {
+  for (const wchar_t* item :
+       {L"Done", L"Snooze for 10 minutes", L"Pause reminders", L"  For 30 minutes", L"  For 1 hour",
+        L"  For 2 hours", L"  Until tomorrow", L"  Until I resume"}) {
     running.push_back(item);
   }
   running.insert(running.end(), after.begin(), after.end());
