@@ -52,6 +52,7 @@ add_executable(luvek_native_tests
   tests/native/remote_command_test.cpp
   tests/native/history_test.cpp
   tests/native/snooze_choices_test.cpp
+  tests/native/program_rule_test.cpp
 )
 target_link_libraries(luvek_native_tests PRIVATE luvek_core GTest::gtest_main)
 target_compile_definitions(luvek_native_tests PRIVATE

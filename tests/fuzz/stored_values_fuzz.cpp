@@ -1,6 +1,7 @@
 // Any stored text read as the overlay's remembered place, its schedule, its times of day,
 // its snooze length, its opacity, its alignment, a reminder's monitor and a monitor's
-// identity, text order and texts, the working hours, a pause, a hotkey and the language:
+// identity, text order and texts, the working hours, a pause, a hotkey, the language and a
+// rule for the program in front:
 // reading never fails, values are within their limits, and whatever reads as a value
 // writes back to a text that reads the same.
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "overlay/remembered_place.h"
 #include "reminding/monitor_choice.h"
 #include "reminding/pause.h"
+#include "reminding/program_rule.h"
 #include "reminding/reminder_schedule.h"
 #include "reminding/working_hours.h"
 #include "settings/hotkeys.h"
@@ -98,6 +100,21 @@ void CheckSnoozeMinutes(const std::u16string& text) {
         luvek::kSnoozeMinutes.end());
 }
 
+// A rule read keeps only file names, each once, at most the limit, and writes back to a
+// text that reads the same rule.
+void CheckProgramRule(const std::u16string& text) {
+  const auto rule = luvek::ProgramRuleFromText(text);
+  if (!rule) return;
+  Check(rule->programs.size() <= luvek::kMaxRulePrograms);
+  for (std::size_t i = 0; i < rule->programs.size(); ++i) {
+    Check(luvek::IsProgramFileName(rule->programs[i]));
+    for (std::size_t j = 0; j < i; ++j)
+      Check(!luvek::SameProgram(rule->programs[i], rule->programs[j]));
+  }
+  Check(luvek::ProgramRuleFromText(luvek::ProgramRuleToText(*rule)) == rule);
+  for (const std::u16string& in_front : rule->programs) luvek::ProgramRuleHolds(*rule, in_front);
+}
+
 void CheckHotkey(const std::u16string& text) {
   const auto hotkey = luvek::HotkeyFromText(text);
   if (!hotkey) return;
@@ -151,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckHotkey(text);
   CheckTimesOfDay(text);
   CheckSnoozeMinutes(text);
+  CheckProgramRule(text);
   if (const auto choice = luvek::LanguageChoiceFromText(text))
     Check(luvek::LanguageChoiceToText(*choice) == text);
   return 0;
