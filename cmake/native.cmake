@@ -102,7 +102,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     src/overlay/placement.cpp src/settings/settings_rules.cpp
     src/reminding/monitor_choice.cpp src/overlay/monitor_identity.cpp src/base/path_names.cpp src/settings/reminder_rules.cpp
     src/base/plain_decimal.cpp src/reminding/working_hours.cpp src/reminding/pause.cpp
-    src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp)
+    src/settings/hotkeys.cpp src/settings/language.cpp src/base/ui_text.cpp
+    src/reminding/program_rule.cpp)
   add_executable(history_text_fuzz tests/fuzz/history_text_fuzz.cpp src/settings/history.cpp
     src/settings/history_text.cpp src/base/utf8.cpp)
   foreach(fuzz_target command_line_fuzz theme_recipe_fuzz stored_values_fuzz history_text_fuzz)
