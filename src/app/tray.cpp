@@ -188,7 +188,10 @@ void Tray::UpdateLook() {
     const ReminderOverlay* overlay = screen_.At(i);
     if (!overlay) continue;
     const OverlayPresence& presence = overlay->Presence();
-    facts.away = facts.away || presence.Away(watch_.ReadPresenceInputs(shared, i));
+    const PresenceInputs inputs = watch_.ReadPresenceInputs(shared, i);
+    facts.away = facts.away || presence.Away(inputs);
+    if (inputs.program_rule_holds && facts.program_in_front.empty())
+      facts.program_in_front = shared.program_in_front;
     facts.shown = facts.shown || presence.Frame().shown;
     // The first reminder that waits names what they wait for.
     if (const std::optional<HoldReason> waits = presence.Waiting()) {

@@ -18,6 +18,7 @@
 #include "win/error.h"
 #include "win/log_file.h"
 #include "win/power.h"
+#include "win/text.h"
 #include "win/z_order.h"
 
 namespace luvek {
@@ -67,8 +68,24 @@ void Watch::StartCallWatch() {
   });
 }
 
+// A window brought to the foreground is the program in front at once, before the
+// overlays are brought up to date for it.
 void Watch::StartWindowEvents() {
-  window_event_watch_ = std::make_unique<win::WindowEventWatch>([this] { OnWatchTick(true); });
+  window_event_watch_ = std::make_unique<win::WindowEventWatch>(
+      [this] { OnWatchTick(true); }, [this](HWND window) { foreground_.BroughtToFront(window); });
+  if (AnyProgramRule()) foreground_.LookAgain();
+}
+
+void Watch::OnProgramRulesChanged() {
+  if (AnyProgramRule()) foreground_.LookAgain();
+  UpdateOverlay();
+}
+
+bool Watch::AnyProgramRule() const {
+  return std::any_of(settings_.reminders.begin(), settings_.reminders.end(),
+                     [](const Reminder& reminder) {
+                       return reminder.enabled && ProgramRuleActive(reminder.program_rule);
+                     });
 }
 
 std::int64_t Watch::Now() const {
@@ -151,6 +168,7 @@ PresenceInputs Watch::ReadPresenceInputs(const SharedReadings& shared, std::size
   inputs.outside_working_hours = shared.user.outside_working_hours;
   inputs.paused = shared.user.paused;
   inputs.local_ms = shared.local_ms;
+  inputs.program_rule_holds = ProgramRuleHolds(reminder.program_rule, shared.program_in_front);
   return inputs;
 }
 
@@ -167,6 +185,7 @@ SharedReadings Watch::ReadSharedReadings() const {
                             shared.idle_ms >= std::int64_t{kMinAwayMinutes} * 60000 &&
                             DisplayKeptOn();
   shared.user = ReadUserState();
+  if (AnyProgramRule()) shared.program_in_front = win::ToU16(foreground_.Name());
   return shared;
 }
 
@@ -198,11 +217,13 @@ void Watch::LogWhatHoldsBack(const SharedReadings& shared,
   const BehaviourChoices& rules = settings_.behaviour;
   bool away = false;
   bool stepped_aside = false;
+  bool program_rule_holds = false;
   for (std::size_t i = 0; i < screen_.Count() && i < inputs.size(); ++i) {
     const ReminderOverlay* overlay = screen_.At(i);
     if (!overlay) continue;
     away = away || (rules.away_enabled && overlay->Presence().Away(inputs[i]));
     stepped_aside = stepped_aside || overlay->Presence().SteppedAside(inputs[i]);
+    program_rule_holds = program_rule_holds || inputs[i].program_rule_holds;
   }
   std::wstring why;
   const auto add = [&](const wchar_t* reason) {
@@ -225,6 +246,12 @@ void Watch::LogWhatHoldsBack(const SharedReadings& shared,
   if (rules.working_hours.enabled && shared.user.outside_working_hours)
     add(L"outside working hours");
   if (stepped_aside) add(L"a full-screen program in front");
+  if (program_rule_holds) {
+    const std::wstring program = win::ToWide(shared.program_in_front);
+    add(((program.empty() ? std::wstring(L"no program known") : program) +
+         L" in front (a reminder's rule)")
+            .c_str());
+  }
   if (why == logged_hold_back_) return;
   logged_hold_back_ = why;
   win::Log(why.empty() ? L"reminders: nothing holds them back now"
@@ -276,6 +303,8 @@ void Watch::OnWatchTick(bool window_event) {
 
 void Watch::WatchTick(bool window_event) {
   const std::int64_t now = Now();
+  // The timer's look at the program in front stands in for a foreground event missed.
+  if (!window_event && AnyProgramRule()) foreground_.LookAgain();
   if (screen_.Ready()) {
     const std::vector<HWND> windows = screen_.Windows();
     std::vector<bool> in_front(windows.size(), false);
@@ -313,6 +342,8 @@ std::optional<UINT> Watch::NextWatchMs(const std::vector<PresenceInputs>& inputs
     if (const std::optional<std::int64_t> own = overlay->Presence().NextWakeMs(inputs[i])) {
       wait = std::min(wait.value_or(*own), *own);
     }
+    if (inputs[i].program_rule_holds)
+      wait = std::min(wait.value_or(kProgramInFrontLookMs), kProgramInFrontLookMs);
   }
   if (const std::optional<std::int64_t> timing = MsUntilTimingChange()) {
     wait = std::min(wait.value_or(*timing), *timing);

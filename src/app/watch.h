@@ -13,6 +13,7 @@
 #include "reminding/do_not_disturb_win.h"
 #include "settings/settings.h"
 #include "ui/settings_window.h"
+#include "win/foreground_program.h"
 #include "win/mouse_input_watch.h"
 #include "win/session_notifications.h"
 #include "win/window_event_watch.h"
@@ -24,6 +25,9 @@ namespace luvek {
 inline constexpr UINT_PTR kWatchTimer = 1;
 // How often the open settings window is brought back in front.
 inline constexpr UINT kWindowTopperMs = 750;
+// How often the program in front is looked at while a reminder's rule for it holds the
+// reminder back, should the system send no news of a change.
+inline constexpr std::int64_t kProgramInFrontLookMs = 60000;
 
 // What holds every reminder back, as PresenceInputs takes it.
 struct UserState {
@@ -45,6 +49,9 @@ struct SharedReadings {
   bool display_required = false;
   UserState user;
   std::int64_t local_ms = 0;  // the local wall clock (LocalMsNow)
+  // The file name of the program in front, read only while some reminder has a rule for
+  // it; empty when not read or not known.
+  std::u16string program_in_front;
 };
 
 // What the watch asks of the program and tells it.
@@ -95,6 +102,9 @@ class Watch {
   // The first mouse input after the user left it alone.
   void OnMouseInput();
   void OnClockChanged();
+  // A reminder's rule for the program in front changed: the program in front is looked
+  // at, since nobody asked while no rule needed it, and the overlays follow.
+  void OnProgramRulesChanged();
   // The session locked or unlocked, the display off or on: the watch sleeps or wakes.
   bool OnSessionOrDisplayChange(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
   void UpdatePowerThrottling();
@@ -111,6 +121,9 @@ class Watch {
   // How long the watch timer waits between ticks; 0 while it is stopped.
   UINT PeriodMs() const { return period_; }
   win::WindowEventWatch& WindowEvents() { return *window_event_watch_; }
+  // Whether some enabled reminder has a rule for the program in front: only then is it
+  // asked.
+  bool AnyProgramRule() const;
 
  private:
   bool Asleep() const { return session_locked_ || display_off_ || suspended_; }
@@ -130,6 +143,7 @@ class Watch {
   ReminderScreen& screen_;
   WatchEvents& events_;
   std::unique_ptr<win::WindowEventWatch> window_event_watch_;
+  win::ForegroundProgram foreground_;
   ULONGLONG clock_origin_ = GetTickCount64();
   std::int64_t last_restack_ = 0;
   UINT period_ = 0;                      // 0: the timer is stopped

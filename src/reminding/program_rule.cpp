@@ -121,11 +121,6 @@ bool IsProgramFileName(std::u16string_view name) {
   });
 }
 
-std::u16string ProgramFileNameOfPath(std::u16string_view path) {
-  const std::size_t last = path.find_last_of(u"\\/");
-  return std::u16string(last == std::u16string_view::npos ? path : path.substr(last + 1));
-}
-
 bool ListsProgram(const std::vector<std::u16string>& programs, std::u16string_view name) {
   return std::any_of(programs.begin(), programs.end(),
                      [&](const std::u16string& program) { return SameProgram(program, name); });

@@ -40,9 +40,6 @@ bool SameProgram(std::u16string_view a, std::u16string_view b);
 // control character, none of \ / : * ? " < > |, and not ending in a space or a dot
 // (which Windows strips from names, so no file has them).
 bool IsProgramFileName(std::u16string_view name);
-// The file name part of a program's full path ("C:\Office\POWERPNT.EXE" gives
-// "POWERPNT.EXE").
-std::u16string ProgramFileNameOfPath(std::u16string_view path);
 // Whether `programs` names `name`, in any letter case.
 bool ListsProgram(const std::vector<std::u16string>& programs, std::u16string_view name);
 // `names` sorted without letter case, each program once (the first spelling met), and

@@ -12,6 +12,7 @@
 
 #include "base/plain_decimal.h"
 #include "reminding/pause.h"
+#include "reminding/program_rule.h"
 #include "reminding/working_hours.h"
 #include "settings/reminder_rules.h"
 #include "settings/settings_rules.h"
@@ -228,6 +229,8 @@ constexpr StoredValue<Reminder> kReminderValues[] = {
     Converted<SnoozeMinutesToText, SnoozeMinutesFromText, &Reminder::snooze_minutes>(
         kSnoozeMinutesValue),
     Flag<&Reminder::catch_up>(kCatchUpValue),
+    // A damaged rule is none: the reminder shows whatever program is in front.
+    Converted<ProgramRuleToText, ProgramRuleFromText, &Reminder::program_rule>(kProgramRuleValue),
 };
 
 // The program's own values in the order a save writes them to the settings key, with
@@ -263,6 +266,7 @@ constexpr StoredValue<Settings> kSettingsValues[] = {
     HotkeyValue<HotkeyCommand::kSnooze>(kHotkeySnoozeValue),
     Converted<LanguageChoiceToText, LanguageChoiceFromText, &Settings::language>(kLanguageValue),
     FirstReminderValues(5),  // its times of day, answers and catching up
+    FirstReminderValues(1),  // its rule for the program in front
 };
 
 constexpr int FirstReminderValuesInSettingsKey() {

@@ -72,6 +72,8 @@ inline constexpr wchar_t kKeepToClockValue[] = L"keeptoclock";
 inline constexpr wchar_t kUntilAnsweredValue[] = L"untilanswered";
 inline constexpr wchar_t kSnoozeMinutesValue[] = L"snoozeminutes";
 inline constexpr wchar_t kCatchUpValue[] = L"catchup";
+// A reminder's rule for the program in front (see ProgramRuleToText).
+inline constexpr wchar_t kProgramRuleValue[] = L"programrule";
 // The first reminder is stored at the top of the settings key, as Luvek always stored
 // its one reminder; each further reminder in a subkey of this one named by its number,
 // with the same value names.

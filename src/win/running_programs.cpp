@@ -2,7 +2,10 @@
 
 #include <tlhelp32.h>
 
+#include "base/path_names.h"
 #include "win/handles.h"
+#include "win/text.h"
+#include "win/z_order.h"
 
 namespace luvek::win {
 
@@ -37,6 +40,30 @@ std::wstring ProgramPathOfProcess(DWORD process_id) {
     path.resize(path.size() * 4);
   }
   return L"";
+}
+
+std::wstring ProgramFileNameOfWindow(HWND window) {
+  DWORD process = 0;
+  if (!window || !GetWindowThreadProcessId(window, &process)) return L"";
+  return ToWide(NamePart(ToU16(ProgramPathOfProcess(process))));
+}
+
+namespace {
+
+BOOL CALLBACK AddProgramOfShownWindow(HWND window, LPARAM names) {
+  if (!IsWindowVisible(window) || CoverOf(FactsOf(window)) != Cover::kOrdinaryWindow) return TRUE;
+  std::wstring name = ProgramFileNameOfWindow(window);
+  if (!name.empty())
+    reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(std::move(name));
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::wstring> ProgramsWithWindowsShown() {
+  std::vector<std::wstring> names;
+  EnumWindows(&AddProgramOfShownWindow, reinterpret_cast<LPARAM>(&names));
+  return names;
 }
 
 }  // namespace luvek::win

@@ -27,7 +27,9 @@ bool MayCoverOurs(HWND window) { return CoverOf(FactsOf(window)) == Cover::kOrdi
 
 }  // namespace
 
-WindowEventWatch::WindowEventWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+WindowEventWatch::WindowEventWatch(std::function<void()> changed,
+                                   std::function<void(HWND)> brought_to_front)
+    : changed_(std::move(changed)), brought_to_front_(std::move(brought_to_front)) {
   foreground_hook_ = HookEvent(EVENT_SYSTEM_FOREGROUND, &OnEvent);
   show_hook_ = HookEvent(EVENT_OBJECT_SHOW, &OnEvent);
   g_watch = this;
@@ -47,6 +49,7 @@ void WindowEventWatch::OnWindowEvent(DWORD event, HWND window, LONG object, LONG
   }
   if (event != EVENT_OBJECT_SHOW && event != EVENT_SYSTEM_FOREGROUND) return;
   try {
+    if (event == EVENT_SYSTEM_FOREGROUND && brought_to_front_) brought_to_front_(window);
     changed_();
   } catch (...) {
     // The handler reports its own failures; this is the last guard before the system.

@@ -8,12 +8,14 @@ namespace luvek::win {
 
 // Calls `changed` on this thread, from its message loop, whenever an ordinary top-level
 // window of another process is shown, or any window comes to the foreground: the
-// moments when it may cover ours, or fill the screen. Nothing wakes the thread in
+// moments when it may cover ours, or fill the screen; a window come to the foreground is
+// first told to `brought_to_front`, where one is given. Nothing wakes the thread in
 // between. One at a time. Where the system sends no such events (Wine does not pass
 // them between processes), nothing is called: the owner's own timer has to notice.
 class WindowEventWatch {
  public:
-  explicit WindowEventWatch(std::function<void()> changed);
+  explicit WindowEventWatch(std::function<void()> changed,
+                            std::function<void(HWND)> brought_to_front = {});
   ~WindowEventWatch();
   WindowEventWatch(const WindowEventWatch&) = delete;
   WindowEventWatch& operator=(const WindowEventWatch&) = delete;
@@ -30,6 +32,7 @@ class WindowEventWatch {
                                LONG child, DWORD thread, DWORD time);
 
   std::function<void()> changed_;
+  std::function<void(HWND)> brought_to_front_;
   HWINEVENTHOOK foreground_hook_ = nullptr;
   HWINEVENTHOOK show_hook_ = nullptr;
 };

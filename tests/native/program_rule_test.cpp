@@ -77,9 +77,6 @@ TEST(ProgramRuleTest, FileNamesAreValidated) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(IsProgramFileName(c.name), c.valid);
   }
-  EXPECT_EQ(ProgramFileNameOfPath(u"C:\\Program Files\\Office\\POWERPNT.EXE"), u"POWERPNT.EXE");
-  EXPECT_EQ(ProgramFileNameOfPath(u"\\\\?\\D:\\x/tool.exe"), u"tool.exe");
-  EXPECT_EQ(ProgramFileNameOfPath(u"tool.exe"), u"tool.exe");
 }
 
 TEST(ProgramRuleTest, TheRuleHoldsTheReminderBack) {

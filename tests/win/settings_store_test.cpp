@@ -234,6 +234,7 @@ void ExpectReminder(const Reminder& actual, const Reminder& expected) {
   EXPECT_TRUE(actual.schedule == expected.schedule);
   EXPECT_EQ(actual.snooze_minutes, expected.snooze_minutes);
   EXPECT_EQ(actual.catch_up, expected.catch_up);
+  EXPECT_TRUE(actual.program_rule == expected.program_rule);
 }
 
 void ExpectSettings(const Settings& actual, const Settings& expected) {
@@ -368,6 +369,21 @@ TEST_F(SettingsStoreTest, LoadReadsWhatIsStoredAndSaveWritesItBackTyped) {
               s.reminders[0].schedule =
                   ReminderSchedule{.always = false, .every_minutes = 30, .for_seconds = 60};
             })},
+      {"a rule for the program in front",
+       Values{{kProgramRuleValue, Text(L"notwhile|Teams.exe|POWERPNT.EXE")}}, false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.reminders[0].program_rule = {ProgramRuleKind::kNotWhileInFront,
+                                             {u"Teams.exe", u"POWERPNT.EXE"}};
+            })},
+      {"a program named twice is kept once",
+       Values{{kProgramRuleValue, Text(L"onlywhile|a.exe|A.EXE")}}, false,
+       With(kDefaults,
+            [](Settings& s) {
+              s.reminders[0].program_rule = {ProgramRuleKind::kOnlyWhileInFront, {u"a.exe"}};
+            })},
+      {"a rule naming a path is none",
+       Values{{kProgramRuleValue, Text(L"notwhile|C:\\Office\\POWERPNT.EXE")}}, false, kDefaults},
       {"an opacity that is no number",
        Values{{kOpacityValue, Text(L"abc")}, {kScheduleValue, Text(L"")}}, false, kDefaults},
       {"some values missing, Run value already gone",
@@ -544,6 +560,7 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   water.schedule.at_times_of_day = true;
   water.schedule.times_of_day = {600, 900};
   water.snooze_minutes = 5;
+  water.program_rule = {ProgramRuleKind::kOnlyWhileInFront, {u"Code.exe"}};
   Reminder stretch;
   stretch.number = 7;
   stretch.name = L"Stretch";
@@ -563,6 +580,7 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   EXPECT_EQ(water_key->at(kScheduleValue), Text(L"every;5;10")) << "an older Luvek reads it";
   EXPECT_EQ(water_key->at(kTimesOfDayValue), Text(L"on;1111111;600,900"));
   EXPECT_EQ(water_key->at(kSnoozeMinutesValue), Text(L"5"));
+  EXPECT_EQ(water_key->at(kProgramRuleValue), Text(L"onlywhile|Code.exe"));
   EXPECT_EQ(ReadKey(kSettingsKey)->at(kTextsValue), MultiText({L"Default", L"Ink"}));
   Settings loaded;
   LoadSettings(loaded);
@@ -572,7 +590,8 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   PutValues(ReminderKeyPath(2).c_str(), {{kOpacityValue, Dword(120)},
                                          {kTextsValue, Text(L"Ink")},
                                          {kScheduleValue, Text(L"every;0;0")},
-                                         {kNameValue, Text(L"\t")}});
+                                         {kNameValue, Text(L"\t")},
+                                         {kProgramRuleValue, Text(L"onlywhile|")}});
   for (const wchar_t* foreign : {L"x", L"05", L"1", L"0"})
     PutValues((reminders + L"\\" + foreign).c_str(), {});
   PutValues((reminders + L"\\9").c_str(), {});
@@ -584,6 +603,7 @@ TEST_F(SettingsStoreTest, SeveralRemindersRoundTripAndDamageStaysInItsReminder) 
   damaged.schedule.at_times_of_day = true;  // its own value, not damaged
   damaged.schedule.times_of_day = water.schedule.times_of_day;
   damaged.name = L"Reminder 2";
+  damaged.program_rule = ProgramRule{};
   Reminder empty;
   empty.number = 9;
   empty.name = L"Reminder 9";
