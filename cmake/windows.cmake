@@ -48,6 +48,7 @@ add_library(luvek_win STATIC
   src/reminding/camera_activity_win.cpp
   src/reminding/do_not_disturb_win.cpp
   src/win/running_programs.cpp
+  src/win/foreground_program.cpp
   src/overlay/step_aside_win.cpp
   src/overlay/monitors_win.cpp
   src/win/window_event_watch.cpp
@@ -70,6 +71,7 @@ add_library(luvek_win STATIC
   src/ui/dialog_colours.cpp
   src/ui/dialog_dpi.cpp
   src/ui/reminders_page.cpp
+  src/ui/program_rule_dialog.cpp
   src/ui/settings_window.cpp
   src/ui/settings_page.cpp
   src/ui/about_page.cpp

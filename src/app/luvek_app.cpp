@@ -265,6 +265,15 @@ void LuvekApp::OnReminderMonitorChosen(std::size_t index, const MonitorChoice& m
   screen_.PlaceOverlays();
 }
 
+// The page keeps the rule it shows, for the dialog's next opening.
+void LuvekApp::OnProgramRuleChosen(std::size_t index, const ProgramRule& rule) {
+  if (index >= settings_.reminders.size()) return;
+  settings_.reminders[index].program_rule = rule;
+  ShowSettings();
+  watch_.OnProgramRulesChanged();
+  UpdateTrayLook();
+}
+
 void LuvekApp::OnTextsChanged(const std::vector<std::wstring>& texts) {
   Selected().texts = texts;
   if (ReminderOverlay* overlay = screen_.At(selected_)) overlay->last_text.reset();

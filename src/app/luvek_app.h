@@ -152,6 +152,7 @@ class LuvekApp : private SettingsEvents,
   void OnReminderRenamed(std::size_t index, const std::wstring& name) override;
   void OnReminderEnabledChanged(std::size_t index, bool enabled) override;
   void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) override;
+  void OnProgramRuleChosen(std::size_t index, const ProgramRule& rule) override;
   void OnTextsChanged(const std::vector<std::wstring>& texts) override;
   void OnTextOrderChanged(TextOrder order) override { Selected().order = order; }
   void OnOpacityChanged(int opacity) override;

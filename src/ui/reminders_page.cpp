@@ -39,7 +39,9 @@ const win::LaidOutRows& Rows() {
          BS_PUSHBUTTON | WS_TABSTOP}}},
       {7,
        {{kReminderEnabled, WC_BUTTONW, IDS_REMINDER_ENABLED, 9, 0, 150, 22,
-         BS_AUTOCHECKBOX | WS_TABSTOP}}},
+         BS_AUTOCHECKBOX | WS_TABSTOP},
+        {kReminderPrograms, WC_BUTTONW, IDS_PROGRAMS_BUTTON, 191, 0, 87, 25,
+         BS_PUSHBUTTON | WS_TABSTOP}}},
   });
   return rows;
 }
@@ -97,9 +99,11 @@ void RemindersPage::SetReminders(const std::vector<Reminder>& reminders, std::si
   const int top = win::ListTopIndex(list);
   win::ClearListBox(list);
   names_.clear();
+  program_rules_.clear();
   for (const Reminder& reminder : reminders) {
     win::AddListItem(list, EntryFor(reminder.name, reminder.enabled));
     names_.push_back(reminder.name);
+    program_rules_.push_back(reminder.program_rule);
   }
   const bool any = !reminders.empty();
   selected = std::min(selected, any ? reminders.size() - 1 : 0);
@@ -107,7 +111,8 @@ void RemindersPage::SetReminders(const std::vector<Reminder>& reminders, std::si
   win::SetListSelection(list, any ? static_cast<int>(selected) : -1);
   SetWindowTextW(Control(kReminderName), any ? reminders[selected].name.c_str() : L"");
   win::SetChecked(Control(kReminderEnabled), any && reminders[selected].enabled);
-  for (int id : {kReminderName, kRenameReminder, kReminderEnabled, kReminderMonitor}) {
+  for (int id :
+       {kReminderName, kRenameReminder, kReminderEnabled, kReminderMonitor, kReminderPrograms}) {
     EnableWindow(Control(id), any);
   }
   ShowMonitors(any ? reminders[selected].monitor : MonitorChoice{});
@@ -135,6 +140,8 @@ RemindersRequest RemindersPage::OnCommand(int id, int code) {
       return RemindersRequest::kEnable;
     case kReminderMonitor:
       return code == CBN_SELCHANGE ? RemindersRequest::kMonitor : RemindersRequest::kNone;
+    case kReminderPrograms:
+      return code == BN_CLICKED ? RemindersRequest::kPrograms : RemindersRequest::kNone;
   }
   return RemindersRequest::kNone;
 }
@@ -152,6 +159,16 @@ std::wstring RemindersPage::TypedName() const {
   const std::size_t first = typed.find_first_not_of(L' ');
   if (first == std::wstring::npos) return {};
   return typed.substr(first, typed.find_last_not_of(L' ') - first + 1);
+}
+
+std::wstring RemindersPage::SelectedName() const {
+  const std::optional<std::size_t> selected = Selected();
+  return selected && *selected < names_.size() ? names_[*selected] : std::wstring();
+}
+
+ProgramRule RemindersPage::SelectedProgramRule() const {
+  const std::optional<std::size_t> selected = Selected();
+  return selected && *selected < program_rules_.size() ? program_rules_[*selected] : ProgramRule{};
 }
 
 MonitorChoice RemindersPage::ChosenMonitor() const {

@@ -25,6 +25,7 @@ enum RemindersControl : int {
   kReminderEnabled,
   kReminderMonitorLabel,
   kReminderMonitor,
+  kReminderPrograms,
   kRemindersPageIdsEnd,
 };
 static_assert(kRemindersPageIdsEnd <= kBehaviourPageIds,
@@ -32,11 +33,21 @@ static_assert(kRemindersPageIdsEnd <= kBehaviourPageIds,
 
 // What the user asked on the Reminders page; all but kAddRequested concern the
 // selected reminder.
-enum class RemindersRequest { kNone, kSelect, kAdd, kRemove, kRename, kEnable, kMonitor };
+enum class RemindersRequest {
+  kNone,
+  kSelect,
+  kAdd,
+  kRemove,
+  kRename,
+  kEnable,
+  kMonitor,
+  kPrograms,  // "Programs...": the rule for the program in front
+};
 
 // The settings window's Reminders page: the reminders by name, a disabled one marked
 // " (off)", "Add" and "Remove...", and for the selected one its name with "Rename",
-// "Enabled" and the monitor it shows on. The selected reminder is the one the other
+// "Enabled", "Programs..." (its rule for the program in front) and the monitor it shows
+// on. The selected reminder is the one the other
 // pages show.
 class RemindersPage {
  public:
@@ -63,6 +74,9 @@ class RemindersPage {
   std::wstring TypedName() const;
   // The monitor chosen in the list for the selected reminder.
   MonitorChoice ChosenMonitor() const;
+  // The selected reminder's name and rule for the program in front, as last shown.
+  std::wstring SelectedName() const;
+  ProgramRule SelectedProgramRule() const;
 
  private:
   HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
@@ -70,6 +84,7 @@ class RemindersPage {
   void MarkSelected(bool enabled);
   // The names of the reminders shown, in their order.
   std::vector<std::wstring> names_;
+  std::vector<ProgramRule> program_rules_;
   void ShowMonitors(const MonitorChoice& chosen);
 
   win::TabSheet sheet_;

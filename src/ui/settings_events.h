@@ -22,6 +22,8 @@ class SettingsEvents {
   virtual void OnReminderRenamed(std::size_t index, const std::wstring& name) = 0;
   virtual void OnReminderEnabledChanged(std::size_t index, bool enabled) = 0;
   virtual void OnReminderMonitorChosen(std::size_t index, const MonitorChoice& monitor) = 0;
+  // "Programs...": the rule for the program in front the user chose with OK.
+  virtual void OnProgramRuleChosen(std::size_t /*index*/, const ProgramRule& /*rule*/) {}
   // The shown reminder's texts, in their order, after "Add text" or "Remove text".
   virtual void OnTextsChanged(const std::vector<std::wstring>& texts) = 0;
   virtual void OnTextOrderChanged(TextOrder order) = 0;

@@ -9,9 +9,11 @@
 
 #include "ui/dialog_colours.h"
 #include "ui/dialog_dpi.h"
+#include "ui/program_rule_dialog.h"
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/dpi.h"
+#include "win/running_programs.h"
 #include "win/text.h"
 
 namespace luvek {
@@ -389,8 +391,26 @@ void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
     case RemindersRequest::kMonitor:
       events_.OnReminderMonitorChosen(index, reminders_page_.ChosenMonitor());
       break;
+    case RemindersRequest::kPrograms:
+      OnProgramsRequested(index);
+      break;
     case RemindersRequest::kNone:
       break;
+  }
+}
+
+// The drop-down offers the programs with a window on the screen as the dialog opens.
+void SettingsWindow::OnProgramsRequested(std::size_t index) {
+  std::vector<std::u16string> shown;
+  for (const std::wstring& name : win::ProgramsWithWindowsShown())
+    shown.push_back(win::ToU16(name));
+  std::vector<std::wstring> offered;
+  for (const std::u16string& name : ProgramChoices(std::move(shown)))
+    offered.push_back(win::ToWide(name));
+  if (const std::optional<ProgramRule> rule =
+          ProgramRuleDialog::Choose(Handle(), reminders_page_.SelectedName(),
+                                    reminders_page_.SelectedProgramRule(), offered)) {
+    events_.OnProgramRuleChosen(index, *rule);
   }
 }
 

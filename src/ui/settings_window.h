@@ -141,6 +141,7 @@ class SettingsWindow : public win::Window {
   void FollowColourScheme();
   void OnCommand(int id, int code);
   void OnRemindersRequest(RemindersRequest request);
+  void OnProgramsRequested(std::size_t index);
 
   SettingsEvents& events_;
   bool built_ = false;
