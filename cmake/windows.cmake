@@ -155,6 +155,7 @@ add_executable(luvek_win_tests
   tests/win/timing_test.cpp
   tests/win/keys_test.cpp
   tests/win/reminders_page_test.cpp
+  tests/win/program_rule_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_window_test.cpp

@@ -84,6 +84,10 @@ class LuvekApp : private SettingsEvents,
   ThemeMakerWindow* Maker() { return themes_.Maker(); }
   win::WindowEventWatch& WindowEvents() { return watch_.WindowEvents(); }
   const HistoryKeeper& KeptHistory() const { return history_; }
+  // What reminder `index`'s presence would be told now, as the watch reads the system.
+  PresenceInputs ReadInputs(std::size_t index) const {
+    return watch_.ReadPresenceInputs(watch_.ReadSharedReadings(), index);
+  }
 
  private:
   void ShowStartScreens();

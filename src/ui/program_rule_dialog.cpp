@@ -47,8 +47,9 @@ const win::LaidOutRows& Rows() {
             {kRuleAdd, WC_BUTTONW, IDS_PROGRAM_RULE_ADD, 214, 0, 87, 25,
              BS_PUSHBUTTON | WS_TABSTOP}}},
           {4,
-           {{kRuleHint, WC_STATICW, IDS_PROGRAM_RULE_HINT, 9, 0, 292, 26, SS_LEFT | SS_NOPREFIX}}},
-          {4, {{kRuleNote, WC_STATICW, 0, 9, 0, 292, 26, SS_LEFT | SS_NOPREFIX}}},
+           {{kRuleHint, WC_STATICW, IDS_PROGRAM_RULE_HINT, 9, 0, 292, 39,
+             SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}},
+          {4, {{kRuleNote, WC_STATICW, 0, 9, 0, 292, 39, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL}}},
           {9,
            {{IDOK, WC_BUTTONW, IDS_PROGRAM_RULE_OK, 133, 0, 81, 25,
              BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
@@ -136,7 +137,21 @@ ProgramRuleDialog::ProgramRuleDialog(HWND owner, const std::wstring& title, cons
   params.owner = owner;
   CreateHandle(params);
   CreateControls(offered);
+  FitToControls(outer);
   ShowInColourScheme(Handle(), colours_);
+}
+
+// A language whose texts are longer grows the radio buttons and the labels: the dialog
+// grows with them, around its middle.
+void ProgramRuleDialog::FitToControls(SIZE outer) {
+  const int right = win::MakeRoomInRows(Handle(), dpi_) + win::Scaled(9, dpi_);
+  const int client = win::Scaled(kClientWidth, dpi_);
+  if (right <= client) return;
+  RECT place{};
+  GetWindowRect(Handle(), &place);
+  const int wider = outer.cx + right - client;
+  SetWindowPos(Handle(), nullptr, place.left - (wider - outer.cx) / 2, place.top, wider, outer.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ProgramRuleDialog::CreateControls(const std::vector<std::wstring>& offered) {

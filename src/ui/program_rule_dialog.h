@@ -56,6 +56,7 @@ class ProgramRuleDialog : public win::Window {
                     const std::vector<std::wstring>& offered);
   HWND Control(int id) const { return GetDlgItem(Handle(), id); }
   void CreateControls(const std::vector<std::wstring>& offered);
+  void FitToControls(SIZE outer);
   void ShowPrograms();
   // Adds the name in the field; false, with the note saying why, when it is refused.
   bool AddTyped();

@@ -8,13 +8,13 @@
 namespace luvek::win {
 namespace {
 
-// A closed drop-down list in the forms' font at 96 DPI; its ControlSpec's height is that
-// of the list it opens.
+// A closed drop-down list, or drop-down field, in the forms' font at 96 DPI; its
+// ControlSpec's height is that of the list it opens.
 constexpr int kClosedDropDownHeight = 21;
 
 int HeightInRow(const ControlSpec& control) {
   const bool drop_down = std::wstring_view(control.window_class) == WC_COMBOBOXW &&
-                         (control.style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST;
+                         (control.style & CBS_DROPDOWN) != 0;
   return drop_down ? kClosedDropDownHeight : control.height;
 }
 
