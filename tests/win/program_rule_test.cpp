@@ -7,10 +7,13 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <functional>
 #include <string>
 
 #include "app/luvek_app.h"
+#include "base/ui_text.h"
+#include "settings/language_win.h"
 #include "settings/settings_store_win.h"
 #include "support/fast_clock.h"
 #include "support/gui_helpers.h"
@@ -20,6 +23,8 @@
 #include "ui/program_rule_dialog.h"
 #include "ui/reminders_page.h"
 #include "win/controls.h"
+#include "win/text.h"
+#include "win/texts.h"
 #include "win/window.h"
 
 extern "C" decltype(&GetForegroundWindow) __imp_GetForegroundWindow;
@@ -225,6 +230,46 @@ TEST_F(ProgramRuleTest, TheDialogTakesAtMostTwentyPrograms) {
   const ProgramRule& rule = program.Settings().reminders[0].program_rule;
   EXPECT_EQ(rule.programs.size(), 20u);
   EXPECT_EQ(rule.kind, ProgramRuleKind::kNone) << "off, its programs kept";
+}
+
+// In every language the dialog holds its texts: each control lies inside it, and each
+// button and label has its own access key (the radio buttons and labels reach the
+// controls after them).
+TEST_F(ProgramRuleTest, TheDialogFitsItsTextsWithDistinctKeysInEveryLanguage) {
+  for (Language language :
+       {Language::kEnglish, Language::kGerman, Language::kFrench, Language::kSpanish}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    win::SetTextLanguage(LanguageId(language));
+    bool worked = false;
+    g_with_dialog = [&](HWND dialog) {
+      worked = true;
+      RECT area{};
+      GetClientRect(dialog, &area);
+      std::u16string keys;
+      for (HWND control = GetWindow(dialog, GW_CHILD); control;
+           control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        const std::wstring text = win::ControlText(control);
+        EXPECT_LE(place.right, area.right) << test::WindowText(control);
+        EXPECT_LE(place.bottom, area.bottom) << test::WindowText(control);
+        if (GetDlgCtrlID(control) == kRuleHint || GetDlgCtrlID(control) == kRuleNote) continue;
+        if (const auto key = AccessKeyOf(win::ToU16(text))) {
+          const char16_t folded = static_cast<char16_t>(std::towlower(*key));
+          EXPECT_EQ(keys.find(folded), std::u16string::npos)
+              << "key taken twice: " << test::WindowText(control);
+          keys += folded;
+        }
+      }
+      EXPECT_EQ(keys.size(), 7u) << "three choices, two labels, two buttons";
+      Press(dialog, IDCANCEL);
+    };
+    SetTimer(nullptr, 0, 50, &WorkTheDialog);
+    EXPECT_FALSE(ProgramRuleDialog::Choose(nullptr, L"Tea", ProgramRule{}, {}));
+    EXPECT_TRUE(worked);
+  }
+  win::SetTextLanguage(LanguageId(Language::kEnglish));
 }
 
 }  // namespace
