@@ -232,9 +232,9 @@ TEST_F(ProgramRuleTest, TheDialogTakesAtMostTwentyPrograms) {
   EXPECT_EQ(rule.kind, ProgramRuleKind::kNone) << "off, its programs kept";
 }
 
-// In every language the dialog holds its texts: each control lies inside it, and each
-// button and label has its own access key (the radio buttons and labels reach the
-// controls after them).
+// In every language the dialog holds its texts: each control lies inside it, each
+// button and label has its own access key (the labels reach the controls after them),
+// and the list and the field are named by their labels.
 TEST_F(ProgramRuleTest, TheDialogFitsItsTextsWithDistinctKeysInEveryLanguage) {
   for (Language language :
        {Language::kEnglish, Language::kGerman, Language::kFrench, Language::kSpanish}) {
@@ -263,6 +263,12 @@ TEST_F(ProgramRuleTest, TheDialogFitsItsTextsWithDistinctKeysInEveryLanguage) {
         }
       }
       EXPECT_EQ(keys.size(), 7u) << "three choices, two labels, two buttons";
+      // A screen reader names the list and the field by the label just before each.
+      for (int field : {kRulePrograms, kRuleAddName}) {
+        HWND label = GetWindow(GetDlgItem(dialog, field), GW_HWNDPREV);
+        EXPECT_EQ(test::ClassNameOf(label), L"Static");
+        EXPECT_FALSE(win::ControlText(label).empty());
+      }
       Press(dialog, IDCANCEL);
     };
     SetTimer(nullptr, 0, 50, &WorkTheDialog);
