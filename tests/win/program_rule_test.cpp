@@ -22,6 +22,7 @@
 #include "support/process_helpers.h"
 #include "ui/program_rule_dialog.h"
 #include "ui/reminders_page.h"
+#include "win/application.h"
 #include "win/controls.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -83,9 +84,10 @@ HWND OwnWindow() {
                          200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// "Not while notepad.exe" holds while notepad comes to the front and no longer once the
-// test program's window does, at once as the event comes; "only while" the other way
-// round. Without the event, the timer's look finds the change within the minute.
+// "Not while notepad.exe" holds the reminder back while notepad comes to the front, and
+// the tooltip names it, and no longer once the test program's window does, at once as
+// the event comes. Without the event, the timer's look finds the change within the
+// minute.
 TEST_F(ProgramRuleTest, TheProgramBroughtToTheFrontHoldsTheReminderBack) {
   Notepad notepad;
   ASSERT_TRUE(notepad.Window());
@@ -100,10 +102,17 @@ TEST_F(ProgramRuleTest, TheProgramBroughtToTheFrontHoldsTheReminderBack) {
     g_front = window;
     app.WindowEvents().OnWindowEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
   };
+  ASSERT_TRUE(app.OverlayShown());
   to_front(notepad.Window());
   EXPECT_TRUE(app.ReadInputs(0).program_rule_holds) << "notepad in front";
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !app.OverlayShown(); }, 3000)) << "held back";
+  // The tooltip follows as the pointer comes over the icon.
+  SendMessageW(win::Application::Current()->Handle(), kTrayCallback, kTrayIconId, WM_MOUSEMOVE);
+  EXPECT_NE(app.TrayTooltip().find(L"held back: notepad.exe in front"), std::wstring::npos)
+      << app.TrayTooltip();
   to_front(own);
   EXPECT_FALSE(app.ReadInputs(0).program_rule_holds) << "the test program in front";
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return app.OverlayShown(); }, 3000)) << "back";
 
   g_front = notepad.Window();  // no event: the look that the timer takes must find it
   EXPECT_FALSE(app.ReadInputs(0).program_rule_holds) << "not looked at yet";
