@@ -47,6 +47,7 @@ add_executable(luvek_native_tests
   tests/native/device_use_test.cpp
   tests/native/hotkeys_test.cpp
   tests/native/ui_text_test.cpp
+  tests/native/typed_time_test.cpp
   tests/native/language_test.cpp
   tests/native/covering_window_test.cpp
   tests/native/remote_command_test.cpp

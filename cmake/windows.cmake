@@ -37,6 +37,7 @@ add_library(luvek_win STATIC
   src/win/tab_sheet.cpp
   src/win/tray_icon.cpp
   src/win/texts.cpp
+  src/win/time_text.cpp
   src/win/wic_decoder.cpp
   src/win/dimmed_icon.cpp
   src/win/registry_watch.cpp
@@ -77,6 +78,7 @@ add_library(luvek_win STATIC
   src/ui/about_page.cpp
   src/ui/page_tabs.cpp
   src/ui/timing_page.cpp
+  src/ui/schedule_page.cpp
   src/ui/keys_page.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
@@ -156,6 +158,7 @@ add_executable(luvek_win_tests
   tests/win/keys_test.cpp
   tests/win/reminders_page_test.cpp
   tests/win/program_rule_test.cpp
+  tests/win/schedule_page_test.cpp
   tests/win/settings_store_test.cpp
   tests/win/command_line_win_test.cpp
   tests/win/theme_maker_window_test.cpp

@@ -309,6 +309,15 @@ void LuvekApp::OnScheduleChanged(const ReminderSchedule& schedule) {
   watch_.UpdateOverlay();
 }
 
+// Read when the user answers Snooze: nothing on the screen changes now.
+void LuvekApp::OnSnoozeLengthChosen(int minutes) { Selected().snooze_minutes = minutes; }
+
+void LuvekApp::OnCatchUpChanged(bool catch_up) {
+  Selected().catch_up = catch_up;
+  if (ReminderOverlay* overlay = screen_.At(selected_)) overlay->Presence().SetCatchUp(catch_up);
+  watch_.UpdateOverlay();
+}
+
 void LuvekApp::OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) {
   if (keys_.OnChosen(command, hotkey, *settings_window_))
     ShowSettings();  // the key that works again

@@ -171,6 +171,8 @@ class LuvekApp : private SettingsEvents,
   void OnThemeChosen(const std::wstring& id) override;
   void OnBehaviourChanged(const BehaviourChoices& choices) override;
   void OnScheduleChanged(const ReminderSchedule& schedule) override;
+  void OnSnoozeLengthChosen(int minutes) override;
+  void OnCatchUpChanged(bool catch_up) override;
   void OnThemeListOpening() override { themes_.RefreshList(); }
   void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) override;
   void OnSoundFileChosen(const std::wstring& path) override;

@@ -18,7 +18,8 @@ enum AboutControl : int {
   kWebsite,
   kAboutPageIdsEnd,
 };
-static_assert(kAboutPageIdsEnd <= kPageIdsEnd, "the About page's identifiers stay in their block");
+static_assert(kAboutPageIdsEnd <= kSchedulePageIds,
+              "the About page's identifiers stay in their block");
 
 // The settings window's About page: a header picture across the page, the version and
 // the program's details below it, and buttons that open the log, the way to donate and

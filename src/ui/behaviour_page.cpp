@@ -33,18 +33,7 @@ const win::LaidOutRows& Rows() {
       {0,
        {{kHideFromCaptureUnavailable, WC_STATICW, IDS_CAPTURE_UNAVAILABLE, 27, 0, 250, 14,
          SS_LEFT}}},
-      {14, {{kScheduleLabel, WC_STATICW, IDS_SHOW_THE_REMINDER, 9, 0, 200, 14, SS_LEFT}}},
-      {4,
-       {{kScheduleAlways, WC_BUTTONW, IDS_SCHEDULE_ALWAYS, 17, 0, 200, 20,
-         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP}}},
-      {6,
-       {{kScheduleEvery, WC_BUTTONW, IDS_SCHEDULE_EVERY, 17, 0, 50, 20, BS_AUTORADIOBUTTON},
-        {kEveryMinutes, WC_EDITW, 0, 88, 0, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP},
-        {kMinutesFor, WC_STATICW, IDS_MINUTES_FOR, 150, 3, 80, 14, SS_LEFT | SS_NOPREFIX}}},
-      {6,
-       {{kForSeconds, WC_EDITW, 0, 88, 0, 44, 20, ES_NUMBER | WS_BORDER | WS_TABSTOP},
-        {kSecondsLabel, WC_STATICW, IDS_SECONDS, 150, 3, 80, 14, SS_LEFT | SS_NOPREFIX}}},
-      {16,
+      {12,
        {{kSoundEnabled, WC_BUTTONW, IDS_SOUND, 9, 1, 60, 20,
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP},
         {kSoundChoice, WC_COMBOBOXW, 0, 80, 0, 198, 200,
@@ -69,38 +58,21 @@ int BehaviourPage::Bottom() { return Rows().bottom; }
 void BehaviourPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   sheet_.Create(tab_control, area);
   for (const auto& row : Rows().controls) win::CreateControl(sheet_.Handle(), row, font);
-  SetWindowLongPtrW(
-      win::AttachSpin(sheet_.Handle(), Control(kEveryMinutes), kMinEveryMinutes, kMaxEveryMinutes),
-      GWLP_ID, kEveryMinutesSpin);
-  SetWindowLongPtrW(
-      win::AttachSpin(sheet_.Handle(), Control(kForSeconds), kMinForSeconds, kMaxForSeconds),
-      GWLP_ID, kForSecondsSpin);
   ShowWindow(Control(kHideFromCaptureUnavailable), SW_HIDE);
-  // Fields with no label just before them are named as a label would name them.
-  win::SetAccessibleName(Control(kEveryMinutes), win::Text(IDS_MINUTES_BETWEEN_NAME));
-  win::SetAccessibleName(Control(kForSeconds), win::Text(IDS_SECONDS_SHOWN_NAME));
+  // A list with no label just before it is named as a label would name it.
   win::SetAccessibleName(Control(kSoundChoice),
                          win::ToWide(WithoutAccessKeyMark(win::ToU16(win::Text(IDS_SOUND)))));
-  SetChoices(BehaviourChoices{}, ReminderSchedule{});
+  SetChoices(BehaviourChoices{});
 }
 
 void BehaviourPage::Layout(HFONT font, UINT dpi) {
   for (const auto& row : Rows().controls) win::PlaceControl(Control(row.id), row, font, dpi);
-  // A spin box places itself beside its field when told the field again.
-  SendMessageW(Control(kEveryMinutesSpin), UDM_SETBUDDY,
-               reinterpret_cast<WPARAM>(Control(kEveryMinutes)), 0);
-  SendMessageW(Control(kForSecondsSpin), UDM_SETBUDDY,
-               reinterpret_cast<WPARAM>(Control(kForSeconds)), 0);
   win::WidenToEntries(Control(kSoundChoice), dpi);
 }
 
 BehaviourChange BehaviourPage::OnCommand(int id, int code) {
   if (filling_) return BehaviourChange::kNone;
   switch (id) {
-    case kScheduleAlways:
-    case kScheduleEvery:
-      EnableScheduleNumbers();
-      return code == BN_CLICKED ? BehaviourChange::kSchedule : BehaviourChange::kNone;
     case kFadeUnderCursor:
     case kOutOfTheWay:
     case kHideFromCapture:
@@ -117,10 +89,6 @@ BehaviourChange BehaviourPage::OnCommand(int id, int code) {
       return chosen == 0 && !shown_.sound_file.empty() ? BehaviourChange::kChoices
                                                        : BehaviourChange::kNone;
     }
-    case kEveryMinutes:
-    case kForSeconds:
-      if (code == EN_KILLFOCUS) TidyNumbers();
-      return code == EN_CHANGE ? BehaviourChange::kSchedule : BehaviourChange::kNone;
   }
   return BehaviourChange::kNone;
 }
@@ -137,17 +105,7 @@ BehaviourChoices BehaviourPage::Choices() const {
   return choices;
 }
 
-ReminderSchedule BehaviourPage::Schedule() const {
-  ReminderSchedule schedule;
-  schedule.always = !win::IsChecked(Control(kScheduleEvery));
-  schedule.every_minutes = win::NumberIn(Control(kEveryMinutes), kMinEveryMinutes, kMaxEveryMinutes,
-                                         ReminderSchedule{}.every_minutes);
-  schedule.for_seconds = win::NumberIn(Control(kForSeconds), kMinForSeconds, kMaxForSeconds,
-                                       ReminderSchedule{}.for_seconds);
-  return schedule;
-}
-
-void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule) {
+void BehaviourPage::SetChoices(const BehaviourChoices& choices) {
   filling_ = true;
   shown_ = choices;
   win::SetChecked(Control(kFadeUnderCursor), choices.fade_under_cursor);
@@ -155,11 +113,6 @@ void BehaviourPage::SetChoices(const BehaviourChoices& choices, const ReminderSc
   if (IsWindowEnabled(Control(kHideFromCapture))) {
     win::SetChecked(Control(kHideFromCapture), choices.hidden_from_capture);
   }
-  win::SetChecked(Control(kScheduleAlways), schedule.always);
-  win::SetChecked(Control(kScheduleEvery), !schedule.always);
-  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
-  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
-  EnableScheduleNumbers();
   win::SetChecked(Control(kSoundEnabled), choices.sound_enabled);
   win::SetChecked(Control(kScreenReaders), choices.read_by_screen_readers);
   ShowSound(choices);
@@ -198,23 +151,6 @@ std::optional<std::wstring> BehaviourPage::ChooseSoundFile() const {
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
   return std::wstring(path);
-}
-
-// The text becomes the number the schedule uses; as that number has not changed,
-// nothing is reported.
-void BehaviourPage::TidyNumbers() {
-  const ReminderSchedule schedule = Schedule();
-  filling_ = true;
-  SendMessageW(Control(kEveryMinutesSpin), UDM_SETPOS32, 0, schedule.every_minutes);
-  SendMessageW(Control(kForSecondsSpin), UDM_SETPOS32, 0, schedule.for_seconds);
-  filling_ = false;
-}
-
-void BehaviourPage::EnableScheduleNumbers() {
-  const bool every = win::IsChecked(Control(kScheduleEvery));
-  for (int id : {kEveryMinutes, kEveryMinutesSpin, kForSeconds, kForSecondsSpin}) {
-    EnableWindow(Control(id), every);
-  }
 }
 
 }  // namespace luvek

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "reminding/behaviour_choices.h"
-#include "reminding/reminder_schedule.h"
 #include "ui/page_ids.h"
 #include "win/tab_sheet.h"
 
@@ -18,15 +17,6 @@ enum BehaviourControl : int {
   kOutOfTheWay,
   kHideFromCapture,
   kHideFromCaptureUnavailable,
-  kScheduleLabel,
-  kScheduleAlways,
-  kScheduleEvery,
-  kEveryMinutes,
-  kEveryMinutesSpin,
-  kMinutesFor,
-  kForSeconds,
-  kForSecondsSpin,
-  kSecondsLabel,
   kSoundEnabled,
   kSoundChoice,
   kScreenReaders,
@@ -35,14 +25,13 @@ enum BehaviourControl : int {
 static_assert(kBehaviourPageIdsEnd <= kTimingPageIds,
               "the Behaviour page's identifiers stay in their block");
 
-// What the user changed on the Behaviour page: a choice for all reminders, or the
-// schedule of the reminder shown; or the user asks to choose a sound file.
-enum class BehaviourChange { kNone, kChoices, kSchedule, kSoundFileWanted };
+// What the user changed on the Behaviour page: a choice for all reminders; or the user
+// asks to choose a sound file.
+enum class BehaviourChange { kNone, kChoices, kSoundFileWanted };
 
 // The settings window's Behaviour page: fade under the cursor, step aside for
 // full-screen programs, hide from screen capture, a sound as a scheduled showing comes
-// (the system's notification sound or a file, for all reminders), and the schedule of
-// the reminder shown.
+// (the system's notification sound or a file), and screen readers, for all reminders.
 class BehaviourPage {
  public:
   void Create(HWND tab_control, const RECT& area, HFONT font);
@@ -54,9 +43,8 @@ class BehaviourPage {
   BehaviourChange OnCommand(int id, int code);
 
   BehaviourChoices Choices() const;
-  ReminderSchedule Schedule() const;
-  // Shows both without reporting a change.
-  void SetChoices(const BehaviourChoices& choices, const ReminderSchedule& schedule);
+  // Shows the choices without reporting a change.
+  void SetChoices(const BehaviourChoices& choices);
   // Asks for a WAV file with the system's open dialog; the file chosen, if any.
   std::optional<std::wstring> ChooseSoundFile() const;
   // Where the system cannot hide windows from capture, the box is unticked and
@@ -64,10 +52,7 @@ class BehaviourPage {
   void SetCaptureHidingAvailable(bool available);
 
  private:
-  // Writes the numbers back within their limits once the user leaves a field.
-  void TidyNumbers();
   HWND Control(int id) const { return GetDlgItem(sheet_.Handle(), id); }
-  void EnableScheduleNumbers();
   // The sound list: the system's sound, the chosen file (when there is one) and a way
   // to choose another, with the sound in use selected.
   void ShowSound(const BehaviourChoices& choices);

@@ -12,6 +12,7 @@ inline constexpr int kBehaviourPageIds = 150;
 inline constexpr int kTimingPageIds = 180;
 inline constexpr int kKeysPageIds = 210;
 inline constexpr int kAboutPageIds = 240;
-inline constexpr int kPageIdsEnd = 270;
+inline constexpr int kSchedulePageIds = 270;
+inline constexpr int kPageIdsEnd = 310;
 
 }  // namespace luvek

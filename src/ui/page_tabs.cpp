@@ -18,10 +18,11 @@ namespace {
 
 // The tabs' captions, in the order of the pages.
 constexpr UINT kPageCaptions[] = {IDS_TAB_REMINDERS, IDS_TAB_SETTINGS, IDS_TAB_BEHAVIOUR,
-                                  IDS_TAB_WHEN,      IDS_TAB_KEYS,     IDS_TAB_ABOUT};
+                                  IDS_TAB_SCHEDULE,  IDS_TAB_WHEN,     IDS_TAB_KEYS,
+                                  IDS_TAB_ABOUT};
 constexpr int kPageCount = static_cast<int>(std::size(kPageCaptions));
 
-// Six captions fit the window's width only with less room around each than the
+// Seven captions fit the window's width only with less room around each than the
 // default, so that none scrolls out of sight.
 void SizeTabs(HWND tabs, UINT dpi) {
   SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(win::Scaled(3, dpi), win::Scaled(3, dpi)));

@@ -40,6 +40,11 @@ class SettingsEvents {
   virtual void OnBehaviourChanged(const BehaviourChoices& choices) = 0;
   // The schedule of the reminder shown.
   virtual void OnScheduleChanged(const ReminderSchedule& schedule) = 0;
+  // How long Snooze hides the shown reminder: one of kSnoozeMinutes.
+  virtual void OnSnoozeLengthChosen(int minutes) = 0;
+  // Whether a showing of the shown reminder held back while the user works is shown once
+  // the hold ends.
+  virtual void OnCatchUpChanged(bool catch_up) = 0;
   virtual void OnThemeListOpening() = 0;
   // The Keys page: a command's new key (empty: none).
   virtual void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) = 0;

@@ -48,7 +48,8 @@ constexpr int kRoomAroundPages = 29;
 
 int SettingsClientHeight() {
   return std::max({RemindersPage::Bottom(), SettingsPage::Bottom(), BehaviourPage::Bottom(),
-                   TimingPage::Bottom(), KeysPage::Bottom(), AboutPage::Bottom()}) +
+                   SchedulePage::Bottom(), TimingPage::Bottom(), KeysPage::Bottom(),
+                   AboutPage::Bottom()}) +
          kRoomAroundPages;
 }
 
@@ -91,11 +92,13 @@ void SettingsWindow::CreatePages(UINT monitor_dpi) {
   reminders_page_.Create(tabs, sheet, font);
   settings_page_.Create(tabs, sheet, font);
   behaviour_page_.Create(tabs, sheet, font);
+  schedule_page_.Create(tabs, sheet, font);
   timing_page_.Create(tabs, sheet, font);
   keys_page_.Create(tabs, sheet, font);
   about_page_.Create(tabs, sheet, font);
   tabs_.SetPages({reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                  timing_page_.Handle(), keys_page_.Handle(), about_page_.Handle()});
+                  schedule_page_.Handle(), timing_page_.Handle(), keys_page_.Handle(),
+                  about_page_.Handle()});
   FollowColourScheme();
   // Laid out as made, then for the DPI of the monitor the window is on now.
   for (UINT dpi : {dpi_, monitor_dpi}) {
@@ -150,6 +153,7 @@ void SettingsWindow::Layout(UINT dpi) {
   reminders_page_.Layout(hfont, dpi);
   settings_page_.Layout(hfont, dpi);
   behaviour_page_.Layout(hfont, dpi);
+  schedule_page_.Layout(hfont, dpi);
   timing_page_.Layout(hfont, dpi);
   keys_page_.Layout(hfont, dpi);
   about_page_.Layout(hfont, dpi);
@@ -200,7 +204,7 @@ HWND SettingsWindow::Control(int id) {
 
 HWND SettingsWindow::Find(int id) const {
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    timing_page_.Handle(), keys_page_.Handle()}) {
+                    schedule_page_.Handle(), timing_page_.Handle(), keys_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
   }
   return GetDlgItem(about_page_.Handle(), id);
@@ -218,7 +222,8 @@ void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   const Reminder& reminder = settings.reminders[selected];
   reminders_page_.SetReminders(settings.reminders, selected);
   settings_page_.Show(settings, reminder);
-  behaviour_page_.SetChoices(settings.behaviour, reminder.schedule);
+  behaviour_page_.SetChoices(settings.behaviour);
+  schedule_page_.Show(reminder);
   timing_page_.SetChoices(settings.behaviour);
   keys_page_.SetHotkeys(settings.hotkeys);
 }
@@ -260,7 +265,17 @@ BehaviourChoices SettingsWindow::Behaviour() {
 
 ReminderSchedule SettingsWindow::Schedule() {
   BuildPages();
-  return behaviour_page_.Schedule();
+  return schedule_page_.Schedule();
+}
+
+int SettingsWindow::SnoozeMinutes() {
+  BuildPages();
+  return schedule_page_.SnoozeMinutes();
+}
+
+bool SettingsWindow::CatchUp() {
+  BuildPages();
+  return schedule_page_.CatchUp();
 }
 
 void SettingsWindow::ShowHotkeyNote(HotkeyCommand command, const std::wstring& note) {
@@ -349,14 +364,24 @@ void SettingsWindow::OnCommand(int id, int code) {
     case BehaviourChange::kChoices:
       events_.OnBehaviourChanged(Choices());
       return;
-    case BehaviourChange::kSchedule:
-      events_.OnScheduleChanged(behaviour_page_.Schedule());
-      return;
     case BehaviourChange::kSoundFileWanted:
       if (const std::optional<std::wstring> path = behaviour_page_.ChooseSoundFile())
         events_.OnSoundFileChosen(*path);
       return;
     case BehaviourChange::kNone:
+      break;
+  }
+  switch (schedule_page_.OnCommand(id, code)) {
+    case ScheduleChange::kSchedule:
+      events_.OnScheduleChanged(schedule_page_.Schedule());
+      return;
+    case ScheduleChange::kSnoozeLength:
+      events_.OnSnoozeLengthChosen(schedule_page_.SnoozeMinutes());
+      return;
+    case ScheduleChange::kCatchUp:
+      events_.OnCatchUpChanged(schedule_page_.CatchUp());
+      return;
+    case ScheduleChange::kNone:
       break;
   }
   if (timing_page_.OnCommand(id, code)) {

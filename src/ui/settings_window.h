@@ -16,6 +16,7 @@
 #include "ui/keys_page.h"
 #include "ui/page_tabs.h"
 #include "ui/reminders_page.h"
+#include "ui/schedule_page.h"
 #include "ui/settings_events.h"
 #include "ui/settings_page.h"
 #include "ui/timing_page.h"
@@ -42,9 +43,10 @@ inline constexpr int kSettingsPageIndent = (kSettingsClientWidth - kSettingsPage
 int SettingsClientHeight();
 
 // The settings window: a Reminders page (see RemindersPage), a Settings page (see
-// SettingsPage), a Behaviour page (see BehaviourPage), a When page (see TimingPage), a
-// Keys page (see KeysPage) and an About page (see AboutPage). The Settings and Behaviour pages show
-// the reminder selected on the Reminders page. It shows the settings it is given and reports what
+// SettingsPage), a Behaviour page (see BehaviourPage), a Schedule page (see SchedulePage),
+// a When page (see TimingPage), a Keys page (see KeysPage) and an About page (see
+// AboutPage). The Settings and Schedule pages show the reminder selected on the Reminders
+// page. It shows the settings it is given and reports what
 // the user changes; the links of the About page it opens itself.
 //
 // The window exists from the start, hidden, since a running Luvek is found by its class;
@@ -69,7 +71,7 @@ class SettingsWindow : public win::Window {
 
   // Shows `settings` in the controls without reporting a change: the reminders, the
   // one at `selected` (the last when there are fewer) selected and shown on the
-  // Settings and Behaviour pages, and every value but the theme, whose list the caller
+  // Settings and Schedule pages, and every value but the theme, whose list the caller
   // fills and selects (SetThemeIds, SelectTheme). `settings.reminders` holds at least
   // one reminder; with none nothing changes.
   void Show(const Settings& settings, std::size_t selected);
@@ -84,6 +86,8 @@ class SettingsWindow : public win::Window {
   bool ShowSplash();
   BehaviourChoices Behaviour();
   ReminderSchedule Schedule();
+  int SnoozeMinutes();
+  bool CatchUp();
 
   // Beside a command's key: why it does not work, or nothing.
   void ShowHotkeyNote(HotkeyCommand command, const std::wstring& note);
@@ -155,6 +159,7 @@ class SettingsWindow : public win::Window {
   RemindersPage reminders_page_;
   SettingsPage settings_page_;
   BehaviourPage behaviour_page_;
+  SchedulePage schedule_page_;
   TimingPage timing_page_;
   KeysPage keys_page_;
   AboutPage about_page_;

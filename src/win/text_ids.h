@@ -87,7 +87,6 @@
 #define IDS_SHOW_THE_REMINDER 284
 #define IDS_SCHEDULE_ALWAYS 285
 #define IDS_SCHEDULE_EVERY 286
-#define IDS_MINUTES_FOR 287
 #define IDS_SECONDS 288
 #define IDS_SOUND 289
 #define IDS_SYSTEM_SOUND 290
@@ -236,6 +235,26 @@
 #define IDS_LANGUAGE_GERMAN 521
 #define IDS_LANGUAGE_FRENCH 522
 #define IDS_LANGUAGE_SPANISH 523
+
+// The Schedule page (its tab, and the schedule's rows it took from the Behaviour page,
+// whose identifiers stay above).
+#define IDS_TAB_SCHEDULE 7200
+#define IDS_SCHEDULE_AT_TIMES 7201
+#define IDS_SCHEDULE_MINUTES 7202
+#define IDS_KEEP_TO_CLOCK 7203
+#define IDS_ADD_TIME 7204
+#define IDS_CHANGE_TIME 7205
+#define IDS_REMOVE_TIME 7206
+#define IDS_SHOWING_FOR 7207
+#define IDS_UNTIL_ANSWERED 7208
+#define IDS_SNOOZE_FOR 7209
+#define IDS_SNOOZE_MINUTES 7210
+#define IDS_CATCH_UP 7211
+#define IDS_TIMES_OF_DAY_NAME 7212
+#define IDS_TYPED_TIME_NAME 7213
+#define IDS_NOT_A_TIME 7214
+#define IDS_TIME_LISTED 7215
+#define IDS_AT_MOST_TIMES 7216
 
 // The line a start with a switch for the running program writes on standard error.
 #define IDS_REMOTE_PAUSE_NEEDS_MINUTES 7600

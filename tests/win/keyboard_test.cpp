@@ -52,10 +52,10 @@ TEST_F(KeyboardTest, PagesAccessKeysAndEscFromTheKeyboard) {
       << "its page shows";
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 5; }, 2000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 6; }, 2000))
       << "Ctrl+Shift+Tab goes round to the last";
   PressWith(VK_MENU, 'K');
-  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 4; }, 2000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 5; }, 2000))
       << "Alt+K: Keys";
   PressWith(VK_MENU, 'B');
   ASSERT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 2; }, 2000))

@@ -17,6 +17,7 @@
 #include "settings/language_win.h"
 #include "support/no_events.h"
 #include "themes/theme_catalogue_win.h"
+#include "ui/schedule_page.h"
 #include "ui/settings_window.h"
 #include "ui/theme_maker_window.h"
 #include "ui/timing_page.h"
@@ -61,6 +62,7 @@ class Speaking {
 TEST(LanguagesTest, EveryTextIsInEveryLanguageWithItsValuesAndAccessKey) {
   const LANGID english = LanguageId(Language::kEnglish);
   int texts = 0;
+  // The first thousand, and the blocks of the pages and features that came later.
   for (UINT id = 1; id < 8000; ++id) {
     const std::wstring source = win::TextIn(english, id);
     if (source.empty() || (id >= IDS_LANGUAGE_ENGLISH && id <= IDS_LANGUAGE_SPANISH)) continue;
@@ -117,7 +119,8 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 
 bool IsDayBox(HWND control) {
   const int id = GetDlgCtrlID(control);
-  return id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek;
+  return (id >= kWorkingDayFirst && id < kWorkingDayFirst + kDaysPerWeek) ||
+         (id >= kScheduleDayFirst && id < kScheduleDayFirst + kDaysPerWeek);
 }
 
 // The access keys of one page (or window): on every button, box and label (the days,
@@ -139,11 +142,11 @@ std::u16string ExpectAccessKeys(const std::vector<HWND>& controls) {
   return taken;
 }
 
-// The letters the When page leaves free give the days their keys, in each language
-// with the days as its own locale names them.
-void ExpectEveryDayHasAKey(Language language, const std::vector<HWND>& when_page) {
+// The letters the When page (or the Schedule page) leaves free give the days their keys,
+// in each language with the days as its own locale names them.
+void ExpectEveryDayHasAKey(Language language, const std::vector<HWND>& page) {
   std::u16string taken;
-  for (HWND control : when_page) {
+  for (HWND control : page) {
     if (IsDayBox(control)) continue;
     if (const auto key = AccessKeyOf(win::ToU16(win::ControlText(control)))) taken += *key;
   }
@@ -168,7 +171,10 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
     window.BuildPages();  // else built a quarter of a second later, with no page to look at here
     window.Show(Settings{}, 0);
     std::u16string tabs;
-    for (UINT tab = IDS_TAB_REMINDERS; tab <= IDS_TAB_ABOUT; ++tab) {
+    std::vector<UINT> tab_texts;
+    for (UINT tab = IDS_TAB_REMINDERS; tab <= IDS_TAB_ABOUT; ++tab) tab_texts.push_back(tab);
+    tab_texts.push_back(IDS_TAB_SCHEDULE);
+    for (UINT tab : tab_texts) {
       const std::optional<char16_t> key = AccessKeyOf(win::ToU16(win::Text(tab)));
       ASSERT_TRUE(key) << Narrow(win::Text(tab));
       EXPECT_EQ(tabs.find(*key), std::u16string::npos)
@@ -180,6 +186,7 @@ TEST(LanguagesTest, AccessKeysDifferWithinEachPageAndAreEverywhere) {
       ExpectAccessKeys(ChildrenOf(page));
     }
     ExpectEveryDayHasAKey(language, ChildrenOf(GetParent(window.Control(kAwayEnabled))));
+    ExpectEveryDayHasAKey(language, ChildrenOf(GetParent(window.Control(kKeepToClock))));
     ThemeMakerWindow maker(events);
     SCOPED_TRACE("the theme maker");
     ExpectAccessKeys(ChildrenOf(maker.Handle()));

@@ -68,6 +68,8 @@ class RecordedEvents : public SettingsEvents {
   void OnThemeChosen(const std::wstring& id) override { Hear(L"theme " + id); }
   void OnBehaviourChanged(const BehaviourChoices&) override { Hear(L"behaviour"); }
   void OnScheduleChanged(const ReminderSchedule&) override { Hear(L"schedule"); }
+  void OnSnoozeLengthChosen(int minutes) override { Hear(L"snooze " + std::to_wstring(minutes)); }
+  void OnCatchUpChanged(bool catch_up) override { Hear(L"catch-up " + std::to_wstring(catch_up)); }
   void OnThemeListOpening() override { Hear(L"list opening"); }
   void OnHotkeyChosen(HotkeyCommand command, Hotkey hotkey) override {
     Hear(L"hotkey " + std::to_wstring(static_cast<int>(command)) + L" [" +

@@ -30,6 +30,8 @@ class NoEvents : public SettingsEvents, public ThemeMakerEvents {
   void OnThemeChosen(const std::wstring&) override {}
   void OnBehaviourChanged(const BehaviourChoices&) override {}
   void OnScheduleChanged(const ReminderSchedule&) override {}
+  void OnSnoozeLengthChosen(int) override {}
+  void OnCatchUpChanged(bool) override {}
   void OnThemeListOpening() override {}
   void OnHotkeyChosen(HotkeyCommand, Hotkey) override {}
   void OnSoundFileChosen(const std::wstring&) override {}
