@@ -238,8 +238,9 @@ TEST_F(ConsiderateOverlayTest, ScheduleShowsAndHidesOnTime) {
   EXPECT_EQ(app.OverlayAlpha(), 255);
 }
 
-// What the Behaviour page shows is what the next save stores; numbers outside their
-// limits are brought within them, and a field without a number keeps the default.
+// What the Behaviour and Schedule pages show is what the next save stores; numbers
+// outside their limits are brought within them, and a field without a number keeps the
+// default.
 TEST_F(ConsiderateOverlayTest, BehaviourPageIsSavedWithinItsLimits) {
   const struct {
     const wchar_t* minutes;
