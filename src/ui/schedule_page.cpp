@@ -247,6 +247,7 @@ bool SchedulePage::TakeTypedTime(bool replace) {
   const std::wstring typed = win::ControlText(field);
   const std::optional<int> minute = TypedTimeOfDay(win::ToU16(typed), win::UserDayHalfMarks());
   const int selected = win::ListSelection(Control(kTimesOfDay));
+  replace = replace && selected >= 0;
   const bool listed = minute && std::find(times_.begin(), times_.end(), *minute) != times_.end();
   std::wstring why;
   if (!minute) {
@@ -264,7 +265,7 @@ bool SchedulePage::TakeTypedTime(bool replace) {
     return false;
   }
   ShowNote(L"");
-  if (replace && selected >= 0) times_.erase(times_.begin() + selected);
+  if (replace) times_.erase(times_.begin() + selected);
   times_.insert(std::upper_bound(times_.begin(), times_.end(), *minute), *minute);
   ShowTimes(*minute);
   SetWindowTextW(field, L"");
@@ -274,6 +275,8 @@ bool SchedulePage::TakeTypedTime(bool replace) {
 bool SchedulePage::RemoveSelectedTime() {
   const int selected = win::ListSelection(Control(kTimesOfDay));
   if (selected < 0) return false;
+  // Greyed for a moment as the list is written again, Remove would lose the keyboard.
+  const bool had_keyboard = GetFocus() == Control(kRemoveTime);
   times_.erase(times_.begin() + selected);
   ShowTimes(-1);
   // The one after it, or the new last, so that Remove pressed again goes on.
@@ -283,6 +286,9 @@ bool SchedulePage::RemoveSelectedTime() {
   }
   ShowNote(L"");
   EnableParts();
+  // With the last time gone, the keyboard goes on where a time is typed.
+  if (had_keyboard)
+    SetFocus(Control(IsWindowEnabled(Control(kRemoveTime)) ? kRemoveTime : kTypedTime));
   return true;
 }
 

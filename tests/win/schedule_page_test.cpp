@@ -413,6 +413,24 @@ TEST_F(SchedulePageTest, TimesOfDayFromTheKeyboard) {
   EXPECT_EQ(win::ControlText(Control(kTypedTime)), L"8:75");
   EXPECT_EQ(GetFocus(), Control(kTypedTime));
   EXPECT_TRUE(Shown(kTimeNote));
+
+  // Space on Remove takes the chosen time out and keeps the keyboard there for the next;
+  // with none left it goes back to the field.
+  TypeKeys(L"9:00");
+  Press(VK_RETURN);
+  PumpDialogKeys(window_.Handle(), 300);
+  ASSERT_EQ(window_.Schedule().times_of_day, (std::vector<int>{At(8, 15), At(9, 0)}));
+  Press(VK_TAB, 3);  // Add, Change, Remove
+  PumpDialogKeys(window_.Handle(), 300);
+  ASSERT_EQ(GetFocus(), Control(kRemoveTime));
+  Press(VK_SPACE);
+  PumpDialogKeys(window_.Handle(), 300);
+  EXPECT_EQ(window_.Schedule().times_of_day, std::vector<int>{At(8, 15)});
+  EXPECT_EQ(GetFocus(), Control(kRemoveTime));
+  Press(VK_SPACE);
+  PumpDialogKeys(window_.Handle(), 300);
+  EXPECT_TRUE(window_.Schedule().times_of_day.empty());
+  EXPECT_EQ(GetFocus(), Control(kTypedTime));
   window_.Hide();
 }
 
