@@ -277,9 +277,9 @@ void ExpectTextsFit(HWND parent, UINT dpi) {
   }
   for (HWND control : shown) {
     const RECT place = PlaceIn(control, parent);
-    const std::string what =
-        Narrow(win::ControlText(control)) + " (" + std::to_string(GetDlgCtrlID(control)) + ", " +
-        Narrow(ClassOf(control)) + ")";
+    const std::string what = Narrow(win::ControlText(control)) + " (" +
+                             std::to_string(GetDlgCtrlID(control)) + ", " +
+                             Narrow(ClassOf(control)) + ")";
     EXPECT_GE(place.right - place.left, NeededWidth(control, dpi))
         << what << " is too narrow for its text";
     EXPECT_GE(place.bottom - place.top, NeededHeight(control))
