@@ -434,7 +434,7 @@ TEST_F(SchedulePageTest, TimesOfDayFromTheKeyboard) {
   window_.Hide();
 }
 
-// The program keeps what the page reports in the reminder shown.
+// The program keeps what the page reports in the reminder shown, and saves it.
 TEST(ScheduleOfTheProgramTest, TheShownReminderTakesThePagesChoices) {
   ClearStoredSettings();
   {
@@ -455,6 +455,18 @@ TEST(ScheduleOfTheProgramTest, TheShownReminderTakesThePagesChoices) {
     EXPECT_TRUE(reminder.schedule.until_answered);
     EXPECT_EQ(reminder.snooze_minutes, 5);
     EXPECT_FALSE(reminder.catch_up);
+    program.CloseToTray();  // saves
+  }
+  {
+    // Started again, the program shows what was saved.
+    InProcessProgram program;
+    const Reminder& reminder = program.Settings().reminders[0];
+    EXPECT_EQ(reminder.schedule.times_of_day, std::vector<int>{At(10, 30)});
+    EXPECT_TRUE(reminder.schedule.until_answered);
+    EXPECT_EQ(win::ListItemText(program.Control(kTimesOfDay), 0), win::TimeOfDayText(At(10, 30)));
+    EXPECT_TRUE(win::IsChecked(program.Control(kScheduleAtTimes)));
+    EXPECT_EQ(win::ComboSelection(program.Control(kSnoozeLength)), 0);
+    EXPECT_FALSE(win::IsChecked(program.Control(kCatchUp)));
   }
   ClearStoredSettings();
 }
