@@ -29,6 +29,7 @@ add_executable(luvek_native_tests
   tests/native/png_text_chunk_test.cpp
   tests/native/theme_recipe_test.cpp
   tests/native/supersampling_test.cpp
+  tests/native/text_direction_test.cpp
   tests/native/overlay_presence_test.cpp
   tests/native/splash_picture_test.cpp
   tests/native/text_rotation_test.cpp

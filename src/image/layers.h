@@ -14,6 +14,14 @@ namespace luvek {
 std::vector<std::uint8_t> ReduceCoverage(const std::vector<std::uint8_t>& mask, int width,
                                          int height, int factor);
 
+// The mask grown by a disc: every pixel within `radius` pixels (centre to centre) of a
+// covered one (coverage 128 or more) is fully covered, every other clear. Drawn at a
+// supersampled size and reduced, that is the outline a round-joined pen of twice the
+// radius draws around the shape, with the shape itself. Throws std::invalid_argument
+// when the mask is not width * height bytes or the radius is negative.
+std::vector<std::uint8_t> GrowMask(const std::vector<std::uint8_t>& mask, int width, int height,
+                                   int radius);
+
 // One flat colour over the picture where its coverage says, at `strength` out of 255.
 struct ColourLayer {
   std::uint32_t rgb = 0;  // 0xRRGGBB
@@ -26,5 +34,10 @@ struct ColourLayer {
 // and straight alpha. Where a layer covers fully, the pixel is exactly its colour.
 // Throws std::invalid_argument when a coverage does not have width * height bytes.
 std::vector<std::uint8_t> ComposeLayers(int width, int height, std::span<const ColourLayer> layers);
+
+// Lays one more layer over such a picture, as ComposeLayers lays each: for layers made
+// one at a time, so that only one coverage need be kept. Throws std::invalid_argument
+// when the picture or the coverage does not have the size given.
+void LayOver(std::vector<std::uint8_t>& bgra, int width, int height, const ColourLayer& layer);
 
 }  // namespace luvek

@@ -1,0 +1,194 @@
+#include "themes/glyph_runs_win.h"
+
+#include <dwrite_2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "themes/direct_write_win.h"
+
+namespace luvek {
+namespace {
+
+GlyphRun CopyOf(const DWRITE_GLYPH_RUN& run, float x, float y) {
+  GlyphRun copy;
+  run.fontFace->AddRef();
+  *copy.face.Put() = run.fontFace;
+  copy.em_size = run.fontEmSize;
+  copy.glyphs.assign(run.glyphIndices, run.glyphIndices + run.glyphCount);
+  if (run.glyphAdvances)
+    copy.advances.assign(run.glyphAdvances, run.glyphAdvances + run.glyphCount);
+  if (run.glyphOffsets) copy.offsets.assign(run.glyphOffsets, run.glyphOffsets + run.glyphCount);
+  copy.sideways = run.isSideways != FALSE;
+  copy.right_to_left = (run.bidiLevel & 1) != 0;
+  copy.x = x;
+  copy.y = y;
+  return copy;
+}
+
+std::uint8_t Channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+// Keeps what the layout draws; draws nothing itself.
+class RunCollector final : public win::ComObject<RunCollector, IDWriteTextRenderer> {
+ public:
+  explicit RunCollector(std::vector<GlyphRun>& runs) : runs_(runs) {}
+
+  static bool Answers(REFIID iid) {
+    return iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) ||
+           iid == __uuidof(IDWriteTextRenderer);
+  }
+
+  // Outlines are kept at their exact places, for any scale they are drawn at later.
+  HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, BOOL* disabled) override {
+    *disabled = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
+    *transform = {1, 0, 0, 1, 0, 0};
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
+    *pixels = 1;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
+                                         const DWRITE_GLYPH_RUN* run,
+                                         const DWRITE_GLYPH_RUN_DESCRIPTION* description,
+                                         IUnknown*) override {
+    if (!run || run->glyphCount == 0) return S_OK;
+    if (!AddColourLayers(x, y, mode, *run, description)) runs_.push_back(CopyOf(*run, x, y));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*,
+                                          IUnknown*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*,
+                                              IUnknown*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, BOOL, BOOL,
+                                             IUnknown*) override {
+    return S_OK;
+  }
+
+ private:
+  friend class win::ComObject<RunCollector, IDWriteTextRenderer>;
+  ~RunCollector() = default;
+
+  // False when the run has no colour glyphs (or the system cannot tell).
+  bool AddColourLayers(float x, float y, DWRITE_MEASURING_MODE mode, const DWRITE_GLYPH_RUN& run,
+                       const DWRITE_GLYPH_RUN_DESCRIPTION* description) {
+    IDWriteFactory2* factory = WriteFactory2();
+    if (!factory) return false;
+    win::ComPtr<IDWriteColorGlyphRunEnumerator> layers;
+    if (FAILED(factory->TranslateColorGlyphRun(x, y, &run, description, mode, nullptr, 0,
+                                               layers.Put()))) {
+      return false;
+    }
+    BOOL more = FALSE;
+    while (SUCCEEDED(layers->MoveNext(&more)) && more) {
+      const DWRITE_COLOR_GLYPH_RUN* layer = nullptr;
+      if (FAILED(layers->GetCurrentRun(&layer)) || !layer) break;
+      if (layer->glyphRun.glyphCount == 0) continue;
+      GlyphRun copy = CopyOf(layer->glyphRun, layer->baselineOriginX, layer->baselineOriginY);
+      // The layer that has no colour of its own takes the text's.
+      if (layer->paletteIndex != 0xFFFF) {
+        const DWRITE_COLOR_F& c = layer->runColor;
+        copy.colour =
+            static_cast<std::uint32_t>(Channel(c.r)) << 16 | Channel(c.g) << 8 | Channel(c.b);
+        copy.opacity = Channel(c.a);
+      }
+      runs_.push_back(std::move(copy));
+    }
+    return true;
+  }
+
+  std::vector<GlyphRun>& runs_;
+};
+
+// Passes outlines on to a path, each point scaled and moved; the path's own fill mode
+// is set once, before them, and the path is closed by its owner.
+class PlacedSink final : public win::ComObject<PlacedSink, ID2D1SimplifiedGeometrySink> {
+ public:
+  PlacedSink(ID2D1GeometrySink& sink, float scale, float dx, float dy)
+      : sink_(sink), scale_(scale), dx_(dx), dy_(dy) {}
+
+  static bool Answers(REFIID iid) {
+    return iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink);
+  }
+
+  void Move(float dx, float dy) {
+    run_dx_ = dx;
+    run_dy_ = dy;
+  }
+
+  void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE) override {}
+  void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override {
+    sink_.SetSegmentFlags(flags);
+  }
+  void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
+    sink_.BeginFigure(Placed(start), begin);
+  }
+  void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
+    for (UINT i = 0; i < count; ++i) sink_.AddLine(Placed(points[i]));
+  }
+  void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
+    for (UINT i = 0; i < count; ++i) {
+      sink_.AddBezier(
+          {Placed(beziers[i].point1), Placed(beziers[i].point2), Placed(beziers[i].point3)});
+    }
+  }
+  void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override { sink_.EndFigure(end); }
+  HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+
+ private:
+  friend class win::ComObject<PlacedSink, ID2D1SimplifiedGeometrySink>;
+  ~PlacedSink() = default;
+
+  D2D1_POINT_2F Placed(D2D1_POINT_2F p) const {
+    return {(p.x + run_dx_) * scale_ + dx_, (p.y + run_dy_) * scale_ + dy_};
+  }
+
+  ID2D1GeometrySink& sink_;
+  float scale_, dx_, dy_;
+  float run_dx_ = 0, run_dy_ = 0;
+};
+
+}  // namespace
+
+std::vector<GlyphRun> GlyphRunsOf(IDWriteTextLayout& layout) {
+  std::vector<GlyphRun> runs;
+  win::ComPtr<IDWriteTextRenderer> collector;
+  *collector.Put() = new RunCollector(runs);
+  CheckDrawing(layout.Draw(nullptr, collector.Get(), 0, 0), L"glyphs");
+  return runs;
+}
+
+win::ComPtr<ID2D1PathGeometry> OutlinesOf(const std::vector<const GlyphRun*>& runs, float scale,
+                                          float dx, float dy) {
+  win::ComPtr<ID2D1PathGeometry> path;
+  CheckDrawing(DrawFactory().CreatePathGeometry(path.Put()), L"outlines");
+  win::ComPtr<ID2D1GeometrySink> sink;
+  CheckDrawing(path->Open(sink.Put()), L"outlines");
+  sink->SetFillMode(D2D1_FILL_MODE_WINDING);
+  win::ComPtr<PlacedSink> placed;
+  *placed.Put() = new PlacedSink(*sink.Get(), scale, dx, dy);
+  for (const GlyphRun* run : runs) {
+    placed->Move(run->x, run->y);
+    CheckDrawing(
+        run->face->GetGlyphRunOutline(run->em_size, run->glyphs.data(),
+                                      run->advances.empty() ? nullptr : run->advances.data(),
+                                      run->offsets.empty() ? nullptr : run->offsets.data(),
+                                      static_cast<UINT32>(run->glyphs.size()), run->sideways,
+                                      run->right_to_left, placed.Get()),
+        L"outlines");
+  }
+  CheckDrawing(sink->Close(), L"outlines");
+  return path;
+}
+
+}  // namespace luvek
