@@ -27,21 +27,12 @@ win::ComPtr<IDWriteFactory2> MakeWriteFactory2() {
   return newer;
 }
 
-win::ComPtr<ID2D1Factory> MakeDrawFactory() {
-  win::ComPtr<ID2D1Factory> factory;
-  CheckDrawing(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
-                                 reinterpret_cast<void**>(factory.Put())),
-               L"Direct2D");
-  return factory;
-}
-
 // The emoji fonts, the system's own first; the others are those a user may have
 // installed where the system has none.
 constexpr const wchar_t* kEmojiFamilies[] = {L"Segoe UI Emoji", L"Twemoji Mozilla", L"Twemoji",
                                              L"Noto Color Emoji"};
 
-win::ComPtr<IDWriteFont> EmojiFont(IDWriteFontCollection& fonts, DWRITE_FONT_WEIGHT weight,
-                                   DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
+win::ComPtr<IDWriteFont> EmojiFont(IDWriteFontCollection& fonts) {
   win::ComPtr<IDWriteFont> font;
   for (const wchar_t* name : kEmojiFamilies) {
     UINT32 index = 0;
@@ -49,7 +40,11 @@ win::ComPtr<IDWriteFont> EmojiFont(IDWriteFontCollection& fonts, DWRITE_FONT_WEI
     if (FAILED(fonts.FindFamilyName(name, &index, &exists)) || !exists) continue;
     win::ComPtr<IDWriteFontFamily> family;
     if (FAILED(fonts.GetFontFamily(index, family.Put()))) continue;
-    if (SUCCEEDED(family->GetFirstMatchingFont(weight, stretch, style, font.Put()))) break;
+    if (SUCCEEDED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL,
+                                               DWRITE_FONT_STRETCH_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                               font.Put()))) {
+      break;
+    }
   }
   return font;
 }
@@ -64,9 +59,9 @@ std::u16string_view TextAt(IDWriteTextAnalysisSource* source, UINT32 position, U
 
 class EmojiFirst final : public win::ComObject<EmojiFirst, IDWriteFontFallback> {
  public:
-  explicit EmojiFirst(win::ComPtr<IDWriteFontFallback> system,
-                      win::ComPtr<IDWriteFontCollection> fonts)
-      : system_(std::move(system)), fonts_(std::move(fonts)) {}
+  // `emoji` may be null: then every character goes to the system's fallback.
+  EmojiFirst(win::ComPtr<IDWriteFontFallback> system, win::ComPtr<IDWriteFont> emoji)
+      : system_(std::move(system)), emoji_(std::move(emoji)) {}
 
   static bool Answers(REFIID iid) {
     return iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontFallback);
@@ -80,15 +75,12 @@ class EmojiFirst final : public win::ComObject<EmojiFirst, IDWriteFontFallback> 
                                           FLOAT* scale) override {
     const std::u16string_view text = TextAt(source, position, length);
     const std::size_t emoji = EmojiRunLength(text, 0);
-    if (emoji > 0) {
-      win::ComPtr<IDWriteFont> font = EmojiFont(*fonts_.Get(), weight, style, stretch);
-      if (font) {
-        *mapped_length = static_cast<UINT32>(emoji);
-        *scale = 1.0f;
-        font->AddRef();
-        *mapped_font = font.Get();
-        return S_OK;
-      }
+    if (emoji > 0 && emoji_) {
+      *mapped_length = static_cast<UINT32>(emoji);
+      *scale = 1.0f;
+      emoji_->AddRef();
+      *mapped_font = emoji_.Get();
+      return S_OK;
     }
     // Up to the next emoji, which the next call maps.
     UINT32 before_emoji = static_cast<UINT32>(text.size());
@@ -109,7 +101,9 @@ class EmojiFirst final : public win::ComObject<EmojiFirst, IDWriteFontFallback> 
   ~EmojiFirst() = default;
 
   win::ComPtr<IDWriteFontFallback> system_;
-  win::ComPtr<IDWriteFontCollection> fonts_;
+  // Found before any layout asks: DirectWrite may hold its font collection's lock
+  // while it asks, and a look-up in the collection then would wait for ever.
+  win::ComPtr<IDWriteFont> emoji_;
 };
 
 }  // namespace
@@ -130,11 +124,6 @@ IDWriteFactory& WriteFactory() {
 IDWriteFactory2* WriteFactory2() {
   static const win::ComPtr<IDWriteFactory2> factory = MakeWriteFactory2();
   return factory.Get();
-}
-
-ID2D1Factory& DrawFactory() {
-  static const win::ComPtr<ID2D1Factory> factory = MakeDrawFactory();
-  return *factory.Get();
 }
 
 win::ComPtr<IDWriteFontCollection> SystemFonts(bool check_for_updates) {
@@ -170,7 +159,7 @@ win::ComPtr<IDWriteFontFallback> EmojiFirstFallback(IDWriteFactory2& factory) {
   win::ComPtr<IDWriteFontFallback> system;
   if (FAILED(factory.GetSystemFontFallback(system.Put()))) return {};
   win::ComPtr<IDWriteFontFallback> fallback;
-  *fallback.Put() = new EmojiFirst(std::move(system), SystemFonts());
+  *fallback.Put() = new EmojiFirst(std::move(system), EmojiFont(*SystemFonts().Get()));
   return fallback;
 }
 

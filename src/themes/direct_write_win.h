@@ -1,6 +1,5 @@
 #pragma once
 
-#include <d2d1.h>
 #include <dwrite_2.h>
 
 #include <string>
@@ -16,8 +15,6 @@ IDWriteFactory& WriteFactory();
 // The same factory's newer interface, for colour glyphs and font fallback; null where
 // the system's DirectWrite is older (Windows 7), which draws without them.
 IDWriteFactory2* WriteFactory2();
-// The process's Direct2D factory (single-threaded), made at the first call and kept.
-ID2D1Factory& DrawFactory();
 
 // The installed fonts as DirectWrite sees them; `check_for_updates` reads the system
 // again, for fonts installed while the program runs.

@@ -110,52 +110,71 @@ class RunCollector final : public win::ComObject<RunCollector, IDWriteTextRender
   std::vector<GlyphRun>& runs_;
 };
 
-// Passes outlines on to a path, each point scaled and moved; the path's own fill mode
-// is set once, before them, and the path is closed by its owner.
-class PlacedSink final : public win::ComObject<PlacedSink, ID2D1SimplifiedGeometrySink> {
+// Keeps the outlines it is given as figures of straight edges, each point scaled and
+// moved.
+class FigureSink final : public win::ComObject<FigureSink, ID2D1SimplifiedGeometrySink> {
  public:
-  PlacedSink(ID2D1GeometrySink& sink, float scale, float dx, float dy)
-      : sink_(sink), scale_(scale), dx_(dx), dy_(dy) {}
+  FigureSink(Outlines& outlines, float scale, float dx, float dy)
+      : outlines_(outlines), scale_(scale), dx_(dx), dy_(dy) {}
 
   static bool Answers(REFIID iid) {
     return iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink);
   }
 
-  void Move(float dx, float dy) {
-    run_dx_ = dx;
-    run_dy_ = dy;
+  // Where the next run's origin lies, before scaling.
+  void Move(float x, float y) {
+    run_x_ = x;
+    run_y_ = y;
   }
 
   void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE) override {}
-  void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override {
-    sink_.SetSegmentFlags(flags);
-  }
-  void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
-    sink_.BeginFigure(Placed(start), begin);
+  void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
+  void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN) override {
+    outlines_.emplace_back();
+    Add(Placed(start));
   }
   void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
-    for (UINT i = 0; i < count; ++i) sink_.AddLine(Placed(points[i]));
+    for (UINT i = 0; i < count; ++i) Add(Placed(points[i]));
   }
   void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
     for (UINT i = 0; i < count; ++i) {
-      sink_.AddBezier(
-          {Placed(beziers[i].point1), Placed(beziers[i].point2), Placed(beziers[i].point3)});
+      if (outlines_.empty() || outlines_.back().empty()) continue;
+      AddCurve(outlines_.back().back(), Placed(beziers[i].point1), Placed(beziers[i].point2),
+               Placed(beziers[i].point3));
     }
   }
-  void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override { sink_.EndFigure(end); }
+  void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END) override {}
   HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
 
  private:
-  friend class win::ComObject<PlacedSink, ID2D1SimplifiedGeometrySink>;
-  ~PlacedSink() = default;
+  friend class win::ComObject<FigureSink, ID2D1SimplifiedGeometrySink>;
+  ~FigureSink() = default;
 
-  D2D1_POINT_2F Placed(D2D1_POINT_2F p) const {
-    return {(p.x + run_dx_) * scale_ + dx_, (p.y + run_dy_) * scale_ + dy_};
+  OutlinePoint Placed(D2D1_POINT_2F p) const {
+    return {(p.x + run_x_) * scale_ + dx_, (p.y + run_y_) * scale_ + dy_};
+  }
+  void Add(OutlinePoint p) {
+    if (outlines_.empty()) outlines_.emplace_back();
+    outlines_.back().push_back(p);
   }
 
-  ID2D1GeometrySink& sink_;
+  // A cubic curve as enough straight pieces to stay within a tenth of a pixel of it.
+  void AddCurve(OutlinePoint p0, OutlinePoint p1, OutlinePoint p2, OutlinePoint p3) {
+    const float bend = std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                                std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+    const int pieces =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(bend * 0.75f / 0.1f))), 1, 100);
+    for (int i = 1; i <= pieces; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(pieces);
+      const float u = 1 - t;
+      const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+      Add({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    }
+  }
+
+  Outlines& outlines_;
   float scale_, dx_, dy_;
-  float run_dx_ = 0, run_dy_ = 0;
+  float run_x_ = 0, run_y_ = 0;
 };
 
 }  // namespace
@@ -168,27 +187,21 @@ std::vector<GlyphRun> GlyphRunsOf(IDWriteTextLayout& layout) {
   return runs;
 }
 
-win::ComPtr<ID2D1PathGeometry> OutlinesOf(const std::vector<const GlyphRun*>& runs, float scale,
-                                          float dx, float dy) {
-  win::ComPtr<ID2D1PathGeometry> path;
-  CheckDrawing(DrawFactory().CreatePathGeometry(path.Put()), L"outlines");
-  win::ComPtr<ID2D1GeometrySink> sink;
-  CheckDrawing(path->Open(sink.Put()), L"outlines");
-  sink->SetFillMode(D2D1_FILL_MODE_WINDING);
-  win::ComPtr<PlacedSink> placed;
-  *placed.Put() = new PlacedSink(*sink.Get(), scale, dx, dy);
+Outlines OutlinesOf(const std::vector<const GlyphRun*>& runs, float scale, float dx, float dy) {
+  Outlines outlines;
+  win::ComPtr<FigureSink> sink;
+  *sink.Put() = new FigureSink(outlines, scale, dx, dy);
   for (const GlyphRun* run : runs) {
-    placed->Move(run->x, run->y);
+    sink->Move(run->x, run->y);
     CheckDrawing(
         run->face->GetGlyphRunOutline(run->em_size, run->glyphs.data(),
                                       run->advances.empty() ? nullptr : run->advances.data(),
                                       run->offsets.empty() ? nullptr : run->offsets.data(),
                                       static_cast<UINT32>(run->glyphs.size()), run->sideways,
-                                      run->right_to_left, placed.Get()),
+                                      run->right_to_left, sink.Get()),
         L"outlines");
   }
-  CheckDrawing(sink->Close(), L"outlines");
-  return path;
+  return outlines;
 }
 
 }  // namespace luvek

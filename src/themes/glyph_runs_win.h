@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/outline_fill.h"
 #include "win/com.h"
 
 namespace luvek {
@@ -33,9 +34,9 @@ struct GlyphRun {
 // colour font) comes as its layers, bottom first, where the system can tell them.
 std::vector<GlyphRun> GlyphRunsOf(IDWriteTextLayout& layout);
 
-// The runs' outlines as one geometry (filled by the non-zero rule), each point
-// multiplied by `scale` and then moved by (dx, dy).
-win::ComPtr<ID2D1PathGeometry> OutlinesOf(const std::vector<const GlyphRun*>& runs, float scale,
-                                          float dx = 0, float dy = 0);
+// The runs' outlines, their curves flattened to within a tenth of a pixel, each point
+// multiplied by `scale` and then moved by (dx, dy). Filled by the non-zero rule.
+Outlines OutlinesOf(const std::vector<const GlyphRun*>& runs, float scale, float dx = 0,
+                    float dy = 0);
 
 }  // namespace luvek

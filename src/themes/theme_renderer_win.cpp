@@ -1,16 +1,14 @@
 #include "themes/theme_renderer_win.h"
 
-#include <d2d1.h>
 #include <dwrite_2.h>
-#include <wincodec.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <functional>
 
 #include "image/blur.h"
 #include "image/layers.h"
+#include "image/outline_fill.h"
 #include "image/png_check.h"
 #include "image/png_text_chunk.h"
 #include "themes/direct_write_win.h"
@@ -31,9 +29,6 @@ namespace {
 constexpr int kShadowStrength = 140;
 // Room for anti-aliasing beyond the outline's mathematical edge.
 constexpr int kEdgePixels = 2;
-// The side of the square that masks are drawn in, one after another: large pictures
-// drawn four times larger exceed what Direct2D draws at once.
-constexpr int kTileSide = 2048;
 
 // Sizes in pixels at the rendering's scale.
 struct Metrics {
@@ -154,10 +149,9 @@ TextLayout LayOut(const ThemeRecipe& recipe, const std::wstring& family, double 
   layout.metrics = MetricsFor(recipe, scale);
   layout.runs = GlyphRunsOf(*ShapedText(recipe, family, layout.metrics.em).Get());
   if (layout.runs.empty()) return layout;
-  D2D1_RECT_F fill{};
-  CheckDrawing(OutlinesOf(AllRuns(layout.runs), 1)->GetBounds(nullptr, &fill), L"bounds");
-  // Spaces alone have no outline: their bounds are empty (or not numbers at all).
-  if (!(fill.right > fill.left && fill.bottom > fill.top)) return layout;
+  const OutlineBounds fill = BoundsOf(OutlinesOf(AllRuns(layout.runs), 1));
+  // Spaces alone have no outline.
+  if (fill.Empty()) return layout;
   // A round-joined pen reaches exactly half its width beyond the outlines.
   const float reach = layout.metrics.outline;
   layout.ink_left = static_cast<int>(std::floor(fill.left - reach));
@@ -166,64 +160,6 @@ TextLayout LayOut(const ThemeRecipe& recipe, const std::wstring& family, double 
   layout.ink_bottom = static_cast<int>(std::ceil(fill.bottom + reach));
   return layout;
 }
-
-// Draws coverage masks with Direct2D, without smoothing, square by square into one
-// bitmap that is reused.
-class MaskPainter {
- public:
-  MaskPainter() {
-    win::ComPtr<IWICImagingFactory> imaging;
-    CheckDrawing(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory, reinterpret_cast<void**>(imaging.Put())),
-                 L"imaging component");
-    CheckDrawing(imaging->CreateBitmap(kTileSide, kTileSide, GUID_WICPixelFormat32bppPBGRA,
-                                       WICBitmapCacheOnLoad, bitmap_.Put()),
-                 L"picture");
-    const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
-        D2D1_RENDER_TARGET_TYPE_DEFAULT,
-        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96, 96);
-    CheckDrawing(
-        DrawFactory().CreateWicBitmapRenderTarget(bitmap_.Get(), properties, target_.Put()),
-        L"picture");
-    target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
-    CheckDrawing(target_->CreateSolidColorBrush(D2D1::ColorF(0, 0, 0, 1), black_.Put()), L"brush");
-  }
-
-  // What `draw` covers of a width x height picture, one byte a pixel.
-  using Draw = std::function<void(ID2D1RenderTarget&, ID2D1Brush&)>;
-  std::vector<std::uint8_t> Coverage(int width, int height, const Draw& draw) {
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
-    std::vector<std::uint8_t> tile(static_cast<std::size_t>(kTileSide) * kTileSide * 4);
-    for (int top = 0; top < height; top += kTileSide) {
-      for (int left = 0; left < width; left += kTileSide) {
-        target_->BeginDraw();
-        target_->Clear(D2D1::ColorF(0, 0, 0, 0));
-        target_->SetTransform(
-            D2D1::Matrix3x2F::Translation(static_cast<float>(-left), static_cast<float>(-top)));
-        draw(*target_.Get(), *black_.Get());
-        CheckDrawing(target_->EndDraw(), L"outlines");
-        const int w = std::min(kTileSide, width - left);
-        const int h = std::min(kTileSide, height - top);
-        const WICRect rect{0, 0, w, h};
-        CheckDrawing(
-            bitmap_->CopyPixels(&rect, kTileSide * 4, static_cast<UINT>(tile.size()), tile.data()),
-            L"pixels");
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) {
-            coverage[static_cast<std::size_t>(top + y) * width + left + x] =
-                tile[(static_cast<std::size_t>(y) * kTileSide + x) * 4 + 3];
-          }
-        }
-      }
-    }
-    return coverage;
-  }
-
- private:
-  win::ComPtr<IWICBitmap> bitmap_;
-  win::ComPtr<ID2D1RenderTarget> target_;
-  win::ComPtr<ID2D1SolidColorBrush> black_;
-};
 
 // The shadow's coverage: the text's, moved down and right and softened.
 std::vector<std::uint8_t> ShadowCoverage(const std::vector<std::uint8_t>& fill,
@@ -341,19 +277,13 @@ std::vector<std::vector<const GlyphRun*>> ColourGroups(const std::vector<GlyphRu
 }
 
 // What the runs cover at the supersampled size.
-std::vector<std::uint8_t> BigFill(MaskPainter& painter, const Placement& p,
-                                  const std::vector<const GlyphRun*>& runs) {
-  if (runs.empty()) return std::vector<std::uint8_t>(static_cast<std::size_t>(p.width) * p.height);
-  const win::ComPtr<ID2D1PathGeometry> outlines =
-      OutlinesOf(runs, static_cast<float>(p.ss), p.dx, p.dy);
-  return painter.Coverage(p.width, p.height, [&](ID2D1RenderTarget& target, ID2D1Brush& brush) {
-    target.FillGeometry(outlines.Get(), &brush);
-  });
+std::vector<std::uint8_t> BigFill(const Placement& p, const std::vector<const GlyphRun*>& runs) {
+  return FillOutlines(OutlinesOf(runs, static_cast<float>(p.ss), p.dx, p.dy), p.width, p.height);
 }
 
-std::vector<std::uint8_t> FillCoverage(MaskPainter& painter, const Placement& p,
+std::vector<std::uint8_t> FillCoverage(const Placement& p,
                                        const std::vector<const GlyphRun*>& runs) {
-  return ReduceCoverage(BigFill(painter, p, runs), p.width, p.height, p.ss);
+  return ReduceCoverage(BigFill(p, runs), p.width, p.height, p.ss);
 }
 
 }  // namespace
@@ -371,29 +301,27 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   const Placement placement{ss, static_cast<float>(-canvas.left * ss),
                             static_cast<float>(-canvas.top * ss), canvas.width * ss,
                             canvas.height * ss};
-  MaskPainter painter;
   const std::vector<const GlyphRun*> all = AllRuns(layout.runs);
   std::vector<const GlyphRun*> plain;
   for (const GlyphRun* run : all) {
     if (!run->colour) plain.push_back(run);
   }
-  const std::vector<std::uint8_t> fill = FillCoverage(painter, placement, plain);
+  const std::vector<std::uint8_t> fill = FillCoverage(placement, plain);
   std::vector<std::uint8_t> outline(fill.size());
   if (m.outline > 0) {
     // What a round-joined pen of twice the outline's width draws along the outlines,
     // with the glyphs: the glyphs grown by the width. Grown here rather than stroked,
     // as not every system's Direct2D joins strokes round.
     const int radius = static_cast<int>(std::lround(m.outline * ss));
-    outline = ReduceCoverage(
-        GrowMask(BigFill(painter, placement, all), placement.width, placement.height, radius),
-        placement.width, placement.height, ss);
+    outline =
+        ReduceCoverage(GrowMask(BigFill(placement, all), placement.width, placement.height, radius),
+                       placement.width, placement.height, ss);
   }
   const auto groups = ColourGroups(layout.runs);
   std::vector<std::uint8_t> shadow(fill.size());
   if (recipe.shadow) {
     // Colour glyphs cast their shadow too.
-    const std::vector<std::uint8_t> body =
-        groups.empty() ? fill : FillCoverage(painter, placement, all);
+    const std::vector<std::uint8_t> body = groups.empty() ? fill : FillCoverage(placement, all);
     shadow = ShadowCoverage(body, outline, canvas.width, canvas.height, m.shadow_offset,
                             m.shadow_radius);
   }
@@ -407,7 +335,7 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   result.height = canvas.height;
   result.bgra = ComposeLayers(result.width, result.height, layers);
   for (const auto& group : groups) {
-    const std::vector<std::uint8_t> coverage = FillCoverage(painter, placement, group);
+    const std::vector<std::uint8_t> coverage = FillCoverage(placement, group);
     LayOver(result.bgra, result.width, result.height,
             {*group.front()->colour, group.front()->opacity, &coverage});
   }

@@ -422,6 +422,19 @@ TEST(ThemeRendererTest, EmojiAreDrawnInColour) {
   }
   EXPECT_GT(dark, 50) << "the outline goes round the emoji";
   EXPECT_TRUE(EdgesAreClear(outlined));
+
+  // Reminders as users write them, in every script at once; some emoji's layers have
+  // outlines that not every system's rasteriser fills (one stalled for ever on the
+  // person in lotus position).
+  for (const char16_t* text :
+       {u"\U0001F4A7 Drink water", u"Sit up straight \U0001F9D8", u"\u6C34\u3092\u98F2\u3080",
+        u"\uBB3C \uB9C8\uC2DC\uAE30", u"\u0627\u0634\u0631\u0628 \u0627\u0644\u0645\u0627\u0621",
+        u"\u05E9\u05EA\u05D4 \u05DE\u05D9\u05DD",
+        u"\u092A\u093E\u0928\u0940 \u092A\u093F\u092F\u094B",
+        u"\U0001F9D8\U0001F3FD\u200D\u2640\uFE0F \U0001F1EF\U0001F1F5 \u2764\uFE0F"}) {
+    EXPECT_FALSE(RenderRecipe(InScript(text), 1.0).Empty())
+        << testing::PrintToString(std::u16string(text));
+  }
 }
 
 // Every family the maker lists draws in its own glyphs: those whose regular face's full
@@ -475,6 +488,40 @@ TEST(ThemeRendererTest, RightToLeftLinesAlignAsAsked) {
     EXPECT_LT(last - first, r.width / 3) << "a short line";
     EXPECT_LE(first, c.first_at_most * r.width);
     EXPECT_GE(last, c.last_at_least * r.width);
+  }
+}
+
+// Themes that the maker made before it drew with DirectWrite (with GDI+, under Wine,
+// tests/data/old-themes): each recipe is read as before and draws, and is drawn again
+// at another DPI only where it foretells its stored picture's size; the others keep
+// their picture, resampled. Text in Latin, Greek and Cyrillic letters lays out as
+// before; emoji, Arabic, CJK and Devanagari were boxes or separate letters, whose
+// pictures are not those of the text drawn now. BENCHMARKS.md has this table.
+TEST(ThemeRendererTest, OldMakersThemesReadAndDrawAgainWhereTheyFit) {
+  const struct {
+    const wchar_t* file;
+    bool draws_again;
+  } cases[] = {
+      {L"default", true},           {L"two-lines-serif-italic", true},
+      {L"mono-small", true},        {L"wide-outline", true},
+      {L"regular-no-shadow", true}, {L"three-lines-right", true},
+      {L"greek-cyrillic", true},    {L"vietnamese", true},
+      {L"big-200pt", true},         {L"emoji-after", false},
+      {L"emoji-before", false},     {L"hebrew", true},
+      {L"arabic", false},           {L"japanese", false},
+      {L"korean", false},           {L"devanagari", false},
+  };
+  const std::wstring folder = WindowsPathFromEnv(L"LUVEK_PNGSUITE_DIR") + L"\\..\\old-themes\\";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+    const std::wstring path = folder + L"old-" + c.file + L".lvkt";
+    const std::optional<ThemeRecipe> recipe = ReadThemeRecipe(path);
+    ASSERT_TRUE(recipe) << "the recipe reads as before";
+    const PngImage stored = LoadPngFromFile(path);
+    ASSERT_GT(stored.Width(), 0);
+    EXPECT_FALSE(RenderRecipe(*recipe, 1.0).Empty());
+    const bool again = CanDrawAgain(*recipe, stored.Width(), stored.Height());
+    EXPECT_EQ(again, c.draws_again);
   }
 }
 
