@@ -1,8 +1,5 @@
 #include "image/layers.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace luvek {
@@ -20,58 +17,7 @@ std::uint8_t Blend(std::uint32_t source, std::uint32_t source_alpha, std::uint32
   return static_cast<std::uint8_t>((num + den / 2) / den);
 }
 
-// For each pixel of each row, how far along the row the nearest covered pixel lies
-// (beyond `limit` when none is that near).
-std::vector<int> RowDistances(const std::vector<std::uint8_t>& mask, int width, int height,
-                              int limit) {
-  std::vector<int> distance(mask.size());
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * width;
-    int last = -limit - 2;
-    for (int x = 0; x < width; ++x) {
-      if (mask[row + x] >= 128) last = x;
-      distance[row + x] = x - last;
-    }
-    last = width + limit + 1;
-    for (int x = width - 1; x >= 0; --x) {
-      if (mask[row + x] >= 128) last = x;
-      distance[row + x] = std::min(distance[row + x], last - x);
-    }
-  }
-  return distance;
-}
-
 }  // namespace
-
-std::vector<std::uint8_t> GrowMask(const std::vector<std::uint8_t>& mask, int width, int height,
-                                   int radius) {
-  if (radius < 0 || mask.size() != PixelCount(width, height)) {
-    throw std::invalid_argument("mask size or radius is wrong");
-  }
-  const std::vector<int> along = RowDistances(mask, width, height, radius);
-  // How far along a row the disc reaches, that many rows above or below its centre.
-  std::vector<int> reach(static_cast<std::size_t>(radius) + 1);
-  for (int dy = 0; dy <= radius; ++dy) {
-    reach[static_cast<std::size_t>(dy)] =
-        static_cast<int>(std::floor(std::sqrt(static_cast<double>(radius * radius - dy * dy))));
-  }
-  std::vector<std::uint8_t> grown(mask.size());
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int from = std::max(0, y - radius);
-      const int to = std::min(height - 1, y + radius);
-      for (int other = from; other <= to; ++other) {
-        const int dy = other > y ? other - y : y - other;
-        if (along[static_cast<std::size_t>(other) * width + x] <=
-            reach[static_cast<std::size_t>(dy)]) {
-          grown[static_cast<std::size_t>(y) * width + x] = 255;
-          break;
-        }
-      }
-    }
-  }
-  return grown;
-}
 
 std::vector<std::uint8_t> ReduceCoverage(const std::vector<std::uint8_t>& mask, int width,
                                          int height, int factor) {

@@ -14,14 +14,6 @@ namespace luvek {
 std::vector<std::uint8_t> ReduceCoverage(const std::vector<std::uint8_t>& mask, int width,
                                          int height, int factor);
 
-// The mask grown by a disc: every pixel within `radius` pixels (centre to centre) of a
-// covered one (coverage 128 or more) is fully covered, every other clear. Drawn at a
-// supersampled size and reduced, that is the outline a round-joined pen of twice the
-// radius draws around the shape, with the shape itself. Throws std::invalid_argument
-// when the mask is not width * height bytes or the radius is negative.
-std::vector<std::uint8_t> GrowMask(const std::vector<std::uint8_t>& mask, int width, int height,
-                                   int radius);
-
 // One flat colour over the picture where its coverage says, at `strength` out of 255.
 struct ColourLayer {
   std::uint32_t rgb = 0;  // 0xRRGGBB

@@ -19,6 +19,13 @@ using Outlines = std::vector<std::vector<OutlinePoint>>;
 // and reduced, see ReduceCoverage). What lies outside the mask is cut off.
 std::vector<std::uint8_t> FillOutlines(const Outlines& outlines, int width, int height);
 
+// Where a round pen of the radius drawn along every edge of the figures covers: 255
+// where a pixel's centre lies within `radius` of an edge, 0 elsewhere. With the filled
+// figures, that is the figures grown by the radius, as a round-joined outline of twice
+// its width draws them. What lies outside the mask is cut off.
+std::vector<std::uint8_t> StrokeOutlines(const Outlines& outlines, int width, int height,
+                                         float radius);
+
 // The smallest rectangle that holds every point: left, top, right, bottom. Empty
 // (right < left) when there are no points.
 struct OutlineBounds {

@@ -30,6 +30,13 @@ std::uint8_t Channel(float value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
+bool IsColourFont(IDWriteFontFace& face) {
+  win::ComPtr<IDWriteFontFace2> newer;
+  return SUCCEEDED(face.QueryInterface(__uuidof(IDWriteFontFace2),
+                                       reinterpret_cast<void**>(newer.Put()))) &&
+         newer->IsColorFont();
+}
+
 // Keeps what the layout draws; draws nothing itself.
 class RunCollector final : public win::ComObject<RunCollector, IDWriteTextRenderer> {
  public:
@@ -83,7 +90,7 @@ class RunCollector final : public win::ComObject<RunCollector, IDWriteTextRender
   bool AddColourLayers(float x, float y, DWRITE_MEASURING_MODE mode, const DWRITE_GLYPH_RUN& run,
                        const DWRITE_GLYPH_RUN_DESCRIPTION* description) {
     IDWriteFactory2* factory = WriteFactory2();
-    if (!factory) return false;
+    if (!factory || !IsColourFont(*run.fontFace)) return false;
     win::ComPtr<IDWriteColorGlyphRunEnumerator> layers;
     if (FAILED(factory->TranslateColorGlyphRun(x, y, &run, description, mode, nullptr, 0,
                                                layers.Put()))) {

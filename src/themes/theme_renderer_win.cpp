@@ -306,22 +306,29 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
   for (const GlyphRun* run : all) {
     if (!run->colour) plain.push_back(run);
   }
-  const std::vector<std::uint8_t> fill = FillCoverage(placement, plain);
+  const auto groups = ColourGroups(layout.runs);
+  // Without colour glyphs the text's own glyphs are all there is: one mask serves fill,
+  // outline and shadow.
+  const Outlines big_outlines = OutlinesOf(all, static_cast<float>(ss), placement.dx, placement.dy);
+  const std::vector<std::uint8_t> big_all =
+      FillOutlines(big_outlines, placement.width, placement.height);
+  const std::vector<std::uint8_t> fill =
+      groups.empty() ? ReduceCoverage(big_all, placement.width, placement.height, ss)
+                     : FillCoverage(placement, plain);
   std::vector<std::uint8_t> outline(fill.size());
   if (m.outline > 0) {
     // What a round-joined pen of twice the outline's width draws along the outlines,
-    // with the glyphs: the glyphs grown by the width. Grown here rather than stroked,
-    // as not every system's Direct2D joins strokes round.
-    const int radius = static_cast<int>(std::lround(m.outline * ss));
-    outline =
-        ReduceCoverage(GrowMask(BigFill(placement, all), placement.width, placement.height, radius),
-                       placement.width, placement.height, ss);
+    // with the glyphs: the glyphs grown by the width.
+    std::vector<std::uint8_t> pen =
+        StrokeOutlines(big_outlines, placement.width, placement.height, m.outline * ss);
+    for (std::size_t i = 0; i < pen.size(); ++i) pen[i] = std::max(pen[i], big_all[i]);
+    outline = ReduceCoverage(pen, placement.width, placement.height, ss);
   }
-  const auto groups = ColourGroups(layout.runs);
   std::vector<std::uint8_t> shadow(fill.size());
   if (recipe.shadow) {
     // Colour glyphs cast their shadow too.
-    const std::vector<std::uint8_t> body = groups.empty() ? fill : FillCoverage(placement, all);
+    const std::vector<std::uint8_t> body =
+        groups.empty() ? fill : ReduceCoverage(big_all, placement.width, placement.height, ss);
     shadow = ShadowCoverage(body, outline, canvas.width, canvas.height, m.shadow_offset,
                             m.shadow_radius);
   }

@@ -69,35 +69,5 @@ TEST(LayersTest, CoverageOfTheWrongSizeIsRefused) {
   EXPECT_THROW(ComposeLayers(1, 1, std::span(&missing, 1)), std::invalid_argument);
 }
 
-// A dot grows into a disc: every pixel within the radius of it, none further, and
-// shapes that come nearer than twice the radius merge as a round pen would join them.
-TEST(LayersTest, GrowingAMaskReachesTheRadiusRoundEveryPixel) {
-  constexpr int kSide = 41;
-  std::vector<std::uint8_t> dot(kSide * kSide);
-  dot[20 * kSide + 20] = 255;
-  for (const int radius : {0, 1, 3, 10}) {
-    SCOPED_TRACE(radius);
-    const std::vector<std::uint8_t> grown = GrowMask(dot, kSide, kSide, radius);
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
-        const int d2 = (x - 20) * (x - 20) + (y - 20) * (y - 20);
-        ASSERT_EQ(grown[static_cast<std::size_t>(y) * kSide + x], d2 <= radius * radius ? 255 : 0)
-            << x << "," << y;
-      }
-    }
-  }
-  // Faint coverage is no ink; the mask's edges cut the disc without wrapping round.
-  std::vector<std::uint8_t> corner(kSide * kSide);
-  corner[0] = 255;
-  corner[kSide * kSide - 1] = 127;
-  const std::vector<std::uint8_t> grown = GrowMask(corner, kSide, kSide, 2);
-  EXPECT_EQ(grown[2], 255);
-  EXPECT_EQ(grown[3], 0);
-  EXPECT_EQ(grown[kSide - 1], 0) << "no wrap to the row's other end";
-  EXPECT_EQ(grown[kSide * kSide - 2], 0) << "a faint pixel grows nothing";
-  EXPECT_THROW(GrowMask(corner, kSide, kSide, -1), std::invalid_argument);
-  EXPECT_THROW(GrowMask(corner, kSide + 1, kSide, 1), std::invalid_argument);
-}
-
 }  // namespace
 }  // namespace luvek

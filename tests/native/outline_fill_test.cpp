@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -45,6 +46,28 @@ TEST(OutlineFillTest, PixelCentresInsideByTheNonZeroRule) {
   EXPECT_EQ(mask[8 * 10 + 8], 0);
   EXPECT_EQ(Covered(FillOutlines({}, 4, 4)), 0);
   EXPECT_THROW(FillOutlines(square, -1, 4), std::invalid_argument);
+}
+
+// A round pen covers what lies within its radius of an edge, ends and corners rounded:
+// with the fill, the figure grown by the radius.
+TEST(OutlineFillTest, StrokeCoversWhatLiesWithinTheRadiusOfAnEdge) {
+  const Outlines dash = {{{10.5f, 10.5f}, {20.5f, 10.5f}}};  // a figure of one edge
+  const std::vector<std::uint8_t> stroke = StrokeOutlines(dash, 32, 32, 3);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float along = std::clamp(px, 10.5f, 20.5f);
+      const float d2 = (px - along) * (px - along) + (py - 10.5f) * (py - 10.5f);
+      ASSERT_EQ(stroke[static_cast<std::size_t>(y) * 32 + x], d2 <= 9 ? 255 : 0) << x << "," << y;
+    }
+  }
+  // A 10 x 10 square grown by 3: its area less the corners' share the round pen leaves.
+  const Outlines square = {{{10, 10}, {20, 10}, {20, 20}, {10, 20}}};
+  const std::vector<std::uint8_t> fill = FillOutlines(square, 32, 32);
+  std::vector<std::uint8_t> grown = StrokeOutlines(square, 32, 32, 3);
+  for (std::size_t i = 0; i < grown.size(); ++i) grown[i] = std::max(grown[i], fill[i]);
+  EXPECT_NEAR(Covered(grown), 16 * 16 - (4 - 3.14159) * 9, 6);
+  EXPECT_EQ(Covered(StrokeOutlines({{{-50, -50}, {-40, -50}}}, 8, 8, 2)), 0) << "outside, cut off";
 }
 
 TEST(OutlineFillTest, BoundsHoldEveryPoint) {
