@@ -112,7 +112,7 @@ void CheckDrawing(HRESULT hr, const wchar_t* what) {
   if (FAILED(hr)) {
     wchar_t code[16];
     std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-    throw win::Error(win::Text(IDS_TEXT_CANNOT_BE_DRAWN, {what, code}));
+    throw win::Error(win::Text(IDS_TEXT_LAYOUT_FAILED, {what, code}));
   }
 }
 
