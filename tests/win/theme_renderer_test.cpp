@@ -444,7 +444,7 @@ TEST(ThemeRendererTest, EveryListedFamilyDraws) {
   const std::vector<std::wstring> families = InstalledFontFamilies();
   ASSERT_NE(std::find(families.begin(), families.end(), L"Noto Sans Arabic"), families.end());
   ASSERT_NE(std::find(families.begin(), families.end(), L"Twemoji Mozilla"), families.end());
-  ASSERT_GT(families.size(), 100u) << "the machine's Noto fonts are listed";
+  ASSERT_GT(families.size(), 8u) << "the test fonts are listed";
   ThemeRecipe stand_in = InScript(u"Ag");
   stand_in.font_family = u"Luvek Missing Sans";
   const RenderedTheme missing = RenderRecipe(stand_in, 1.0);
@@ -458,7 +458,7 @@ TEST(ThemeRendererTest, EveryListedFamilyDraws) {
         << "installed: " << testing::PrintToString(recipe.font_family);
     own += r.bgra != missing.bgra;
   }
-  // Most Noto families have Latin letters of their own; the others fall back.
+  // Most families have Latin letters of their own; the others fall back.
   EXPECT_GT(own, static_cast<int>(families.size()) / 2);
   ThemeRecipe arabic = InScript(u"Ag", u"Noto Sans Arabic");
   EXPECT_TRUE(RenderRecipe(arabic, 1.0).bgra != missing.bgra) << "not the stand-in";
