@@ -7,7 +7,7 @@
 # library: its exported names into a .def file, then dlltool's delay-import library. The
 # calls go through the same __imp_ slots as before; mingw-w64's runtime brings
 # __delayLoadHelper2. Sets LUVEK_DELAY_LOADED_LIBS to the libraries' paths.
-set(LUVEK_DELAY_LOADED_DLLS gdiplus comdlg32 winmm powrprof)
+set(LUVEK_DELAY_LOADED_DLLS gdiplus comdlg32 winmm powrprof dwrite)
 
 find_program(LUVEK_MINGW_NM ${LUVEK_MINGW_PREFIX}-nm)
 find_program(LUVEK_MINGW_DLLTOOL ${LUVEK_MINGW_PREFIX}-dlltool)

@@ -24,11 +24,13 @@ add_executable(luvek_native_tests
   tests/native/path_names_test.cpp
   tests/native/blur_test.cpp
   tests/native/layers_test.cpp
+  tests/native/outline_fill_test.cpp
   tests/native/remembered_place_test.cpp
   tests/native/overlay_rules_test.cpp
   tests/native/png_text_chunk_test.cpp
   tests/native/theme_recipe_test.cpp
   tests/native/supersampling_test.cpp
+  tests/native/text_direction_test.cpp
   tests/native/overlay_presence_test.cpp
   tests/native/splash_picture_test.cpp
   tests/native/text_rotation_test.cpp

@@ -64,6 +64,8 @@ add_library(luvek_win STATIC
   src/themes/theme_saving_win.cpp
   src/themes/theme_installer_win.cpp
   src/themes/theme_renderer_win.cpp
+  src/themes/direct_write_win.cpp
+  src/themes/glyph_runs_win.cpp
   src/settings/settings_store_win.cpp
   src/settings/run_entry_win.cpp
   src/settings/language_win.cpp

@@ -54,21 +54,27 @@ std::vector<std::uint8_t> ComposeLayers(int width, int height,
     }
   }
   std::vector<std::uint8_t> bgra(count * 4);
-  for (const ColourLayer& layer : layers) {
-    const std::uint32_t channel[3] = {layer.rgb & 0xFF, (layer.rgb >> 8) & 0xFF,
-                                      (layer.rgb >> 16) & 0xFF};
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t a = ((*layer.coverage)[i] * layer.strength + 127) / 255;
-      if (a == 0) continue;
-      std::uint8_t* pixel = bgra.data() + i * 4;
-      // Alphas times 255, so that the division happens once, at the end.
-      const std::uint32_t dest_weight = pixel[3] * (255 - a);
-      const std::uint32_t den = a * 255 + dest_weight;
-      for (int c = 0; c < 3; ++c) pixel[c] = Blend(channel[c], a, pixel[c], dest_weight, den);
-      pixel[3] = static_cast<std::uint8_t>((den + 127) / 255);
-    }
-  }
+  for (const ColourLayer& layer : layers) LayOver(bgra, width, height, layer);
   return bgra;
+}
+
+void LayOver(std::vector<std::uint8_t>& bgra, int width, int height, const ColourLayer& layer) {
+  const std::size_t count = PixelCount(width, height);
+  if (!layer.coverage || layer.coverage->size() != count || bgra.size() != count * 4) {
+    throw std::invalid_argument("layer coverage does not match the picture");
+  }
+  const std::uint32_t channel[3] = {layer.rgb & 0xFF, (layer.rgb >> 8) & 0xFF,
+                                    (layer.rgb >> 16) & 0xFF};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t a = ((*layer.coverage)[i] * layer.strength + 127) / 255;
+    if (a == 0) continue;
+    std::uint8_t* pixel = bgra.data() + i * 4;
+    // Alphas times 255, so that the division happens once, at the end.
+    const std::uint32_t dest_weight = pixel[3] * (255 - a);
+    const std::uint32_t den = a * 255 + dest_weight;
+    for (int c = 0; c < 3; ++c) pixel[c] = Blend(channel[c], a, pixel[c], dest_weight, den);
+    pixel[3] = static_cast<std::uint8_t>((den + 127) / 255);
+  }
 }
 
 }  // namespace luvek

@@ -27,4 +27,9 @@ struct ColourLayer {
 // Throws std::invalid_argument when a coverage does not have width * height bytes.
 std::vector<std::uint8_t> ComposeLayers(int width, int height, std::span<const ColourLayer> layers);
 
+// Lays one more layer over such a picture, as ComposeLayers lays each: for layers made
+// one at a time, so that only one coverage need be kept. Throws std::invalid_argument
+// when the picture or the coverage does not have the size given.
+void LayOver(std::vector<std::uint8_t>& bgra, int width, int height, const ColourLayer& layer);
+
 }  // namespace luvek

@@ -1,18 +1,23 @@
 #include "themes/theme_renderer_win.h"
 
+#include <dwrite_2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <memory>
 
 #include "image/blur.h"
 #include "image/layers.h"
+#include "image/outline_fill.h"
 #include "image/png_check.h"
 #include "image/png_text_chunk.h"
+#include "themes/direct_write_win.h"
+#include "themes/glyph_runs_win.h"
 #include "themes/supersampling.h"
+#include "themes/text_direction.h"
+#include "win/com.h"
 #include "win/error.h"
 #include "win/files.h"
-#include "win/gdiplus.h"
 #include "win/png_encoder.h"
 #include "win/text.h"
 #include "win/texts.h"
@@ -20,19 +25,10 @@
 namespace luvek {
 namespace {
 
-using Gdiplus::Color;
-
 // How strong the shadow is at full coverage, out of 255.
 constexpr int kShadowStrength = 140;
 // Room for anti-aliasing beyond the outline's mathematical edge.
 constexpr int kEdgePixels = 2;
-
-void CheckStatus(Gdiplus::Status status, const wchar_t* what) {
-  if (status != Gdiplus::Ok) {
-    throw win::Error(
-        win::Text(IDS_TEXT_CANNOT_BE_DRAWN, {what, std::to_wstring(static_cast<int>(status))}));
-  }
-}
 
 // Sizes in pixels at the rendering's scale.
 struct Metrics {
@@ -53,158 +49,116 @@ Metrics MetricsFor(const ThemeRecipe& recipe, double scale) {
   return m;
 }
 
-// How far a line moves right within the widest line, as a share of the difference.
-float AlignmentShare(TextAlignment alignment) {
+// The families that stand in for one not installed here, the first installed.
+constexpr const wchar_t* kStandIns[] = {L"Segoe UI", L"Tahoma", L"Arial", L"DejaVu Sans",
+                                        L"Liberation Sans"};
+
+bool IsInstalled(IDWriteFontCollection& fonts, const std::wstring& family) {
+  UINT32 index = 0;
+  BOOL exists = FALSE;
+  return SUCCEEDED(fonts.FindFamilyName(family.c_str(), &index, &exists)) && exists;
+}
+
+// The recipe's family when installed here, else a stand-in; throws RecipeProblem when
+// there is none of either.
+std::wstring FamilyToUse(const ThemeRecipe& recipe) {
+  const std::wstring family = win::ToWide(recipe.font_family);
+  const win::ComPtr<IDWriteFontCollection> fonts = SystemFonts();
+  if (IsInstalled(*fonts.Get(), family)) return family;
+  for (const wchar_t* stand_in : kStandIns) {
+    if (IsInstalled(*fonts.Get(), stand_in)) return stand_in;
+  }
+  throw RecipeProblem(win::Text(IDS_FONT_NOT_INSTALLED, {family}));
+}
+
+// The recipe says left or right as seen; DirectWrite's leading edge is the right one
+// in a text that reads right to left.
+DWRITE_TEXT_ALIGNMENT AlignmentOf(TextAlignment alignment, bool right_to_left) {
   switch (alignment) {
     case TextAlignment::kLeft:
-      return 0.0f;
+      return right_to_left ? DWRITE_TEXT_ALIGNMENT_TRAILING : DWRITE_TEXT_ALIGNMENT_LEADING;
     case TextAlignment::kRight:
-      return 1.0f;
+      return right_to_left ? DWRITE_TEXT_ALIGNMENT_LEADING : DWRITE_TEXT_ALIGNMENT_TRAILING;
     case TextAlignment::kCentre:
       break;
   }
-  return 0.5f;
+  return DWRITE_TEXT_ALIGNMENT_CENTER;
 }
 
-std::vector<std::wstring> Lines(const std::u16string& text) {
-  std::vector<std::wstring> lines(1);
-  for (char16_t unit : text) {
-    if (unit == u'\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(static_cast<wchar_t>(unit));
-    }
-  }
-  return lines;
+IDWriteFontFallback* Fallback() {
+  static const win::ComPtr<IDWriteFontFallback> fallback =
+      WriteFactory2() ? EmojiFirstFallback(*WriteFactory2()) : win::ComPtr<IDWriteFontFallback>();
+  return fallback.Get();
 }
 
-INT StyleOf(bool bold, bool italic) {
-  return (bold ? Gdiplus::FontStyleBold : 0) | (italic ? Gdiplus::FontStyleItalic : 0);
+// The text shaped and placed by DirectWrite, line under line (a newline breaks the
+// line, nothing else does), each aligned within the widest; a text whose first letter
+// reads right to left reads so throughout. `em` is in pixels.
+win::ComPtr<IDWriteTextLayout> ShapedText(const ThemeRecipe& recipe, const std::wstring& family,
+                                          float em) {
+  win::ComPtr<IDWriteTextFormat> format;
+  CheckDrawing(WriteFactory().CreateTextFormat(
+                   family.c_str(), nullptr,
+                   recipe.bold ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL,
+                   recipe.italic ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
+                   DWRITE_FONT_STRETCH_NORMAL, em, UserLocale().c_str(), format.Put()),
+               L"text format");
+  const bool right_to_left = StartsRightToLeft(recipe.text);
+  format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+  format->SetReadingDirection(right_to_left ? DWRITE_READING_DIRECTION_RIGHT_TO_LEFT
+                                            : DWRITE_READING_DIRECTION_LEFT_TO_RIGHT);
+  const std::wstring text = win::ToWide(recipe.text);
+  win::ComPtr<IDWriteTextLayout> layout;
+  CheckDrawing(WriteFactory().CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
+                                               format.Get(), 1e7f, 1e7f, layout.Put()),
+               L"layout");
+  win::ComPtr<IDWriteTextLayout2> newer;
+  if (Fallback() && SUCCEEDED(layout->QueryInterface(__uuidof(IDWriteTextLayout2),
+                                                     reinterpret_cast<void**>(newer.Put())))) {
+    newer->SetFontFallback(Fallback());
+  }
+  DWRITE_TEXT_METRICS measured{};
+  CheckDrawing(layout->GetMetrics(&measured), L"layout");
+  layout->SetMaxWidth(std::max(1.0f, measured.widthIncludingTrailingWhitespace));
+  layout->SetTextAlignment(AlignmentOf(recipe.alignment, right_to_left));
+  return layout;
 }
 
-std::wstring StyleName(INT style) {
-  switch (style) {
-    case Gdiplus::FontStyleBold:
-      return win::Text(IDS_STYLE_BOLD);
-    case Gdiplus::FontStyleItalic:
-      return win::Text(IDS_STYLE_ITALIC);
-    case Gdiplus::FontStyleBoldItalic:
-      return win::Text(IDS_STYLE_BOLD_ITALIC);
-  }
-  return win::Text(IDS_STYLE_REGULAR);
-}
+// Where a recipe's picture lies at a scale, known from its outlines alone: all that is
+// decided before anything of the picture's size is allocated.
+struct TextLayout {
+  Metrics metrics;
+  std::vector<GlyphRun> runs;
+  // The pixels that fill and outline touch at the scale: [left, right) x [top, bottom).
+  int ink_left = 0;
+  int ink_top = 0;
+  int ink_right = 0;
+  int ink_bottom = 0;
 
-// The recipe's font: its family when installed here, else the system's sans-serif.
-class Typeface {
- public:
-  explicit Typeface(const ThemeRecipe& recipe)
-      : name_(win::ToWide(recipe.font_family)),
-        family_(name_.c_str()),
-        installed_(family_.GetLastStatus() == Gdiplus::Ok),
-        style_(StyleOf(recipe.bold, recipe.italic)) {}
-
-  // Throws RecipeProblem when the family is missing and so is the stand-in (a system
-  // with no font that GDI+ takes for sans-serif).
-  const Gdiplus::FontFamily& Family() const {
-    if (installed_) return family_;
-    const Gdiplus::FontFamily* stand_in = Gdiplus::FontFamily::GenericSansSerif();
-    if (!stand_in) {
-      throw RecipeProblem(win::Text(IDS_FONT_NOT_INSTALLED, {name_}));
-    }
-    return *stand_in;
-  }
-  bool Installed() const { return installed_; }
-  INT Style() const { return style_; }
-  bool HasStyle() const { return Family().IsStyleAvailable(style_); }
-
-  // Says which style is missing and which the family has. GDI+ cannot draw a style that
-  // it cannot make from the family's faces (regular text from a family of only bold
-  // faces, say): Windows refuses the outlines, others draw another face instead.
-  std::wstring MissingStyleText() const {
-    wchar_t name[LF_FACESIZE] = {};
-    Family().GetFamilyName(name);
-    std::wstring styles;
-    for (const INT style : {Gdiplus::FontStyleRegular, Gdiplus::FontStyleBold,
-                            Gdiplus::FontStyleItalic, Gdiplus::FontStyleBoldItalic}) {
-      if (!Family().IsStyleAvailable(style)) continue;
-      styles += (styles.empty() ? L"" : L", ") + StyleName(style);
-    }
-    if (styles.empty()) return win::Text(IDS_FONT_LACKS_STYLE, {name, StyleName(style_)});
-    return win::Text(IDS_FONT_LACKS_STYLE_HAS, {name, StyleName(style_), styles});
-  }
-
- private:
-  std::wstring name_;
-  Gdiplus::FontFamily family_;
-  bool installed_;
-  INT style_;
+  bool Empty() const { return ink_right <= ink_left || ink_bottom <= ink_top; }
 };
 
-// The text as outlines, line under line, each aligned within the widest. Lines are
-// laid out here rather than left to GDI+, which not every system breaks at newlines.
-void BuildPath(const ThemeRecipe& recipe, const Typeface& face, float em,
-               Gdiplus::GraphicsPath& path) {
-  const Gdiplus::FontFamily* chosen = &face.Family();
-  const INT style = face.Style();
-  const float line_height = em * static_cast<float>(chosen->GetLineSpacing(style)) /
-                            static_cast<float>(std::max<UINT16>(1, chosen->GetEmHeight(style)));
-  Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
-
-  struct Line {
-    std::unique_ptr<Gdiplus::GraphicsPath> path;
-    Gdiplus::RectF bounds;
-  };
-  std::vector<Line> lines;
-  float widest = 0;
-  float y = 0;
-  for (const std::wstring& text : Lines(recipe.text)) {
-    Line line{std::make_unique<Gdiplus::GraphicsPath>(), {}};
-    if (!text.empty()) {
-      CheckStatus(line.path->AddString(text.c_str(), static_cast<INT>(text.size()), chosen, style,
-                                       em, Gdiplus::PointF(0, y), &format),
-                  L"outlines");
-    }
-    if (line.path->GetPointCount() > 0) {
-      line.path->GetBounds(&line.bounds);
-      widest = std::max(widest, line.bounds.Width);
-    }
-    lines.push_back(std::move(line));
-    y += line_height;
-  }
-  const float share = AlignmentShare(recipe.alignment);
-  for (Line& line : lines) {
-    if (line.path->GetPointCount() == 0) continue;
-    Gdiplus::Matrix move;
-    move.Translate(-line.bounds.X + share * (widest - line.bounds.Width), 0);
-    line.path->Transform(&move);
-    CheckStatus(path.AddPath(line.path.get(), FALSE), L"outlines");
-  }
+std::vector<const GlyphRun*> AllRuns(const std::vector<GlyphRun>& runs) {
+  std::vector<const GlyphRun*> all;
+  for (const GlyphRun& run : runs) all.push_back(&run);
+  return all;
 }
 
-// What one drawing call covers, at the supersampled size, as one byte a pixel.
-template <typename Draw>
-std::vector<std::uint8_t> Coverage(int width, int height, float dx, float dy, Draw draw) {
-  Gdiplus::Bitmap mask(width, height, PixelFormat32bppARGB);
-  CheckStatus(mask.GetLastStatus(), L"picture");
-  {
-    Gdiplus::Graphics graphics(&mask);
-    graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
-    graphics.TranslateTransform(dx, dy);
-    CheckStatus(draw(graphics), L"outlines");
-  }
-  Gdiplus::Rect all(0, 0, width, height);
-  Gdiplus::BitmapData data{};
-  CheckStatus(mask.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data),
-              L"pixels");
-  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
-    for (int x = 0; x < width; ++x)
-      coverage[static_cast<std::size_t>(y) * width + x] = row[x * 4 + 3];
-  }
-  mask.UnlockBits(&data);
-  return coverage;
+TextLayout LayOut(const ThemeRecipe& recipe, const std::wstring& family, double scale) {
+  TextLayout layout;
+  layout.metrics = MetricsFor(recipe, scale);
+  layout.runs = GlyphRunsOf(*ShapedText(recipe, family, layout.metrics.em).Get());
+  if (layout.runs.empty()) return layout;
+  const OutlineBounds fill = BoundsOf(OutlinesOf(AllRuns(layout.runs), 1));
+  // Spaces alone have no outline.
+  if (fill.Empty()) return layout;
+  // A round-joined pen reaches exactly half its width beyond the outlines.
+  const float reach = layout.metrics.outline;
+  layout.ink_left = static_cast<int>(std::floor(fill.left - reach));
+  layout.ink_top = static_cast<int>(std::floor(fill.top - reach));
+  layout.ink_right = static_cast<int>(std::ceil(fill.right + reach));
+  layout.ink_bottom = static_cast<int>(std::ceil(fill.bottom + reach));
+  return layout;
 }
 
 // The shadow's coverage: the text's, moved down and right and softened.
@@ -220,39 +174,6 @@ std::vector<std::uint8_t> ShadowCoverage(const std::vector<std::uint8_t>& fill,
   }
   BlurAlpha(shadow, width, height, radius);
   return shadow;
-}
-
-// Where a recipe's picture lies at a scale, known from its outlines alone: all that is
-// decided before anything of the picture's size is allocated.
-struct TextLayout {
-  Metrics metrics;
-  // The outlines, kMaxSupersampling times the size of the scale.
-  std::unique_ptr<Gdiplus::GraphicsPath> path = std::make_unique<Gdiplus::GraphicsPath>();
-  // The pixels that fill and outline touch at the scale: [left, right) x [top, bottom).
-  int ink_left = 0;
-  int ink_top = 0;
-  int ink_right = 0;
-  int ink_bottom = 0;
-
-  bool Empty() const { return ink_right <= ink_left || ink_bottom <= ink_top; }
-};
-
-TextLayout LayOut(const ThemeRecipe& recipe, const Typeface& face, double scale) {
-  TextLayout layout;
-  layout.metrics = MetricsFor(recipe, scale);
-  const float ss = kMaxSupersampling;
-  BuildPath(recipe, face, layout.metrics.em * ss, *layout.path);
-  if (layout.path->GetPointCount() == 0) return layout;
-  Gdiplus::RectF fill;
-  CheckStatus(layout.path->GetBounds(&fill), L"bounds");
-  // A round-joined pen reaches exactly half its width beyond the outlines. GDI+'s own
-  // bounds of a stroked path allow for mitred corners, nine pen widths too wide.
-  const float reach = layout.metrics.outline;
-  layout.ink_left = static_cast<int>(std::floor(fill.X / ss - reach));
-  layout.ink_top = static_cast<int>(std::floor(fill.Y / ss - reach));
-  layout.ink_right = static_cast<int>(std::ceil(fill.GetRight() / ss + reach));
-  layout.ink_bottom = static_cast<int>(std::ceil(fill.GetBottom() / ss + reach));
-  return layout;
 }
 
 // The picture before it is trimmed: the ink with room for anti-aliasing and the shadow,
@@ -334,13 +255,41 @@ RenderedTheme Trimmed(const RenderedTheme& full) {
   return trimmed;
 }
 
+// Where the picture's outlines lie at the supersampled size: scaled, and moved so that
+// the canvas starts at the origin.
+struct Placement {
+  int ss;
+  float dx, dy;
+  int width, height;  // supersampled
+};
+
+// The runs in colours of their own, in drawing order, those of one colour in a row
+// together: each is one more layer over the text.
+std::vector<std::vector<const GlyphRun*>> ColourGroups(const std::vector<GlyphRun>& runs) {
+  std::vector<std::vector<const GlyphRun*>> groups;
+  for (const GlyphRun& run : runs) {
+    if (!run.colour) continue;
+    const GlyphRun* last = groups.empty() ? nullptr : groups.back().back();
+    if (!last || last->colour != run.colour || last->opacity != run.opacity) groups.emplace_back();
+    groups.back().push_back(&run);
+  }
+  return groups;
+}
+
+// What the runs cover at the supersampled size.
+std::vector<std::uint8_t> BigFill(const Placement& p, const std::vector<const GlyphRun*>& runs) {
+  return FillOutlines(OutlinesOf(runs, static_cast<float>(p.ss), p.dx, p.dy), p.width, p.height);
+}
+
+std::vector<std::uint8_t> FillCoverage(const Placement& p,
+                                       const std::vector<const GlyphRun*>& runs) {
+  return ReduceCoverage(BigFill(p, runs), p.width, p.height, p.ss);
+}
+
 }  // namespace
 
 RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
-  win::EnsureGdiplus();
-  const Typeface face(recipe);
-  if (!face.HasStyle()) throw RecipeProblem(face.MissingStyleText());
-  TextLayout layout = LayOut(recipe, face, scale);
+  const TextLayout layout = LayOut(recipe, FamilyToUse(recipe), scale);
   if (layout.Empty()) return {};
   const Metrics& m = layout.metrics;
   const Canvas canvas = CanvasOf(layout);
@@ -349,39 +298,38 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
     throw RecipeProblem(TooLargeText(canvas.width, canvas.height));
   }
   const int ss = SupersamplingFor(canvas.width, canvas.height);
-  if (ss != kMaxSupersampling) {
-    const float shrink_by = static_cast<float>(ss) / kMaxSupersampling;
-    Gdiplus::Matrix shrink;
-    shrink.Scale(shrink_by, shrink_by);
-    CheckStatus(layout.path->Transform(&shrink), L"outlines");
+  const Placement placement{ss, static_cast<float>(-canvas.left * ss),
+                            static_cast<float>(-canvas.top * ss), canvas.width * ss,
+                            canvas.height * ss};
+  const std::vector<const GlyphRun*> all = AllRuns(layout.runs);
+  std::vector<const GlyphRun*> plain;
+  for (const GlyphRun* run : all) {
+    if (!run->colour) plain.push_back(run);
   }
-  // The pen is centred on the outline, so twice the reach outside the glyphs.
-  Gdiplus::Pen pen(Color(255, 0, 0, 0), 2 * m.outline * ss);
-  pen.SetLineJoin(Gdiplus::LineJoinRound);
-  const Gdiplus::GraphicsPath& path = *layout.path;
-
-  RenderedTheme result;
-  result.width = canvas.width;
-  result.height = canvas.height;
-  const int big_width = result.width * ss;
-  const int big_height = result.height * ss;
-  const auto dx = static_cast<float>(-canvas.left * ss);
-  const auto dy = static_cast<float>(-canvas.top * ss);
-  Gdiplus::SolidBrush black(Color(255, 0, 0, 0));
+  const auto groups = ColourGroups(layout.runs);
+  // Without colour glyphs the text's own glyphs are all there is: one mask serves fill,
+  // outline and shadow.
+  const Outlines big_outlines = OutlinesOf(all, static_cast<float>(ss), placement.dx, placement.dy);
+  const std::vector<std::uint8_t> big_all =
+      FillOutlines(big_outlines, placement.width, placement.height);
   const std::vector<std::uint8_t> fill =
-      ReduceCoverage(Coverage(big_width, big_height, dx, dy,
-                              [&](Gdiplus::Graphics& g) { return g.FillPath(&black, &path); }),
-                     big_width, big_height, ss);
+      groups.empty() ? ReduceCoverage(big_all, placement.width, placement.height, ss)
+                     : FillCoverage(placement, plain);
   std::vector<std::uint8_t> outline(fill.size());
   if (m.outline > 0) {
-    outline =
-        ReduceCoverage(Coverage(big_width, big_height, dx, dy,
-                                [&](Gdiplus::Graphics& g) { return g.DrawPath(&pen, &path); }),
-                       big_width, big_height, ss);
+    // What a round-joined pen of twice the outline's width draws along the outlines,
+    // with the glyphs: the glyphs grown by the width.
+    std::vector<std::uint8_t> pen =
+        StrokeOutlines(big_outlines, placement.width, placement.height, m.outline * ss);
+    for (std::size_t i = 0; i < pen.size(); ++i) pen[i] = std::max(pen[i], big_all[i]);
+    outline = ReduceCoverage(pen, placement.width, placement.height, ss);
   }
   std::vector<std::uint8_t> shadow(fill.size());
   if (recipe.shadow) {
-    shadow = ShadowCoverage(fill, outline, result.width, result.height, m.shadow_offset,
+    // Colour glyphs cast their shadow too.
+    const std::vector<std::uint8_t> body =
+        groups.empty() ? fill : ReduceCoverage(big_all, placement.width, placement.height, ss);
+    shadow = ShadowCoverage(body, outline, canvas.width, canvas.height, m.shadow_offset,
                             m.shadow_radius);
   }
   const ColourLayer layers[] = {
@@ -389,16 +337,23 @@ RenderedTheme RenderRecipe(const ThemeRecipe& recipe, double scale) {
       {recipe.outline_colour, 255, &outline},
       {recipe.text_colour, 255, &fill},
   };
+  RenderedTheme result;
+  result.width = canvas.width;
+  result.height = canvas.height;
   result.bgra = ComposeLayers(result.width, result.height, layers);
+  for (const auto& group : groups) {
+    const std::vector<std::uint8_t> coverage = FillCoverage(placement, group);
+    LayOver(result.bgra, result.width, result.height,
+            {*group.front()->colour, group.front()->opacity, &coverage});
+  }
   return Trimmed(result);
 }
 
 bool CanDrawAgain(const ThemeRecipe& recipe, int stored_width, int stored_height) {
   try {
-    win::EnsureGdiplus();
-    const Typeface face(recipe);
-    if (!face.Installed() || !face.HasStyle()) return false;
-    const TextLayout layout = LayOut(recipe, face, 1.0);
+    const std::wstring family = win::ToWide(recipe.font_family);
+    if (!IsInstalled(*SystemFonts().Get(), family)) return false;
+    const TextLayout layout = LayOut(recipe, family, 1.0);
     return !layout.Empty() && TrimmedSizes(layout).Holds(stored_width, stored_height);
   } catch (const std::exception&) {
     return false;
@@ -434,18 +389,17 @@ std::optional<ThemeRecipe> ReadThemeRecipe(const std::wstring& path) {
 }
 
 std::vector<std::wstring> InstalledFontFamilies() {
-  win::EnsureGdiplus();
-  Gdiplus::InstalledFontCollection fonts;
-  const INT count = fonts.GetFamilyCount();
-  std::vector<Gdiplus::FontFamily> families(static_cast<std::size_t>(std::max(count, 0)));
-  INT found = 0;
-  if (count > 0) fonts.GetFamilies(count, families.data(), &found);
+  const win::ComPtr<IDWriteFontCollection> fonts = SystemFonts(true);
   std::vector<std::wstring> names;
-  for (INT i = 0; i < found; ++i) {
-    wchar_t name[LF_FACESIZE] = {};
-    if (families[static_cast<std::size_t>(i)].GetFamilyName(name) == Gdiplus::Ok && name[0]) {
-      names.emplace_back(name);
-    }
+  for (UINT32 i = 0, count = fonts->GetFontFamilyCount(); i < count; ++i) {
+    win::ComPtr<IDWriteFontFamily> family;
+    if (FAILED(fonts->GetFontFamily(i, family.Put()))) continue;
+    std::wstring name = FamilyName(*family.Get());
+    // A recipe keeps a family's name of up to 31 units: a longer one could be chosen
+    // but not kept.
+    ThemeRecipe fits;
+    fits.font_family = win::ToU16(name);
+    if (!name.empty() && IsValidRecipe(fits)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

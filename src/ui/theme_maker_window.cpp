@@ -8,6 +8,7 @@
 #include <exception>
 #include <new>
 
+#include "themes/text_direction.h"
 #include "themes/theme_names.h"
 #include "themes/theme_renderer_win.h"
 #include "ui/dialog_colours.h"
@@ -208,7 +209,10 @@ void ThemeMakerWindow::Open(const ThemeRecipe& recipe, const std::wstring& name,
     }
   }
   name_edited_ = !name.empty();
+  alignment_chosen_ = !name.empty();
+  usual_alignment_ = shown.alignment;
   ShowRecipe(shown);
+  FollowReadingOrder();
   filling_ = true;
   SetWindowTextW(Control(kMakerName),
                  name.empty() ? win::ToWide(ProposedThemeName(shown.text)).c_str() : name.c_str());
@@ -306,6 +310,17 @@ void ThemeMakerWindow::SchedulePreview() {
   preview_due_ = true;
 }
 
+// A new text that reads right to left is aligned to the right, where its lines start,
+// until the user chooses an alignment; the recipe keeps only the alignment.
+void ThemeMakerWindow::FollowReadingOrder() {
+  if (alignment_chosen_) return;
+  const TextAlignment alignment =
+      StartsRightToLeft(Recipe().text) ? TextAlignment::kRight : usual_alignment_;
+  filling_ = true;
+  win::SetComboSelection(Control(kMakerAlign), static_cast<int>(alignment));
+  filling_ = false;
+}
+
 void ThemeMakerWindow::OnFieldChanged() {
   if (filling_) return;
   SchedulePreview();
@@ -348,8 +363,11 @@ void ThemeMakerWindow::OnCommand(int id, int code) {
     case kMakerShadow:
       if (code == BN_CLICKED) OnFieldChanged();
       break;
-    case kMakerFont:
     case kMakerAlign:
+      if (code == CBN_SELCHANGE && !filling_) alignment_chosen_ = true;
+      if (code == CBN_SELCHANGE) OnFieldChanged();
+      break;
+    case kMakerFont:
       if (code == CBN_SELCHANGE) OnFieldChanged();
       break;
     case kMakerSize:
@@ -363,6 +381,7 @@ void ThemeMakerWindow::OnCommand(int id, int code) {
         SetWindowTextW(Control(kMakerName), win::ToWide(ProposedThemeName(Recipe().text)).c_str());
         filling_ = false;
       }
+      FollowReadingOrder();
       SchedulePreview();
       break;
     case kMakerName:

@@ -95,6 +95,7 @@ class ThemeMakerWindow : public win::Window {
   void OnFieldChanged();
   void UpdatePreview();
   void SchedulePreview();
+  void FollowReadingOrder();
   void Save();
 
   ThemeMakerEvents& events_;
@@ -114,6 +115,11 @@ class ThemeMakerWindow : public win::Window {
   bool name_edited_ = false;
   // A change waits for the preview timer.
   bool preview_due_ = false;
+  // The user chose the alignment (or it came with the theme opened), so it no longer
+  // follows the text's reading order.
+  bool alignment_chosen_ = false;
+  // The alignment of a text that reads left to right, while it follows the text.
+  TextAlignment usual_alignment_ = TextAlignment::kCentre;
 };
 
 }  // namespace luvek

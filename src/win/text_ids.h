@@ -180,6 +180,7 @@
 #define IDS_TEXT_CANNOT_BE_DRAWN 428
 #define IDS_RECIPE_CANNOT_BE_STORED 429
 #define IDS_GDIPLUS_CANNOT_START 430
+#define IDS_TEXT_LAYOUT_FAILED 431
 
 // Installing a theme from the command line.
 #define IDS_INSTALLER_CAPTION 440

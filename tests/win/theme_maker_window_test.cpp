@@ -11,7 +11,6 @@
 
 #include "settings/settings_store_win.h"
 #include "support/gui_helpers.h"
-#include "support/import_override.h"
 #include "support/in_process_program.h"
 #include "support/process_helpers.h"
 #include "themes/theme_catalogue_win.h"
@@ -19,11 +18,8 @@
 #include "win/application.h"
 #include "win/controls.h"
 #include "win/files.h"
-#include "win/gdiplus.h"
 #include "win/png_loading.h"
 #include "win/registry_key.h"
-
-extern "C" decltype(&Gdiplus::DllExports::GdipIsStyleAvailable) __imp_GdipIsStyleAvailable;
 
 namespace luvek::test {
 namespace {
@@ -182,6 +178,49 @@ TEST_F(ThemeMakerWindowTest, TypedTextIsSavedShownAndRemembered) {
   EXPECT_FALSE(IsWindowEnabled(program.Control(kEditTheme))) << "the built-in theme";
 }
 
+// A new text that reads right to left is aligned right, and back when it no longer
+// does, until the user chooses an alignment; a theme opened again keeps its own.
+TEST_F(ThemeMakerWindowTest, AlignmentFollowsTheReadingOrderUntilChosen) {
+  InProcessProgram program;
+  SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
+  ThemeMakerWindow* maker = program.App().Maker();
+  ASSERT_TRUE(maker);
+  HWND window = maker->Handle();
+  HWND text = maker->Control(kMakerText);
+  HWND align = maker->Control(kMakerAlign);
+  const struct {
+    const wchar_t* typed;
+    TextAlignment alignment;
+  } typing[] = {
+      {L"\u05E9\u05EA\u05D4 \u05DE\u05D9\u05DD", TextAlignment::kRight},
+      {L"Drink water", TextAlignment::kCentre},
+      {L"\U0001F4A7 \u0627\u0634\u0631\u0628 \u0627\u0644\u0645\u0627\u0621",
+       TextAlignment::kRight},
+  };
+  for (const auto& t : typing) {
+    Type(text, t.typed);
+    EXPECT_EQ(maker->Recipe().alignment, t.alignment)
+        << testing::PrintToString(std::wstring(t.typed));
+  }
+  win::SetComboSelection(align, static_cast<int>(TextAlignment::kLeft));
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(kMakerAlign, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(align));
+  Type(text, L"\u05E9\u05EA\u05D4 \u05DE\u05D9\u05DD");
+  EXPECT_EQ(maker->Recipe().alignment, TextAlignment::kLeft) << "chosen, it stays";
+
+  win::SetComboSelection(align, static_cast<int>(TextAlignment::kCentre));
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(kMakerAlign, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(align));
+  Type(maker->Control(kMakerName), L"Water");
+  Press(window, kMakerSave);
+  ASSERT_TRUE(win::FileExists(ThemesDir() + L"Water.lvkt"));
+  Press(GetParent(program.Control(kEditTheme)), kEditTheme);
+  ASSERT_TRUE(IsWindowVisible(window));
+  Type(text, L"\u05DE\u05D9\u05DD");
+  EXPECT_EQ(maker->Recipe().alignment, TextAlignment::kCentre) << "the theme's own, kept";
+  Press(window, kMakerCancel);
+}
+
 TEST_F(ThemeMakerWindowTest, NamesThatCannotBeThemesAreRefusedAndReplacingAsks) {
   InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
@@ -279,65 +318,38 @@ TEST_F(ThemeMakerWindowTest, ThemeLargerThanTheLoaderTakesIsNotSaved) {
   EXPECT_EQ(FilesInThemesFolder(), 0) << "nothing was written";
 }
 
-// GDI+'s answer to whether a family has a style, with one style taken away: a family
-// of bold faces only, say, which Windows cannot draw as regular text. Every family
-// installed here (DejaVu's, under Wine) has all four.
-using IsStyleAvailable = decltype(&Gdiplus::DllExports::GdipIsStyleAvailable);
-IsStyleAvailable real_is_style_available = nullptr;
-INT missing_style = -1;
-Gdiplus::GpStatus WINGDIPAPI WithoutOneStyle(const Gdiplus::GpFontFamily* family, INT style,
-                                             BOOL* available) {
-  const Gdiplus::GpStatus status = real_is_style_available(family, style, available);
-  if (style == missing_style) *available = FALSE;
-  return status;
-}
-
-// A style the family lacks is named, in the preview while typing and by Save, which
-// writes nothing.
-TEST_F(ThemeMakerWindowTest, StyleTheFontLacksIsNamedAndNotSaved) {
-  const struct {
-    const wchar_t* family;
-    bool bold;
-    bool italic;
-    INT missing;
-    const wchar_t* said;
-  } cases[] = {
-      {L"DejaVu Sans", false, false, Gdiplus::FontStyleRegular,
-       L"DejaVu Sans has no regular style (its styles: bold, italic, bold italic)."},
-      {L"DejaVu Serif", false, true, Gdiplus::FontStyleItalic,
-       L"DejaVu Serif has no italic style (its styles: regular, bold, bold italic)."},
-  };
+// A style the family has no face for is drawn all the same, made from the face it has
+// (slanted for italic, emboldened for bold), in the preview and in the saved theme:
+// Noto Sans Arabic has upright faces only.
+TEST_F(ThemeMakerWindowTest, StyleTheFontLacksIsMadeFromItsOtherFaces) {
   InProcessProgram program;
   SendMessageW(win::Application::Current()->Handle(), WM_COMMAND, kMenuMakeTheme, 0);
   ThemeMakerWindow* maker = program.App().Maker();
   ASSERT_TRUE(maker);
   HWND window = maker->Handle();
-  ImportOverride<IsStyleAvailable> ask(__imp_GdipIsStyleAvailable, &WithoutOneStyle);
-  real_is_style_available = ask.Real();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.family, c.family + wcslen(c.family)));
-    missing_style = c.missing;
-    {
-      ErrorBoxWatch boxes;
-      Type(maker->Control(kMakerText), L"Look away");
-      ChooseFont(*maker, c.family);
-      win::SetChecked(maker->Control(kMakerBold), c.bold);
-      win::SetChecked(maker->Control(kMakerItalic), c.italic);
-      Press(window, kMakerBold);
-      ASSERT_TRUE(PreviewSettles(*maker));
-      EXPECT_EQ(maker->Preview().Message(), c.said);
-      EXPECT_FALSE(maker->Preview().HasPicture());
-      EXPECT_EQ(boxes.Count(), 0) << boxes.LastText();
-    }
-    {
-      BoxAnswer box(IDOK);
-      Press(window, kMakerSave);
-      EXPECT_EQ(box.Wait(), c.said);
-    }
-    EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(FilesInThemesFolder(), 0) << "nothing was written";
-  }
-  missing_style = -1;
+  ErrorBoxWatch boxes;
+  Type(maker->Control(kMakerText), L"\u0627\u0634\u0631\u0628 Look away");
+  ChooseFont(*maker, L"Noto Sans Arabic");
+  win::SetChecked(maker->Control(kMakerBold), false);
+  win::SetChecked(maker->Control(kMakerItalic), false);
+  Press(window, kMakerBold);
+  ASSERT_TRUE(PreviewSettles(*maker));
+  ASSERT_TRUE(maker->Preview().HasPicture()) << WindowText(maker->Preview().Handle());
+  const PngImage upright = maker->Preview().Picture();
+  win::SetChecked(maker->Control(kMakerItalic), true);
+  Press(window, kMakerItalic);
+  ASSERT_TRUE(PreviewSettles(*maker));
+  ASSERT_TRUE(maker->Preview().HasPicture()) << WindowText(maker->Preview().Handle());
+  EXPECT_TRUE(maker->Preview().Message().empty());
+  EXPECT_NE(maker->Preview().Picture().Width(), upright.Width()) << "slanted, so wider";
+  EXPECT_EQ(boxes.Count(), 0) << boxes.LastText();
+  Type(maker->Control(kMakerName), L"Slanted");
+  Press(window, kMakerSave);
+  EXPECT_FALSE(IsWindowVisible(window)) << "saved";
+  const std::optional<ThemeRecipe> saved = ReadThemeRecipe(ThemesDir() + L"Slanted.lvkt");
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->italic);
+  EXPECT_EQ(saved->font_family, u"Noto Sans Arabic");
 }
 
 }  // namespace
