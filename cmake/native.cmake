@@ -53,6 +53,7 @@ add_executable(luvek_native_tests
   tests/native/language_test.cpp
   tests/native/covering_window_test.cpp
   tests/native/remote_command_test.cpp
+  tests/native/history_csv_test.cpp
   tests/native/history_test.cpp
   tests/native/snooze_choices_test.cpp
   tests/native/program_rule_test.cpp
