@@ -82,6 +82,9 @@ add_library(luvek_win STATIC
   src/ui/timing_page.cpp
   src/ui/schedule_page.cpp
   src/ui/keys_page.cpp
+  src/ui/history_chart.cpp
+  src/ui/history_page.cpp
+  src/ui/history_texts.cpp
   src/ui/theme_maker_window.cpp
   src/ui/splash_window.cpp
   src/app/host_window.cpp
@@ -95,6 +98,7 @@ add_library(luvek_win STATIC
   src/app/reminder_overlay.cpp
   src/app/crash_reports.cpp
   src/app/remote_control.cpp
+  src/app/history_export.cpp
   src/app/history_keeper.cpp
   src/app/overlay_menu.cpp
 )
@@ -181,6 +185,7 @@ add_executable(luvek_win_tests
   tests/win/remote_test.cpp
   tests/win/history_test.cpp
   tests/win/answer_test.cpp
+  tests/win/history_page_test.cpp
   ${LUVEK_RESOURCES}
 )
 target_include_directories(luvek_win_tests PRIVATE tests/win)

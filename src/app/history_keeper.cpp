@@ -78,6 +78,12 @@ void HistoryKeeper::OnChanged() {
   SetTimer(window_, kHistoryTimer, kHistoryWriteDelayMs, nullptr);
 }
 
+void HistoryKeeper::Clear() {
+  history_.Clear();
+  changed_ = true;
+  WriteNow();
+}
+
 // A write that failed is tried again at the next change or at the end, whole as always.
 void HistoryKeeper::WriteNow() {
   if (!changed_ && !last_write_failed_) return;

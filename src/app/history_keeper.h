@@ -52,6 +52,9 @@ class HistoryKeeper {
   void OnWriteTimer() { WriteNow(); }
   // Writes what changed now: at "Exit" and at the session's end.
   void WriteNow();
+  // Every row goes, from the file too, at once; what the presences counted before stays
+  // counted and does not come back.
+  void Clear();
 
   const History& Kept() const { return history_; }
   // Whether a change waits to be written (the write timer is set).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/clock.h"
+#include "app/history_export.h"
 #include "settings/language_win.h"
 #include "settings/links.h"
 #include "settings/reminder_rules.h"
@@ -209,6 +210,21 @@ void LuvekApp::RemoveReminder(std::size_t index, bool ask) {
   ShowReminder(std::min(selected_, settings_.reminders.size() - 1));
   screen_.PlaceOverlays();
   watch_.UpdateOverlay(true);
+}
+
+// Nothing half-written is left at `path`: the file is whole or as it was.
+void LuvekApp::OnExportHistoryRequested(const std::wstring& path) {
+  if (ExportHistory(history_.Kept(), path)) return;
+  win::ShowMessageBox(win::Text(IDS_HISTORY_EXPORT_FAILED, {path}), MB_OK | MB_ICONERROR);
+}
+
+void LuvekApp::OnClearHistoryRequested() {
+  if (win::ShowMessageBox(win::Text(IDS_HISTORY_CLEAR_QUESTION),
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    return;
+  }
+  history_.Clear();
+  OnHistoryShown();
 }
 
 void LuvekApp::OnOpacityChanged(int opacity) {

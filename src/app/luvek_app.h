@@ -178,6 +178,9 @@ class LuvekApp : private SettingsEvents,
   void OnSoundFileChosen(const std::wstring& path) override;
   void OnNewThemeRequested() override { themes_.OpenMakerForNewText(); }
   void OnEditThemeRequested(const std::wstring& id) override { themes_.OpenMakerToEdit(id); }
+  void OnHistoryShown() override { settings_window_->ShowHistory(history_.Kept(), LocalToday()); }
+  void OnExportHistoryRequested(const std::wstring& path) override;
+  void OnClearHistoryRequested() override;
   void OnClosedToTray() override;
   void OnCloseRequested() override { OnExit(); }
   // Keeps what the window shows and the history, as "Exit" would.

@@ -13,6 +13,7 @@ inline constexpr int kTimingPageIds = 180;
 inline constexpr int kKeysPageIds = 210;
 inline constexpr int kAboutPageIds = 240;
 inline constexpr int kSchedulePageIds = 270;
-inline constexpr int kPageIdsEnd = 310;
+inline constexpr int kHistoryPageIds = 310;
+inline constexpr int kPageIdsEnd = 340;
 
 }  // namespace luvek

@@ -19,7 +19,7 @@ namespace {
 // The tabs' captions, in the order of the pages.
 constexpr UINT kPageCaptions[] = {IDS_TAB_REMINDERS, IDS_TAB_SETTINGS, IDS_TAB_BEHAVIOUR,
                                   IDS_TAB_SCHEDULE,  IDS_TAB_WHEN,     IDS_TAB_KEYS,
-                                  IDS_TAB_ABOUT};
+                                  IDS_TAB_HISTORY,   IDS_TAB_ABOUT};
 constexpr int kPageCount = static_cast<int>(std::size(kPageCaptions));
 
 // Seven captions fit the window's width only with less room around each than the

@@ -38,7 +38,7 @@ enum ScheduleControl : int {
   kCatchUp,
   kSchedulePageIdsEnd,
 };
-static_assert(kSchedulePageIdsEnd <= kPageIdsEnd,
+static_assert(kSchedulePageIdsEnd <= kHistoryPageIds,
               "the Schedule page's identifiers stay in their block");
 
 // What the user changed on the Schedule page.

@@ -53,6 +53,12 @@ class SettingsEvents {
   // "New..." and "Edit..." beside the theme list; `id` is the selected theme.
   virtual void OnNewThemeRequested() = 0;
   virtual void OnEditThemeRequested(const std::wstring& id) = 0;
+  // The History page came in sight: it wants the history as it is now (ShowHistory).
+  virtual void OnHistoryShown() = 0;
+  // "Export...": the history's rows go as CSV to `path`, which the user chose.
+  virtual void OnExportHistoryRequested(const std::wstring& path) = 0;
+  // "Clear history...": whoever listens asks the user before clearing it.
+  virtual void OnClearHistoryRequested() = 0;
   // The close button: the window goes back to the tray.
   virtual void OnClosedToTray() = 0;
   // A close request that is not the user's button (Alt+F4 goes through the button), or

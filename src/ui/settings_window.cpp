@@ -49,7 +49,7 @@ constexpr int kRoomAroundPages = 29;
 int SettingsClientHeight() {
   return std::max({RemindersPage::Bottom(), SettingsPage::Bottom(), BehaviourPage::Bottom(),
                    SchedulePage::Bottom(), TimingPage::Bottom(), KeysPage::Bottom(),
-                   AboutPage::Bottom()}) +
+                   HistoryPage::Bottom(), AboutPage::Bottom()}) +
          kRoomAroundPages;
 }
 
@@ -95,10 +95,11 @@ void SettingsWindow::CreatePages(UINT monitor_dpi) {
   schedule_page_.Create(tabs, sheet, font);
   timing_page_.Create(tabs, sheet, font);
   keys_page_.Create(tabs, sheet, font);
+  history_page_.Create(tabs, sheet, font);
   about_page_.Create(tabs, sheet, font);
   tabs_.SetPages({reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
                   schedule_page_.Handle(), timing_page_.Handle(), keys_page_.Handle(),
-                  about_page_.Handle()});
+                  history_page_.Handle(), about_page_.Handle()});
   FollowColourScheme();
   // Laid out as made, then for the DPI of the monitor the window is on now.
   for (UINT dpi : {dpi_, monitor_dpi}) {
@@ -156,6 +157,7 @@ void SettingsWindow::Layout(UINT dpi) {
   schedule_page_.Layout(hfont, dpi);
   timing_page_.Layout(hfont, dpi);
   keys_page_.Layout(hfont, dpi);
+  history_page_.Layout(hfont, dpi);
   about_page_.Layout(hfont, dpi);
   int column = win::Scaled(kSettingsPageColumnWidth, dpi);
   for (HWND page : tabs_.Pages()) {
@@ -204,7 +206,8 @@ HWND SettingsWindow::Control(int id) {
 
 HWND SettingsWindow::Find(int id) const {
   for (HWND page : {reminders_page_.Handle(), settings_page_.Handle(), behaviour_page_.Handle(),
-                    schedule_page_.Handle(), timing_page_.Handle(), keys_page_.Handle()}) {
+                    schedule_page_.Handle(), timing_page_.Handle(), keys_page_.Handle(),
+                    history_page_.Handle()}) {
     if (HWND control = GetDlgItem(page, id)) return control;
   }
   return GetDlgItem(about_page_.Handle(), id);
@@ -226,6 +229,7 @@ void SettingsWindow::Show(const Settings& settings, std::size_t selected) {
   schedule_page_.Show(reminder);
   timing_page_.SetChoices(settings.behaviour);
   keys_page_.SetHotkeys(settings.hotkeys);
+  history_page_.SetReminders(settings.reminders);
 }
 
 std::size_t SettingsWindow::SelectedReminder() {
@@ -329,11 +333,22 @@ void SettingsWindow::SetPreview(const PngImage& picture, const std::wstring& nam
   }
 }
 
+void SettingsWindow::ShowHistory(const History& history, LocalDate today) {
+  BuildPages();
+  history_page_.ShowHistory(history, today);
+}
+
+void SettingsWindow::ReportHistoryShown() {
+  // The page's own flag: the window itself may be hidden yet.
+  if (GetWindowLongW(history_page_.Handle(), GWL_STYLE) & WS_VISIBLE) events_.OnHistoryShown();
+}
+
 void SettingsWindow::FollowColourScheme() {
   const win::ColourScheme scheme = win::CurrentColourScheme();
   colours_ = win::SchemeColours(scheme);
   settings_page_.SetColourScheme(scheme);
   about_page_.SetColourScheme(scheme);
+  history_page_.SetColourScheme(scheme);
   ShowInColourScheme(Handle(), colours_);
 }
 
@@ -346,6 +361,7 @@ void SettingsWindow::Open(const RECT& work_area) {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   CentreForWorkArea(window, work_area, dpi_, Relayout());
   ShowWindow(window, SW_SHOWNORMAL);
+  ReportHistoryShown();
   SetForegroundWindow(window);
   SetFocus(window);  // no control holds the keyboard at first
   // Where the keyboard is shows at all times, not only once a key was pressed.
@@ -392,7 +408,26 @@ void SettingsWindow::OnCommand(int id, int code) {
     events_.OnHotkeyChosen(*command, keys_page_.Chosen(*command));
     return;
   }
+  if (const HistoryRequest request = history_page_.OnCommand(id, code);
+      request != HistoryRequest::kNone) {
+    OnHistoryRequest(request);
+    return;
+  }
   if (!settings_page_.OnCommand(id, code)) about_page_.OnCommand(id);
+}
+
+void SettingsWindow::OnHistoryRequest(HistoryRequest request) {
+  switch (request) {
+    case HistoryRequest::kExport:
+      if (const std::optional<std::wstring> path = history_page_.ChooseExportFile())
+        events_.OnExportHistoryRequested(*path);
+      break;
+    case HistoryRequest::kClear:
+      events_.OnClearHistoryRequested();
+      break;
+    case HistoryRequest::kNone:
+      break;
+  }
 }
 
 void SettingsWindow::OnRemindersRequest(RemindersRequest request) {
@@ -456,7 +491,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case win::kPreviewKeyMessage:
-      return built_ && tabs_.OnPageKey(*reinterpret_cast<const MSG*>(lparam)) ? TRUE : FALSE;
+      if (!built_ || !tabs_.OnPageKey(*reinterpret_cast<const MSG*>(lparam))) return FALSE;
+      ReportHistoryShown();
+      return TRUE;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lparam) == Find(kOpacityTracker))
         events_.OnOpacityChanged(settings_page_.Opacity());
@@ -465,6 +502,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (header->idFrom == kPages && header->code == TCN_SELCHANGE) {
         tabs_.ShowSelected();
+        ReportHistoryShown();
       }
       break;
     }

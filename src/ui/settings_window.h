@@ -13,6 +13,7 @@
 #include "ui/about_page.h"
 #include "ui/behaviour_page.h"
 #include "ui/dialog_dpi.h"
+#include "ui/history_page.h"
 #include "ui/keys_page.h"
 #include "ui/page_tabs.h"
 #include "ui/reminders_page.h"
@@ -44,10 +45,10 @@ int SettingsClientHeight();
 
 // The settings window: a Reminders page (see RemindersPage), a Settings page (see
 // SettingsPage), a Behaviour page (see BehaviourPage), a Schedule page (see SchedulePage),
-// a When page (see TimingPage), a Keys page (see KeysPage) and an About page (see
-// AboutPage). The Settings and Schedule pages show the reminder selected on the Reminders
-// page. It shows the settings it is given and reports what
-// the user changes; the links of the About page it opens itself.
+// a When page (see TimingPage), a Keys page (see KeysPage), a History page (see
+// HistoryPage) and an About page (see AboutPage). The Settings and Schedule pages show the
+// reminder selected on the Reminders page. It shows the settings it is given and reports
+// what the user changes; the links of the About page it opens itself.
 //
 // The window exists from the start, hidden, since a running Luvek is found by its class;
 // its pages are built a moment after the start, once the reminders are on the screen, or
@@ -106,6 +107,10 @@ class SettingsWindow : public win::Window {
   // "Edit..." is offered only for a theme made from typed text.
   void SetEditable(bool editable);
 
+  // The History page shows `history` as it is on the local day `today`.
+  void ShowHistory(const History& history, LocalDate today);
+  const HistoryPage& HistoryTab() const { return history_page_; }
+
   // A control of any page by its identifier, the pages built first.
   HWND Control(int id);
   // How far right of their rows' places the pages' controls sit, in pixels.
@@ -146,6 +151,9 @@ class SettingsWindow : public win::Window {
   void OnCommand(int id, int code);
   void OnRemindersRequest(RemindersRequest request);
   void OnProgramsRequested(std::size_t index);
+  void OnHistoryRequest(HistoryRequest request);
+  // The History page came in sight: whoever listens gives it the history as it is now.
+  void ReportHistoryShown();
 
   SettingsEvents& events_;
   bool built_ = false;
@@ -162,6 +170,7 @@ class SettingsWindow : public win::Window {
   SchedulePage schedule_page_;
   TimingPage timing_page_;
   KeysPage keys_page_;
+  HistoryPage history_page_;
   AboutPage about_page_;
 };
 

@@ -78,6 +78,9 @@ class RecordedEvents : public SettingsEvents {
   void OnSoundFileChosen(const std::wstring& path) override { Hear(L"sound file " + path); }
   void OnNewThemeRequested() override { Hear(L"new theme"); }
   void OnEditThemeRequested(const std::wstring& id) override { Hear(L"edit theme " + id); }
+  void OnHistoryShown() override {}
+  void OnExportHistoryRequested(const std::wstring&) override {}
+  void OnClearHistoryRequested() override {}
   void OnClosedToTray() override { Hear(L"closed to tray"); }
   void OnCloseRequested() override { Hear(L"close"); }
   void OnSessionEnding() override { Hear(L"session ending"); }

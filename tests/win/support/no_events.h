@@ -37,6 +37,9 @@ class NoEvents : public SettingsEvents, public ThemeMakerEvents {
   void OnSoundFileChosen(const std::wstring&) override {}
   void OnNewThemeRequested() override {}
   void OnEditThemeRequested(const std::wstring&) override {}
+  void OnHistoryShown() override {}
+  void OnExportHistoryRequested(const std::wstring&) override {}
+  void OnClearHistoryRequested() override {}
   void OnClosedToTray() override {}
   void OnCloseRequested() override {}
   void OnSessionEnding() override {}
