@@ -22,7 +22,7 @@ constexpr UINT kPageCaptions[] = {IDS_TAB_REMINDERS, IDS_TAB_SETTINGS, IDS_TAB_B
                                   IDS_TAB_HISTORY,   IDS_TAB_ABOUT};
 constexpr int kPageCount = static_cast<int>(std::size(kPageCaptions));
 
-// Seven captions fit the window's width only with less room around each than the
+// Eight captions fit the window's width only with less room around each than the
 // default, so that none scrolls out of sight.
 void SizeTabs(HWND tabs, UINT dpi) {
   SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(win::Scaled(3, dpi), win::Scaled(3, dpi)));

@@ -33,7 +33,8 @@ inline constexpr wchar_t kSettingsCaption[] = L"Luvek";
 // does, saving its settings, and wait for its process to end before they replace or
 // remove luvek.exe. Under another name they would not find it.
 inline constexpr wchar_t kSettingsClassName[] = L"TLuvekSettingsUI";
-inline constexpr int kSettingsClientWidth = 400;
+// Wide enough for the eight tabs' captions in English.
+inline constexpr int kSettingsClientWidth = 480;
 // The pages' controls are laid out in a column this wide (their rows' places), and sit
 // this far to the right on their page, in the middle of the window; in a language whose
 // texts need more room, the column and the window are wider.

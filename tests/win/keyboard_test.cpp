@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, PagesAccessKeysAndEscFromTheKeyboard) {
       << "its page shows";
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
   PressWith(VK_CONTROL, VK_TAB, VK_SHIFT);
-  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 6; }, 2000))
+  EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 7; }, 2000))
       << "Ctrl+Shift+Tab goes round to the last";
   PressWith(VK_MENU, 'K');
   EXPECT_TRUE(PumpMessagesUntil([&] { return PageShown(luvek.settings) == 5; }, 2000))
