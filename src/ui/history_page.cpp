@@ -25,7 +25,7 @@ const win::LaidOutRows& Rows() {
        {{kHistoryReminderLabel, WC_STATICW, IDS_HISTORY_REMINDER_LABEL, 9, 3, 60, 13, SS_LEFT},
         {kHistoryReminderList, WC_COMBOBOXW, 0, 72, 0, 176, 150,
          CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}}},
-      {6, {{kHistoryChart, kHistoryChartClass, 0, 9, 0, 271, 132, 0}}},
+      {6, {{kHistoryChart, kHistoryChartClass, 0, 9, 0, 271, 190, 0}}},
       {4, {{kHistoryWeeks, WC_STATICW, 0, 9, 0, 271, 26, SS_LEFT | SS_NOPREFIX}}},
       {6,
        {{kHistoryExport, WC_BUTTONW, IDS_HISTORY_EXPORT, 9, 0, 85, 25, BS_PUSHBUTTON | WS_TABSTOP},
