@@ -192,22 +192,32 @@ target_include_directories(luvek_win_tests PRIVATE tests/win)
 target_link_libraries(luvek_win_tests PRIVATE luvek_win gtest psapi)
 target_link_options(luvek_win_tests PRIVATE -municode ${LUVEK_STATIC_LINK})
 add_dependencies(luvek_win_tests luvek)
-# Wine writes its debug channels to the standard error that child processes share
-# with the test program; keeping it in a file lets tests read what Wine traced.
-set(LUVEK_STDERR_LOG ${CMAKE_BINARY_DIR}/luvek_win_tests.stderr)
-# The tests run in a folder of their own, so that nothing they do with a relative path
+# The tests run in shards side by side, each in a Wine prefix and on a display of its own
+# (scripts/with-wine): tests that share a prefix share its registry, its windows and the
+# program's single-instance mutex, so they cannot run at the same time in one.
+set(LUVEK_WIN_TEST_SHARDS 3 CACHE STRING "How many Wine prefixes share the Windows tests")
+math(EXPR LUVEK_LAST_SHARD "${LUVEK_WIN_TEST_SHARDS} - 1")
+# The tests run in folders of their own, so that nothing they do with a relative path
 # can reach the sources or the build.
 set(LUVEK_TEST_FOLDER ${CMAKE_BINARY_DIR}/test-scratch)
 file(MAKE_DIRECTORY ${LUVEK_TEST_FOLDER})
-# What Wine traced is shown after the tests' own output, so the failures (shortened) and
-# the names of the failed tests are repeated at the very end, where a log cut to its
-# last lines still has them.
-add_test(NAME luvek_win_tests WORKING_DIRECTORY ${LUVEK_TEST_FOLDER}
-  COMMAND sh -c "{ \"$0\" \"$1\" 2>\"$2\"; echo $? >\"$2.status\"; } | tee \"$2.out\"; cat \"$2\" >&2; grep -h -A4 ': Failure' \"$2.out\" | cut -c1-300 | head -n 80; grep -h '^\\[  FAILED  \\]' \"$2.out\"; exit $(cat \"$2.status\")"
-          ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${LUVEK_STDERR_LOG})
-set_tests_properties(luvek_win_tests PROPERTIES
-  ENVIRONMENT "LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${LUVEK_STDERR_LOG};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/tests/data/pngsuite"
-  TIMEOUT 900)
+foreach(shard RANGE ${LUVEK_LAST_SHARD})
+  # Wine writes its debug channels to the standard error that child processes share
+  # with the test program; keeping it in a file lets tests read what Wine traced.
+  set(stderr_log ${CMAKE_BINARY_DIR}/luvek_win_tests-${shard}.stderr)
+  set(shard_folder ${LUVEK_TEST_FOLDER}/shard-${shard})
+  file(MAKE_DIRECTORY ${shard_folder})
+  # What Wine traced is shown after the tests' own output, so the failures (shortened)
+  # and the names of the failed tests are repeated at the very end, where a log cut to
+  # its last lines still has them.
+  add_test(NAME luvek_win_tests_${shard} WORKING_DIRECTORY ${shard_folder}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-wine sh -c "{ \"$0\" \"$1\" 2>\"$2\"; echo $? >\"$2.status\"; } | tee \"$2.out\"; cat \"$2\" >&2; grep -h -A4 ': Failure' \"$2.out\" | cut -c1-300 | head -n 80; grep -h '^\\[  FAILED  \\]' \"$2.out\"; exit $(cat \"$2.status\")"
+            ${LUVEK_WINE} $<TARGET_FILE:luvek_win_tests> ${stderr_log})
+  set_tests_properties(luvek_win_tests_${shard} PROPERTIES
+    LABELS shard
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=${LUVEK_WIN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};LUVEK_EXE=$<TARGET_FILE:luvek>;LUVEK_STDERR_LOG=${stderr_log};LUVEK_PNG_REFERENCE_DIR=${LUVEK_PNG_REFERENCE_DIR};LUVEK_PNGSUITE_DIR=${CMAKE_SOURCE_DIR}/tests/data/pngsuite"
+    TIMEOUT 1200)
+endforeach()
 
 # The long runs: thousands of theme files and settings-window steps in one process,
 # whose object figures mean most in a process that has done nothing else. They open
