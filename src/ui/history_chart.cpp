@@ -138,7 +138,8 @@ BarColumn HistoryChart::ColumnOf(std::size_t day) const {
 void HistoryChart::UpdateDayElements() {
   if (!HasHandle()) return;
   for (std::size_t i = 0; i < tools_; ++i) {
-    TOOLINFOW tool{sizeof(tool)};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
     tool.hwnd = Handle();
     tool.uId = i;
     SendMessageW(tooltip_.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -160,7 +161,8 @@ void HistoryChart::UpdateDayElements() {
     SetWindowPos(element, nullptr, column.left, column.top, column.right - column.left,
                  column.bottom - column.top, SWP_NOZORDER | SWP_NOACTIVATE);
     std::wstring tip = HistoryDaySummary(days_[i], true);
-    TOOLINFOW tool{sizeof(tool)};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = Handle();
     tool.uId = i;

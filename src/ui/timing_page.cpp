@@ -12,6 +12,7 @@
 #include "win/controls.h"
 #include "win/text.h"
 #include "win/texts.h"
+#include "win/time_text.h"
 
 namespace luvek {
 namespace {
@@ -62,28 +63,6 @@ const win::LaidOutRows& Rows() {
 
 constexpr int kQuarterHour = 15;
 
-// A minute of the day as the user writes times ("17:30", "5:30 PM").
-std::wstring TimeText(int minute) {
-  SYSTEMTIME time{};
-  time.wHour = static_cast<WORD>(minute / 60);
-  time.wMinute = static_cast<WORD>(minute % 60);
-  wchar_t text[64] = {};
-  if (GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, text, 64))
-    return text;
-  wchar_t fallback[8] = {};
-  swprintf(fallback, 8, L"%02d:%02d", minute / 60, minute % 60);
-  return fallback;
-}
-
-// The user's shortest name of a day, Monday first.
-std::wstring DayName(int day) {
-  wchar_t name[32] = {};
-  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTESTDAYNAME1 + day, name, 32))
-    return name;
-  static const wchar_t* const kDays[] = {L"Mo", L"Tu", L"We", L"Th", L"Fr", L"Sa", L"Su"};
-  return kDays[day];
-}
-
 }  // namespace
 
 int TimingPage::Bottom() { return Rows().bottom; }
@@ -98,7 +77,8 @@ void TimingPage::Create(HWND tab_control, const RECT& area, HFONT font) {
   // The days' names are the system's: each takes a letter no other control of the page
   // has, where it has one.
   std::vector<std::u16string> days;
-  for (int day = 0; day < kDaysPerWeek; ++day) days.push_back(win::ToU16(DayName(day)));
+  for (int day = 0; day < kDaysPerWeek; ++day)
+    days.push_back(win::ToU16(win::ShortestDayName(day)));
   const std::vector<std::u16string> marked = WithAccessKeys(days, keys_taken);
   for (int day = 0; day < kDaysPerWeek; ++day) {
     SetWindowTextW(Control(kWorkingDayFirst + day), win::ToWide(marked[day]).c_str());
@@ -174,7 +154,7 @@ void TimingPage::ShowTime(int id, int minute) {
     minutes.insert(std::upper_bound(minutes.begin(), minutes.end(), minute), minute);
   HWND list = Control(id);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
-  for (int m : minutes) win::AddComboItem(list, TimeText(m));
+  for (int m : minutes) win::AddComboItem(list, win::TimeOfDayText(m));
   const auto at = std::find(minutes.begin(), minutes.end(), minute);
   SendMessageW(list, CB_SETCURSEL, at == minutes.end() ? 0 : at - minutes.begin(), 0);
 }
