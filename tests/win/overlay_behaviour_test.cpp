@@ -923,7 +923,9 @@ TEST_F(ConsiderateOverlayTest, WatchSleepsWhileLockedOrTheDisplayIsOff) {
 // takes the showing off the screen at once and the watch sleeps; waking shows nothing
 // that fell in the time away: the next showing is awaited.
 TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
-  test::StoreText(kScheduleValue, L"every;1;5");
+  // Ten seconds, 1.35 s here: the program's start may take most of a second after its
+  // showing began, on a busy machine more.
+  test::StoreText(kScheduleValue, L"every;1;10");
   for (const SleepAndWake& row : {kSleeps[0], kSleeps[1], kSleeps[5]}) {
     SCOPED_TRACE(row.what);
     test::FastClock clock(8);
@@ -935,7 +937,7 @@ TEST_F(ConsiderateOverlayTest, ScheduleIsCaughtUpAtOnceOnWaking) {
     for (SystemNews news : row.sleep) Tell(news);
     EXPECT_FALSE(app.OverlayShown()) << "away, the reminder goes at once";
     EXPECT_EQ(app.WatchPeriodMs(), 0u) << "and the watch sleeps";
-    PumpMessages(1200);  // the showing would have ended at 5.8 s, 725 ms from its start
+    PumpMessages(1600);  // the showing would have ended at 10.8 s, 1350 ms from its start
     for (SystemNews news : row.wake) Tell(news);
     EXPECT_FALSE(app.OverlayShown()) << "not caught up at once";
     EXPECT_FALSE(IsWindowVisible(overlay));
