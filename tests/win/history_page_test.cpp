@@ -38,6 +38,9 @@ extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
 namespace luvek::test {
 namespace {
 
+using test::Accessible;
+using test::ReadAccessible;
+
 constexpr LocalDate kToday{2027, 1, 3};  // a Sunday
 constexpr LocalDate kMonday{2026, 12, 28};
 
@@ -171,29 +174,6 @@ TEST_F(HistoryChartTest, BarsStackTheirPartsInProportionInEachScheme) {
   EXPECT_EQ(ChartColoursFor(win::ColourScheme::kHighContrast).done, GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(ChartColoursFor(win::ColourScheme::kDark).ground,
             win::SchemeColours(win::ColourScheme::kDark).Face());
-}
-
-struct Accessible {
-  std::wstring name;
-  LONG role = 0;
-};
-
-Accessible ReadAccessible(HWND window) {
-  win::ComPtr<IAccessible> object;
-  Accessible read;
-  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
-                                        reinterpret_cast<void**>(object.Put())))) {
-    return read;
-  }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  if (SUCCEEDED(object->get_accName(self, &name)) && name) read.name = name;
-  SysFreeString(name);
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
-  return read;
 }
 
 std::wstring TipOf(const HistoryChart& chart, std::size_t day) {

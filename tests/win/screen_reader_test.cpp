@@ -32,32 +32,11 @@ extern "C" decltype(&NotifyWinEvent) __imp_NotifyWinEvent;
 namespace luvek::test {
 namespace {
 
+using test::Accessible;
+using test::ReadAccessible;
+
 // The object identifier with which UI Automation asks a window for its provider.
 constexpr LONG kUiaRootObjectId = -25;
-
-struct Accessible {
-  std::wstring name;
-  LONG role = 0;
-};
-
-// What MSAA says of a window's client object.
-Accessible ReadAccessible(HWND window) {
-  win::ComPtr<IAccessible> object;
-  Accessible read;
-  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
-                                        reinterpret_cast<void**>(object.Put())))) {
-    return read;
-  }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  if (SUCCEEDED(object->get_accName(self, &name)) && name) read.name = name;
-  SysFreeString(name);
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
-  return read;
-}
 
 class ScreenReaderTest : public testing::Test {
  protected:

@@ -1,9 +1,11 @@
 #include "gui_helpers.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include "settings/settings_store_win.h"
 #include "ui/settings_window.h"
+#include "win/com.h"
 #include "win/handles.h"
 
 namespace luvek::test {
@@ -208,6 +210,24 @@ COLORREF ScreenPixel(int x, int y) {
 bool MovePointerWithXTest(int x, int y) {
   return StartHostProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(x) + L" " +
                           std::to_wstring(y));
+}
+
+Accessible ReadAccessible(HWND window) {
+  win::ComPtr<IAccessible> object;
+  Accessible read;
+  if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(object.Put())))) {
+    return read;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name) read.name = name;
+  SysFreeString(name);
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+  return read;
 }
 
 }  // namespace luvek::test

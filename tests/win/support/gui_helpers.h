@@ -64,4 +64,12 @@ bool MovePointerWithXTest(int x, int y);
 // Screen pixel, as 0x00BBGGRR.
 COLORREF ScreenPixel(int x, int y);
 
+// What MSAA says of a window's client object: its name and role (empty and 0 when it
+// says nothing).
+struct Accessible {
+  std::wstring name;
+  LONG role = 0;
+};
+Accessible ReadAccessible(HWND window);
+
 }  // namespace luvek::test
